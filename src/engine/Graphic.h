@@ -1,0 +1,57 @@
+#pragma once
+// Drawable components: base Graphic, Image and Text.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    // Whether the pointer raycast can hit this graphic.
+    bool raycastTarget = true;
+    const char* TypeName() const override { return "Graphic"; }
+};
+
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Tiled };
+    SpritePtr sprite;
+    Type type = Type::Simple;
+    // Keep the sprite's aspect inside the rect (letterboxed) instead of stretching.
+    bool preserveAspect = false;
+    // Resizes the node's rect to the sprite's pixel size.
+    void SetNativeSize();
+    // Name of the shown picture for dumps ("" when none).
+    std::string SpriteName() const { return sprite ? sprite->Name() : std::string(); }
+    const char* TypeName() const override { return "Image"; }
+};
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;  // UTF-8, CJK included
+    int fontSize = 40;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    // Wrap at the rect's width; otherwise lines overflow horizontally.
+    bool wrap = true;
+    bool bold = false;
+    // Shrinks the font (down to half) until the text fits the rect.
+    bool bestFit = false;
+    // Width the text would take on one line (its widest line when it has several).
+    float PreferredWidth() const;
+    // Height of the text laid out at the rect's width.
+    float PreferredHeight() const;
+    const char* TypeName() const override { return "Text"; }
+};
+
+}  // namespace engine

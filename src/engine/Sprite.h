@@ -1,0 +1,36 @@
+#pragma once
+// A picture taken from a bundle: pixels in an SDL surface plus its name.
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Sprite {
+public:
+    Sprite(std::string name, SDL_Surface* surface);  // takes ownership
+    ~Sprite();
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    const std::string& Name() const { return name_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Pixels in RGBA32; nullptr once unloaded.
+    SDL_Surface* Surface() const { return surface_; }
+    // Frees the pixels: every view still showing this sprite shows nothing from now on.
+    void Unload();
+    bool IsUnloaded() const { return surface_ == nullptr; }
+    // Bumped whenever pixels change, so renderers refresh their textures.
+    unsigned Version() const { return version_; }
+
+private:
+    std::string name_;
+    SDL_Surface* surface_;
+    int width_ = 0, height_ = 0;
+    unsigned version_ = 1;
+};
+using SpritePtr = std::shared_ptr<Sprite>;
+
+}  // namespace engine

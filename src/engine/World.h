@@ -1,0 +1,141 @@
+#pragma once
+// One game world: the scene tree, the clock, input, routines, tweens, timers and the
+// asset libraries. Tests make a fresh one per case; game code reaches the live one
+// through World::Current().
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Node.h"
+#include "engine/Random.h"
+
+namespace engine {
+
+class RoutineScheduler;
+class TweenManager;
+class Timers;
+class EventSystem;
+class TemplateLibrary;
+class SpriteLibrary;
+class FontLibrary;
+
+struct Time {
+    float deltaTime = 0;          // game seconds of the current frame
+    double time = 0;              // game seconds since the world started
+    double realtimeSinceStartup = 0;  // wall seconds in a window, game seconds headless
+    uint64_t frameCount = 0;
+};
+
+struct InputEvent {
+    enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, Text, Key };
+    Kind kind = Kind::PointerMove;
+    Vec2 position;   // screen pixels, origin top left, y down
+    Vec2 wheel;      // wheel steps (y > 0: away from the user)
+    std::string text;  // Text: UTF-8; Key: "Return", "Escape", "Backspace"
+};
+
+struct WorldOptions {
+    Vec2 screenSize{1080, 1920};
+    std::string assetsDir = "assets";  // folder holding views/, bundles and fonts
+    uint64_t seed = 0;               // 0: a random seed
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The most recently constructed live world (nullptr when none).
+    static World* Current();
+
+    // ---- scene ----
+    // Invisible root; the scene's top-level nodes are its children.
+    Node& Root() { return *root_; }
+    NodePtr CreateNode(std::string name, Node* parent = nullptr);
+    // Resolves a scene path whose first segment names a top-level node.
+    Node* Find(std::string_view path) const;
+
+    // ---- frame ----
+    // One frame of `dt` game seconds in the fixed order: input, behaviour updates,
+    // next-frame routines, tweens and timers, `render`, end-of-frame routines, destruction.
+    void Step(float dt, const std::function<void()>& render = {});
+    // Adds wall-clock seconds (the window driver), independent of game time.
+    void AddRealtime(double seconds) { realtimeExtra_ += seconds; }
+    const Time& time() const { return time_; }
+
+    // ---- screen and canvas ----
+    Vec2 ScreenSize() const { return screenSize_; }
+    void SetScreenSize(Vec2 size);
+    // Screen pixels per canvas unit for the canvas `node` is under (1 when none).
+    float CanvasScale(const Node& node) const;
+    // Screen pixels <-> world (canvas units, y up, origin bottom left) for the given
+    // canvas scale.
+    Vec2 ScreenToWorld(Vec2 screen, float scale) const;
+    Vec2 WorldToScreen(Vec2 world, float scale) const;
+
+    // ---- input ----
+    void PushInput(InputEvent e) { pendingInput_.push_back(std::move(e)); }
+    // Polled state, for code that watches raw touches (the touch effect).
+    bool PointerDownThisFrame() const { return pointerDownThisFrame_; }
+    bool PointerHeld() const { return pointerHeld_; }
+    Vec2 PointerPosition() const { return pointerPosition_; }
+    // App focus; calls OnApplicationFocus on every active behaviour.
+    void SetFocus(bool focused);
+    bool HasFocus() const { return focused_; }
+
+    // ---- services ----
+    RoutineScheduler& routines() { return *routines_; }
+    TweenManager& tweens() { return *tweens_; }
+    Timers& timers() { return *timers_; }
+    EventSystem& events() { return *events_; }
+    TemplateLibrary& templates() { return *templates_; }
+    SpriteLibrary& sprites() { return *sprites_; }
+    FontLibrary& fonts() { return *fonts_; }
+    Random& random() { return random_; }
+    const std::string& AssetsDir() const { return options_.assetsDir; }
+
+    // Layout cache stamp: bumped by every layout change.
+    uint64_t LayoutStamp() const { return layoutStamp_; }
+    void BumpLayout() { ++layoutStamp_; }
+
+    // ---- internals used by Node ----
+    void QueueDestroy(Node* node);
+    void QueueComponentDestroy(Node* node);
+    void OnComponentAdded(Component* c);
+
+private:
+    void ProcessInput();
+    void UpdateBehaviours();
+    void LayoutCanvases();
+    void FlushDestroyed();
+
+    WorldOptions options_;
+    NodePtr root_;
+    Time time_;
+    double realtimeExtra_ = 0;
+    Vec2 screenSize_;
+    uint64_t layoutStamp_ = 1;
+    std::vector<InputEvent> pendingInput_;
+    bool pointerDownThisFrame_ = false;
+    bool pointerHeld_ = false;
+    Vec2 pointerPosition_;
+    bool focused_ = true;
+    std::vector<NodePtr> destroyQueue_;
+    std::vector<Node*> componentDestroyQueue_;
+    Random random_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<Timers> timers_;
+    std::unique_ptr<EventSystem> events_;
+    std::unique_ptr<TemplateLibrary> templates_;
+    std::unique_ptr<SpriteLibrary> sprites_;
+    std::unique_ptr<FontLibrary> fonts_;
+    World* previous_ = nullptr;
+};
+
+}  // namespace engine
