@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev libssl-dev
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth
+  python3
 )
 
 missing=()

@@ -1,1 +1,130 @@
-int main() { return 0; }
+// Atelier: command line, logging, the scene, then a window or a headless run.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <SDL.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include "app/AppOptions.h"
+#include "app/Drivers.h"
+#include "app/GameScene.h"
+#include "app/ScriptRunner.h"
+#include "engine/Renderer.h"
+#include "engine/World.h"
+
+namespace fs = std::filesystem;
+
+static void SetUpLogging(const app::AppOptions& o) {
+    std::vector<spdlog::sink_ptr> sinks;
+    sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    try {
+        sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(o.dataDir + "/atelier.log", true));
+    } catch (const spdlog::spdlog_ex& e) {
+        std::cerr << "game log unavailable: " << e.what() << "\n";
+    }
+    auto logger = std::make_shared<spdlog::logger>("atelier", sinks.begin(), sinks.end());
+    logger->set_pattern("[%H:%M:%S.%e] %v");
+    logger->flush_on(spdlog::level::info);
+    spdlog::set_default_logger(logger);
+}
+
+static bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+static bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+static int RunScript(app::ScriptHost& host, const std::string& file) {
+    std::string source;
+    if (!ReadFile(file, source)) {
+        std::cerr << "cannot read script " << file << "\n";
+        return 2;
+    }
+    app::ScriptRunner runner(host);
+    if (!runner.Run(app::ParseScript(source))) {
+        std::cerr << runner.Error() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// Without a display and without a script: play the built-in tour and say where its
+// pictures went.
+static int RunTour(app::ScriptHost& host, const app::AppOptions& o) {
+    std::string tour = o.assetsDir + "/scripts/tour.txt";
+    std::string source;
+    if (!ReadFile(tour, source)) {
+        std::cerr << "no display and no tour script at " << tour << "\n";
+        return 2;
+    }
+    fs::path shots = fs::absolute(fs::path(o.dataDir) / "shots");
+    fs::create_directories(shots);
+    auto cwd = fs::current_path();
+    fs::current_path(shots);
+    app::ScriptRunner runner(host);
+    bool ok = runner.Run(app::ParseScript(source));
+    fs::current_path(cwd);
+    if (!ok) {
+        std::cerr << runner.Error() << "\n";
+        return 1;
+    }
+    std::cout << "No display: played the headless tour. Screenshots are in " << shots.string() << "\n";
+    for (auto& entry : fs::directory_iterator(shots))
+        if (entry.path().extension() == ".png") std::cout << "  " << entry.path().string() << "\n";
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    app::AppOptions options;
+    int exitCode = 0;
+    if (!app::ParseCommandLine(argc, argv, options, exitCode)) return exitCode;
+    app::ResolveDefaultPaths(options);
+    SetUpLogging(options);
+
+    std::unique_ptr<engine::Renderer> window;
+    if (!options.headless && HasDisplay()) {
+        window = app::TryOpenWindow(options);
+        if (!window) spdlog::warn("no window could be opened; running headless");
+    }
+    if (!window && !options.headless) options.headless = true;
+    if (options.headless) {
+        // Keep SDL away from any display the environment may name.
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+    }
+
+    engine::WorldOptions wo;
+    wo.assetsDir = options.assetsDir;
+    wo.seed = options.seed;
+    if (window) {
+        auto size = window->OutputSize();
+        wo.screenSize = size;
+    } else {
+        wo.screenSize = {float(options.width), float(options.height)};
+    }
+    engine::World world(wo);
+    if (!app::BuildGameScene(world, options)) return 2;
+
+    if (window) {
+        app::WindowHost host(world, options, std::move(window));
+        if (!options.script.empty()) return RunScript(host, options.script);
+        host.RunInteractive();
+        return 0;
+    }
+    app::HeadlessHost host(world, options);
+    if (!options.script.empty()) return RunScript(host, options.script);
+    return RunTour(host, options);
+}

@@ -1,5 +1,6 @@
 #pragma once
 // A picture taken from a bundle: pixels in an SDL surface plus its name.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -7,12 +8,21 @@ struct SDL_Surface;
 
 namespace engine {
 
+class Sprite;
+using SpritePtr = std::shared_ptr<Sprite>;
+
 class Sprite {
 public:
     Sprite(std::string name, SDL_Surface* surface);  // takes ownership
     ~Sprite();
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
+
+    // Decodes an encoded picture (PNG) held in memory into an RGBA32 sprite; nullptr and a
+    // log line naming `name` when the bytes are not a picture.
+    static SpritePtr Decode(std::string name, const void* data, size_t size);
+    // Reads and decodes a picture file; nullptr and a log line when missing or broken.
+    static SpritePtr LoadFile(std::string name, const std::string& path);
 
     const std::string& Name() const { return name_; }
     int Width() const { return width_; }
@@ -31,6 +41,5 @@ private:
     int width_ = 0, height_ = 0;
     unsigned version_ = 1;
 };
-using SpritePtr = std::shared_ptr<Sprite>;
 
 }  // namespace engine

@@ -1,0 +1,88 @@
+#include "app/AppOptions.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+bool ParseCommandLine(int argc, char** argv, AppOptions& out, int& exitCode) {
+    CLI::App cli{"Atelier - dress a doll, decorate a room"};
+    std::string window;
+    cli.add_option("--data-dir", out.dataDir, "private data folder (preferences, saves, logs)");
+    cli.add_option("--assets", out.assetsDir, "shipped data folder");
+    cli.add_option("--pictures-dir", out.picturesDir, "where room pictures are written");
+    cli.add_option("--config", out.configFile, "build configuration file");
+    cli.add_option("--lang", out.lang, "language: platform code 0-42 or a locale name (en, zh_CN, zh_TW)");
+    cli.add_option("--seed", out.seed, "fixes every random draw");
+    cli.add_option("--window", window, "screen size WxH");
+    cli.add_flag("--headless", out.headless, "no window: fixed time steps, screenshots by script");
+    cli.add_option("--fps", out.fps, "headless frames per second")->check(CLI::Range(1, 1000));
+    cli.add_option("--script", out.script, "automation script, one command a line");
+    cli.add_option("--ads", out.adsMode, "desktop ad network fill: ask, fill, nofill")
+        ->check(CLI::IsMember({"ask", "fill", "nofill"}));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = cli.exit(e);
+        return false;
+    }
+    if (!window.empty()) {
+        int w = 0, h = 0;
+        char x = 0;
+        std::istringstream in(window);
+        if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || w < 64 || h < 64 || w > 8192 || h > 8192) {
+            std::cerr << "--window: expected WxH, e.g. 1080x1920, got '" << window << "'\n";
+            exitCode = 2;
+            return false;
+        }
+        out.width = w;
+        out.height = h;
+        out.windowSizeGiven = true;
+    }
+    return true;
+}
+
+static std::string PicturesHome() {
+    if (const char* p = std::getenv("XDG_PICTURES_DIR"); p && *p) return p;
+    const char* home = std::getenv("HOME");
+    std::string base = home && *home ? home : ".";
+    // xdg-user-dirs writes the user's pictures folder here.
+    std::ifstream dirs(base + "/.config/user-dirs.dirs");
+    std::string line;
+    while (std::getline(dirs, line)) {
+        const std::string key = "XDG_PICTURES_DIR=\"";
+        if (line.rfind(key, 0) == 0 && line.size() > key.size() + 1) {
+            std::string v = line.substr(key.size(), line.size() - key.size() - 1);
+            if (v.rfind("$HOME", 0) == 0) v = base + v.substr(5);
+            return v;
+        }
+    }
+    return base + "/Pictures";
+}
+
+void ResolveDefaultPaths(AppOptions& o) {
+    if (o.assetsDir.empty()) {
+        char* basePath = SDL_GetBasePath();
+        o.assetsDir = std::string(basePath ? basePath : "./") + "assets";
+        SDL_free(basePath);
+    }
+    if (o.dataDir.empty()) {
+        char* pref = SDL_GetPrefPath("", "Atelier");
+        o.dataDir = pref ? pref : "./atelier-data";
+        SDL_free(pref);
+    }
+    if (o.picturesDir.empty()) o.picturesDir = PicturesHome() + "/Atelier/";
+    if (o.configFile.empty()) o.configFile = o.assetsDir + "/config/build.json";
+    std::error_code ec;
+    fs::create_directories(o.dataDir, ec);
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// What the command line decides for one run of the game.
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+    std::string dataDir;      // private data: preferences, saves, logs
+    std::string assetsDir;    // shipped data: views, tables, bundles, fonts, music
+    std::string picturesDir;  // pictures taken in the room
+    std::string configFile;   // build configuration (ad units, servers, keys)
+    std::string lang;         // platform language code 0-42 or a locale name; empty: system
+    uint64_t seed = 0;        // 0: random
+    int width = 1080, height = 1920;
+    bool windowSizeGiven = false;
+    bool headless = false;
+    int fps = 60;
+    std::string script;       // automation script file
+    std::string adsMode;      // ask | fill | nofill; empty: the driver's default
+};
+
+// Parses argv into options; returns false (after printing help or the error) when the
+// program should exit with `exitCode`.
+bool ParseCommandLine(int argc, char** argv, AppOptions& out, int& exitCode);
+
+// Fills the defaults that depend on the machine (data dir, assets dir, pictures dir).
+void ResolveDefaultPaths(AppOptions& options);
+
+}  // namespace app

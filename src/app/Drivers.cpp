@@ -1,0 +1,157 @@
+#include "app/Drivers.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/Renderer.h"
+#include "engine/World.h"
+
+namespace app {
+
+using engine::InputEvent;
+
+HeadlessHost::HeadlessHost(engine::World& world, const AppOptions& options)
+    : world_(world), dt_(1.f / float(options.fps)) {
+    if (!options.adsMode.empty()) SetAdsMode(options.adsMode);
+}
+
+HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::StepFrame() {
+    // Headless frames skip drawing: a picture is rendered only when a script asks for one.
+    world_.Step(dt_);
+}
+
+bool HeadlessHost::Shot(const std::string& file, std::string& error) {
+    auto size = world_.ScreenSize();
+    if (!renderer_ || renderer_->OutputSize() != size)
+        renderer_ = engine::Renderer::CreateHeadless(int(size.x), int(size.y));
+    if (!renderer_) {
+        error = "no headless renderer";
+        return false;
+    }
+    renderer_->Render(world_);
+    if (!renderer_->SavePng(file)) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+void HeadlessHost::SetAdsMode(const std::string& mode) {
+    spdlog::info("ads mode: {}", mode);
+}
+
+std::unique_ptr<engine::Renderer> TryOpenWindow(const AppOptions& options) {
+    int w = options.windowSizeGiven ? options.width : 540;
+    int h = options.windowSizeGiven ? options.height : 960;
+    return engine::Renderer::CreateWindow("Atelier", w, h, true);
+}
+
+WindowHost::WindowHost(engine::World& world, const AppOptions& options, std::unique_ptr<engine::Renderer> renderer)
+    : world_(world), dt_(1.f / float(options.fps)), renderer_(std::move(renderer)) {
+    SDL_StartTextInput();
+    if (!options.adsMode.empty()) SetAdsMode(options.adsMode);
+}
+
+WindowHost::~WindowHost() { SDL_StopTextInput(); }
+
+void WindowHost::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
+            // Window coordinates may differ from drawable pixels on high-density screens.
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID), &ww, &wh);
+            auto out = renderer_->OutputSize();
+            float sx = out.x / float(std::max(ww, 1)), sy = out.y / float(std::max(wh, 1));
+            InputEvent in;
+            if (e.type == SDL_MOUSEMOTION) {
+                in.kind = InputEvent::Kind::PointerMove;
+                in.position = {e.motion.x * sx, e.motion.y * sy};
+            } else {
+                in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
+                in.position = {e.button.x * sx, e.button.y * sy};
+            }
+            world_.PushInput(in);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            InputEvent in;
+            in.kind = InputEvent::Kind::Wheel;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            in.position = {float(mx), float(my)};
+            in.wheel = {float(e.wheel.x), float(e.wheel.y)};
+            world_.PushInput(in);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            world_.PushInput({InputEvent::Kind::Text, {}, {}, e.text.text});
+            break;
+        case SDL_KEYDOWN: {
+            const char* name = nullptr;
+            switch (e.key.keysym.sym) {
+            case SDLK_RETURN: case SDLK_KP_ENTER: name = "Return"; break;
+            case SDLK_ESCAPE: name = "Escape"; break;
+            case SDLK_BACKSPACE: name = "Backspace"; break;
+            default: break;
+            }
+            if (name) world_.PushInput({InputEvent::Kind::Key, {}, {}, name});
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world_.SetFocus(false);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world_.SetFocus(true);
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                world_.SetScreenSize(renderer_->OutputSize());
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void WindowHost::Frame(float dt) {
+    PumpEvents();
+    world_.Step(dt, [this] { renderer_->Render(world_); });
+}
+
+void WindowHost::StepFrame() { Frame(dt_); }
+
+void WindowHost::RunInteractive() {
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    while (!quit_) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        double elapsed = double(now - last) / freq;
+        last = now;
+        // A stall must not jump timers: one frame never advances more than a third of a second.
+        float dt = float(std::min(elapsed, 1.0 / 3.0));
+        world_.AddRealtime(elapsed - dt);
+        Frame(dt);
+        SDL_Delay(1);  // vsync paces the loop; this only keeps an idle window cool
+    }
+}
+
+bool WindowHost::Shot(const std::string& file, std::string& error) {
+    renderer_->Render(world_);
+    if (!renderer_->SavePng(file)) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+void WindowHost::SetAdsMode(const std::string& mode) { spdlog::info("ads mode: {}", mode); }
+
+}  // namespace app

@@ -1,0 +1,238 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "engine/Node.h"
+#include "engine/SceneDump.h"
+#include "engine/World.h"
+
+namespace app {
+
+using engine::InputEvent;
+using engine::Vec2;
+
+std::vector<ScriptLine> ParseScript(const std::string& source) {
+    std::vector<ScriptLine> lines;
+    std::istringstream in(source);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::string text = raw;
+        // Comments start at '#' except inside `type` text, which is taken verbatim.
+        size_t firstWord = text.find_first_not_of(" \t");
+        if (firstWord == std::string::npos) continue;
+        bool isType = text.compare(firstWord, 5, "type ") == 0 || text.compare(firstWord, 5, "type\t") == 0;
+        if (!isType) {
+            size_t hash = text.find('#');
+            if (hash != std::string::npos) text.erase(hash);
+        }
+        std::istringstream words(text);
+        ScriptLine line{number, raw, {}, {}};
+        for (std::string w; words >> w;) line.words.push_back(w);
+        if (line.words.empty()) continue;
+        size_t cmdEnd = text.find(line.words[0]) + line.words[0].size();
+        if (cmdEnd < text.size()) line.rest = text.substr(cmdEnd + 1);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+bool ScriptRunner::Run(const std::vector<ScriptLine>& lines) {
+    for (const auto& line : lines) {
+        if (quit_ || host_.QuitRequested()) return true;
+        if (!Execute(line)) {
+            error_ = "script line " + std::to_string(line.number) + ": " + line.text + " -> " + error_;
+            return false;
+        }
+    }
+    return true;
+}
+
+void ScriptRunner::Frames(int n) {
+    for (int i = 0; i < n && !host_.QuitRequested(); ++i) host_.StepFrame();
+}
+
+void ScriptRunner::Wait(float seconds) {
+    // A small epsilon keeps "wait 1" at 60 fps to exactly 60 frames.
+    int n = int(std::ceil(seconds / host_.FrameSeconds() - 1e-4));
+    Frames(std::max(n, 0));
+}
+
+Vec2 ScriptRunner::CanvasToScreen(float x, float y) {
+    Vec2 screen = host_.GetWorld().ScreenSize();
+    return {x * screen.x / 1080.f, y * screen.y / 1920.f};
+}
+
+bool ScriptRunner::PointOf(const std::vector<std::string>& args, size_t first, Vec2& out) {
+    if (args.size() == first + 2) {
+        try {
+            out = CanvasToScreen(std::stof(args[first]), std::stof(args[first + 1]));
+            return true;
+        } catch (const std::exception&) {
+            // Not two numbers: fall through to a path made of two words.
+        }
+    }
+    if (args.size() != first + 1) {
+        error_ = "expected a node path or X Y";
+        return false;
+    }
+    engine::Node* node = host_.GetWorld().Find(args[first]);
+    if (!node) {
+        error_ = "no node at " + args[first];
+        return false;
+    }
+    out = node->ScreenRect().Center();
+    return true;
+}
+
+void ScriptRunner::Press(Vec2 p) { host_.GetWorld().PushInput({InputEvent::Kind::PointerDown, p, {}, {}}); }
+void ScriptRunner::Move(Vec2 p) { host_.GetWorld().PushInput({InputEvent::Kind::PointerMove, p, {}, {}}); }
+void ScriptRunner::Release(Vec2 p) { host_.GetWorld().PushInput({InputEvent::Kind::PointerUp, p, {}, {}}); }
+
+static bool ParseFloat(const std::string& s, float& out) {
+    try {
+        size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ScriptRunner::Execute(const ScriptLine& line) {
+    const auto& w = line.words;
+    const std::string& cmd = w[0];
+    engine::World& world = host_.GetWorld();
+
+    if (cmd == "wait" || cmd == "frames") {
+        float v = 0;
+        if (w.size() != 2 || !ParseFloat(w[1], v) || v < 0) {
+            error_ = "expected one non-negative number";
+            return false;
+        }
+        if (cmd == "wait") Wait(v); else Frames(int(v));
+        return true;
+    }
+    if (cmd == "tap") {
+        Vec2 p;
+        if (!PointOf(w, 1, p)) return false;
+        Press(p);
+        Frames(1);
+        Release(p);
+        Frames(1);
+        return true;
+    }
+    if (cmd == "drag") {
+        float v[5] = {0, 0, 0, 0, 0.3f};
+        if (w.size() != 5 && w.size() != 6) {
+            error_ = "expected X1 Y1 X2 Y2 [S]";
+            return false;
+        }
+        for (size_t i = 1; i < w.size(); ++i)
+            if (!ParseFloat(w[i], v[i - 1])) {
+                error_ = "'" + w[i] + "' is not a number";
+                return false;
+            }
+        Vec2 a = CanvasToScreen(v[0], v[1]), b = CanvasToScreen(v[2], v[3]);
+        int steps = std::max(2, int(std::ceil(v[4] / host_.FrameSeconds())));
+        Press(a);
+        Frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            float t = float(i) / steps;
+            Move(a + (b - a) * t);
+            Frames(1);
+        }
+        Release(b);
+        Frames(1);
+        return true;
+    }
+    if (cmd == "type") {
+        world.PushInput({InputEvent::Kind::Text, {}, {}, line.rest});
+        Frames(1);
+        return true;
+    }
+    if (cmd == "key") {
+        if (w.size() != 2 || (w[1] != "Return" && w[1] != "Escape" && w[1] != "Backspace")) {
+            error_ = "expected Return, Escape or Backspace";
+            return false;
+        }
+        world.PushInput({InputEvent::Kind::Key, {}, {}, w[1]});
+        Frames(1);
+        return true;
+    }
+    if (cmd == "focus") {
+        if (w.size() != 2 || (w[1] != "lost" && w[1] != "gained")) {
+            error_ = "expected lost or gained";
+            return false;
+        }
+        world.SetFocus(w[1] == "gained");
+        Frames(1);
+        return true;
+    }
+    if (cmd == "ads") {
+        if (w.size() != 2 || (w[1] != "fill" && w[1] != "nofill" && w[1] != "close-early")) {
+            error_ = "expected fill, nofill or close-early";
+            return false;
+        }
+        host_.SetAdsMode(w[1]);
+        return true;
+    }
+    if (cmd == "shot") {
+        if (w.size() != 2) {
+            error_ = "expected a file name";
+            return false;
+        }
+        std::string err;
+        if (!host_.Shot(w[1], err)) {
+            error_ = err;
+            return false;
+        }
+        spdlog::info("shot: {}", w[1]);
+        return true;
+    }
+    if (cmd == "dump") {
+        if (w.size() != 2) {
+            error_ = "expected a file name";
+            return false;
+        }
+        std::ofstream out(w[1]);
+        out << engine::DumpScene(world).dump(1) << "\n";
+        if (!out) {
+            error_ = "cannot write " + w[1];
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "expect" || cmd == "expect-not") {
+        if (w.size() != 2) {
+            error_ = "expected a node path";
+            return false;
+        }
+        engine::Node* node = world.Find(w[1]);
+        bool visible = node && engine::IsVisible(*node);
+        if (cmd == "expect" && !visible) {
+            error_ = node ? "node is not visible" : "no such node";
+            return false;
+        }
+        if (cmd == "expect-not" && visible) {
+            error_ = "node is visible";
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "quit") {
+        quit_ = true;
+        return true;
+    }
+    error_ = "unknown command '" + cmd + "'";
+    return false;
+}
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#pragma once
+// Breaks a UTF-8 string into positioned lines of glyph runs. The renderer draws these runs
+// and Text's preferred sizes measure them, so what is measured is what is drawn.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SDL_ttf.h>
+
+#include "engine/Graphic.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class FontLibrary;
+
+// Code points of a UTF-8 string; each malformed byte becomes U+FFFD.
+std::u32string DecodeUtf8(std::string_view text);
+// The UTF-8 form of code points.
+std::string EncodeUtf8(std::u32string_view text);
+// Scripts written without spaces, where a line may break between any two characters.
+bool IsCjk(char32_t c);
+
+struct TextSettings {
+    int fontSize = 40;  // pixels
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;       // break lines at the box width
+    bool bestFit = false;   // shrink (down to half size) until the text fits the box
+};
+
+// Consecutive glyphs of one line drawn with one face.
+struct TextRun {
+    std::string utf8;
+    TTF_Font* font = nullptr;
+    float x = 0;      // left edge, relative to the line's left edge
+    float width = 0;
+};
+
+struct TextLine {
+    std::vector<TextRun> runs;
+    float x = 0;      // left edge relative to the box's left edge (alignment applied)
+    float y = 0;      // top edge relative to the box's top edge, y down
+    float width = 0;  // trailing spaces excluded
+};
+
+struct TextLayoutResult {
+    std::vector<TextLine> lines;
+    int fontSize = 0;        // size actually used (bestFit may shrink it)
+    float lineHeight = 0;
+    float ascent = 0;        // baseline below a line's top, for the main face
+    float width = 0;         // widest line
+    float height = 0;        // lines * lineHeight
+};
+
+// Lays `text` out in a box of `box` pixels (only its width matters for wrapping, its
+// height for vertical alignment and bestFit). Without fonts the result has no lines.
+TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const TextSettings& settings, Vec2 box);
+
+}  // namespace engine
