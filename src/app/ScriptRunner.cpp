@@ -83,6 +83,8 @@ bool ScriptRunner::PointOf(const std::vector<std::string>& args, size_t first, V
         error_ = "expected a node path or X Y";
         return false;
     }
+    // Scripts may tap before the first frame has laid the canvases out.
+    host_.GetWorld().LayoutNow();
     engine::Node* node = host_.GetWorld().Find(args[first]);
     if (!node) {
         error_ = "no node at " + args[first];

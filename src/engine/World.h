@@ -108,11 +108,30 @@ public:
     void QueueComponentDestroy(Node* node);
     void OnComponentAdded(Component* c);
 
+    // Lays out canvases and layout groups now; Step does it at its start and before drawing.
+    void LayoutNow();
+    // While one of these lives, Awake of newly added behaviours waits, so that a whole
+    // instance (every node and component of a view template) exists before any Awake runs.
+    class AwakeBatch {
+    public:
+        explicit AwakeBatch(World& w) : world_(w) { ++world_.awakeDefer_; }
+        ~AwakeBatch() { world_.EndAwakeBatch(); }
+        AwakeBatch(const AwakeBatch&) = delete;
+        AwakeBatch& operator=(const AwakeBatch&) = delete;
+
+    private:
+        World& world_;
+    };
+
 private:
     void ProcessInput();
     void UpdateBehaviours();
     void LayoutCanvases();
     void FlushDestroyed();
+    void EndAwakeBatch();
+    void RunAwake(Behaviour* b);
+    // Active, enabled behaviours in depth-first order: the frame's update list.
+    std::vector<Behaviour*> SnapshotBehaviours() const;
 
     WorldOptions options_;
     NodePtr root_;
@@ -126,7 +145,7 @@ private:
     Vec2 pointerPosition_;
     bool focused_ = true;
     std::vector<NodePtr> destroyQueue_;
-    std::vector<Node*> componentDestroyQueue_;
+    std::vector<NodePtr> componentDestroyQueue_;  // owners kept alive until their turn
     Random random_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TweenManager> tweens_;
@@ -136,6 +155,9 @@ private:
     std::unique_ptr<SpriteLibrary> sprites_;
     std::unique_ptr<FontLibrary> fonts_;
     World* previous_ = nullptr;
+    int awakeDefer_ = 0;
+    std::vector<Ref<Behaviour>> awakePending_;
+    Vec2 laidOutScreen_{-1, -1};
 };
 
 }  // namespace engine

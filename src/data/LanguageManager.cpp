@@ -1,0 +1,24 @@
+#include "data/LanguageManager.h"
+
+#include <spdlog/spdlog.h>
+
+#include "data/CommonData.h"
+#include "data/LanguageCode.h"
+#include "data/TableManager.h"
+
+int LanguageManager::LanguageCode() const { return override_ ? *override_ : language_code::FromSystem(); }
+
+void LanguageManager::Init() {
+    CommonData& data = CommonData::Instance();
+    int code = LanguageCode();
+    const LanguageInfoJsonObject* row = data.LanguageTable.find(code + 1);
+    if (!row) {
+        spdlog::warn("LanguageManager: no language row for code {}, using English", code);
+        code = language_code::kEnglish;
+        row = data.LanguageTable.find(code + 1);
+        if (!row) throw TableError("Table/default_language: no row for English (key 11)");
+    }
+    data.LanguageData.clear();
+    TableManager::Instance().LoadTable("Table/" + row->jsonName, data.LanguageData);
+    loadedCode_ = code;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Pointer and keyboard dispatch: raycasts the scene, tracks press/drag/click and sends the
+// events to handlers, bubbling from the hit node up to the first component that takes them.
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+struct InputEvent;
+
+// What a pointer handler is told.
+struct PointerEvent {
+    Vec2 position;       // screen pixels, origin top left, y down
+    Vec2 delta;          // movement since the previous pointer event, screen pixels
+    Vec2 pressPosition;  // where the press began
+    Vec2 worldPosition;  // `position` in world units (canvas units, y up) at `canvasScale`
+    Vec2 scrollDelta;    // wheel steps of a scroll event (y > 0: away from the user)
+    Node* pointerPress = nullptr;           // node whose component took the press
+    Node* pointerDrag = nullptr;            // node whose component takes the drag
+    Node* pointerCurrentRaycast = nullptr;  // topmost raycast target under the pointer
+    bool dragging = false;
+    float canvasScale = 1;  // screen pixels per canvas unit where the pointer hit
+};
+
+class EventSystem {
+public:
+    explicit EventSystem(World& world);
+
+    // Feeds one input event; World::Step calls this for every queued event.
+    void Handle(const InputEvent& e);
+
+    // Topmost raycast target under a screen point (nullptr when none).
+    Node* RaycastTop(Vec2 screen) const;
+    // Every raycast target under a screen point, topmost first.
+    std::vector<Node*> RaycastAll(Vec2 screen) const;
+
+    // The component that receives typed text and keys (an InputField being edited).
+    Component* Focused() const { return focused_.get(); }
+    // Moves the keyboard focus, telling the old and new component; nullptr clears it.
+    void SetFocus(Component* c);
+
+    // True between press and release.
+    bool PointerHeld() const { return held_; }
+    // True once the held pointer has moved past the drag threshold.
+    bool Dragging() const { return state_.dragging; }
+
+    // Distance in screen pixels a press must travel before it becomes a drag.
+    float dragThreshold = 10;
+
+private:
+    void Down(Vec2 p);
+    void Move(Vec2 p);
+    void Up(Vec2 p);
+    void Wheel(Vec2 p, Vec2 steps);
+    // Fills the per-event fields of state_ for a pointer at `p` over `hit`.
+    void Prepare(Vec2 p, Node* hit);
+
+    World& world_;
+    PointerEvent state_;
+    bool held_ = false;
+    Vec2 last_;
+    NodeRef pressHit_;            // raycast hit at the press
+    Ref<Component> pressTarget_;  // took OnPointerDown
+    Ref<Component> clickTarget_;  // would take OnPointerClick if released over it
+    Ref<Component> dragTarget_;   // took OnBeginDrag
+    Ref<Component> focused_;
+};
+
+// First enabled component from `from` upwards that declares `bit` (nullptr when none).
+Component* FindHandler(Node* from, unsigned bit);
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// A one-line text field: a click focuses it, typing appends, Backspace removes one
+// character (a whole UTF-8 code point), Return or Escape ends the edit.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Graphic.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+class InputField : public Component {
+public:
+    const std::string& GetText() const { return text_; }
+    // Replaces the text (cut to the limit) and tells the value-changed listeners.
+    void SetText(std::string text);
+    void SetTextWithoutNotify(std::string text);
+    bool IsFocused() const { return focused_; }
+    // Starts editing as a click would.
+    void Focus();
+    // Called on every change of the text.
+    void AddValueChangedListener(std::function<void(const std::string&)> fn) { onValueChanged.push_back(std::move(fn)); }
+    // Called with the text when an edit ends (Return, Escape or focus lost).
+    void AddEndEditListener(std::function<void(const std::string&)> fn) { onEndEdit.push_back(std::move(fn)); }
+    // Shows the text or the placeholder (after the child references were assigned).
+    void UpdateVisuals();
+
+    bool interactable = true;
+    int characterLimit = 0;  // in characters (code points); 0: no limit
+    Ref<Text> textComponent;  // shows the typed text
+    NodeRef placeholder;      // shown while the text is empty
+    std::vector<std::function<void(const std::string&)>> onValueChanged;
+    std::vector<std::function<void(const std::string&)>> onEndEdit;
+
+    const char* TypeName() const override { return "InputField"; }
+    unsigned PointerHandlers() const override { return kDown | kClick; }
+    bool OnPointerDown(PointerEvent&) override { return true; }
+    bool OnPointerClick(PointerEvent&) override;
+    void OnTextInput(const std::string& s) override;
+    void OnKey(const std::string& name) override;
+    void OnFocusChanged(bool focused) override;
+
+private:
+    void Changed();
+
+    std::string text_;
+    bool focused_ = false;
+};
+
+// Number of code points in a UTF-8 string (a stray continuation byte counts as one).
+size_t Utf8Length(std::string_view s);
+// Byte length of the first `count` code points of `s`.
+size_t Utf8Prefix(std::string_view s, size_t count);
+// Removes the last code point of `s` (nothing when empty).
+void Utf8PopBack(std::string& s);
+
+}  // namespace engine

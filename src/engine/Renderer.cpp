@@ -1,0 +1,504 @@
+#include "engine/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/Canvas.h"
+#include "engine/FontLibrary.h"
+#include "engine/Graphic.h"
+#include "engine/Guard.h"
+#include "engine/Node.h"
+#include "engine/PngWriter.h"
+#include "engine/Sprite.h"
+#include "engine/TextLayout.h"
+#include "engine/World.h"
+
+namespace engine {
+
+namespace {
+
+constexpr SDL_Color kBackground{32, 32, 36, 255};
+constexpr uint64_t kEvictAfterFrames = 120;  // textures unused this long are dropped
+constexpr float kMaxTiles = 20000;           // a tiny tile over a huge rect draws stretched
+constexpr float kPi = 3.14159265358979f;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+struct Clip {
+    bool on = false;
+    SDL_Rect rect{0, 0, 0, 0};
+};
+
+}  // namespace
+
+// Walks the scene and draws it with one SDL renderer, caching textures between frames.
+class SceneDrawer {
+public:
+    explicit SceneDrawer(SDL_Renderer* r) : r_(r) {}
+    ~SceneDrawer();
+    // Draws `subtree` (or the whole scene) with screen point `origin` at target pixel 0, 0.
+    void Draw(World& world, Node* subtree, Vec2 origin);
+
+private:
+    struct SpriteTexture {
+        std::weak_ptr<Sprite> sprite;
+        unsigned version = 0;
+        SDL_Texture* texture = nullptr;
+        uint64_t used = 0;
+    };
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;  // nullptr: nothing to draw
+        float width = 0, height = 0;     // the laid-out block, in pixels
+        float pad = 0;                   // extra pixels on each side for glyph overhang
+        uint64_t used = 0;
+    };
+    // One quad in a node's local space, as it lands on the target.
+    struct Quad {
+        SDL_FRect dst;
+        double angle;
+        SDL_RendererFlip flip;
+        SDL_FPoint corners[4];  // bottom-left, bottom-right, top-right, top-left
+    };
+
+    void DrawNode(Node& node, Clip clip);
+    void DrawImage(const Node& node, const Image& image, float alpha, float scale);
+    void DrawText(const Node& node, const Text& text, float alpha, float scale);
+    bool MakeQuad(const Node& node, Rect local, float scale, Quad& out) const;
+    void Fill(const Quad& q, Color c);
+    void Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color c);
+    SDL_Texture* TextureOf(const SpritePtr& sprite);
+    TextTexture& TextTextureOf(const Text& text, int pixelSize, Vec2 box);
+    bool ScreenClip(const Node& node, Clip& clip) const;
+    void Evict();
+
+    SDL_Renderer* r_;
+    World* world_ = nullptr;
+    Vec2 origin_;
+    uint64_t frame_ = 0;
+    std::unordered_map<const Sprite*, SpriteTexture> sprites_;
+    std::unordered_map<std::string, TextTexture> texts_;
+};
+
+SceneDrawer::~SceneDrawer() {
+    for (auto& [k, e] : sprites_) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : texts_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+void SceneDrawer::Draw(World& world, Node* subtree, Vec2 origin) {
+    world_ = &world;
+    origin_ = origin;
+    ++frame_;
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    if (!subtree) {
+        for (size_t i = 0; i < world.Root().ChildCount(); ++i) DrawNode(*world.Root().Child(i), {});
+    } else if (subtree->ActiveInHierarchy() && !subtree->IsDestroyed()) {
+        // Masks above the captured subtree still clip it.
+        Clip clip;
+        bool visible = true;
+        for (Node* a = subtree->Parent(); a && visible; a = a->Parent())
+            if (auto* m = a->GetComponent<RectMask>(); m && m->enabled) visible = ScreenClip(*a, clip);
+        if (visible) DrawNode(*subtree, clip);
+    }
+    SDL_RenderSetClipRect(r_, nullptr);
+    Evict();
+}
+
+bool SceneDrawer::ScreenClip(const Node& node, Clip& clip) const {
+    Rect s = node.ScreenRect();
+    SDL_Rect mine{static_cast<int>(std::floor(s.x - origin_.x)), static_cast<int>(std::floor(s.y - origin_.y)),
+                  0, 0};
+    mine.w = static_cast<int>(std::ceil(s.x + s.w - origin_.x)) - mine.x;
+    mine.h = static_cast<int>(std::ceil(s.y + s.h - origin_.y)) - mine.y;
+    if (clip.on) {
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&clip.rect, &mine, &both)) return false;
+        mine = both;
+    }
+    if (mine.w <= 0 || mine.h <= 0) return false;
+    clip.on = true;
+    clip.rect = mine;
+    return true;
+}
+
+void SceneDrawer::DrawNode(Node& node, Clip clip) {
+    if (!node.ActiveSelf() || node.IsDestroyed()) return;
+    float alpha = GroupAlpha(node);
+    if (alpha <= 0) return;  // a group at zero hides the whole subtree
+    float scale = world_->CanvasScale(node);
+    SDL_RenderSetClipRect(r_, clip.on ? &clip.rect : nullptr);
+    for (const auto& c : node.Components()) {
+        if (!c->enabled) continue;
+        if (auto* image = dynamic_cast<const Image*>(c.get()))
+            DrawImage(node, *image, alpha, scale);
+        else if (auto* text = dynamic_cast<const Text*>(c.get()))
+            DrawText(node, *text, alpha, scale);
+    }
+    if (auto* m = node.GetComponent<RectMask>(); m && m->enabled)
+        if (!ScreenClip(node, clip)) return;
+    for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(*node.Child(i), clip);
+}
+
+bool SceneDrawer::MakeQuad(const Node& node, Rect l, float scale, Quad& q) const {
+    Affine m = node.LocalToWorld();
+    auto at = [&](float x, float y) {
+        Vec2 s = world_->WorldToScreen(m.Apply({x, y}), scale) - origin_;
+        return SDL_FPoint{s.x, s.y};
+    };
+    q.corners[0] = at(l.x, l.y);
+    q.corners[1] = at(l.x + l.w, l.y);
+    q.corners[2] = at(l.x + l.w, l.y + l.h);
+    q.corners[3] = at(l.x, l.y + l.h);
+    Vec2 ex{q.corners[1].x - q.corners[0].x, q.corners[1].y - q.corners[0].y};
+    Vec2 ey{q.corners[3].x - q.corners[0].x, q.corners[3].y - q.corners[0].y};
+    float w = ex.Length(), h = ey.Length();
+    if (!(w > 0.01f && h > 0.01f) || !std::isfinite(w) || !std::isfinite(h)) return false;
+    Vec2 c{q.corners[0].x + (ex.x + ey.x) * 0.5f, q.corners[0].y + (ex.y + ey.y) * 0.5f};
+    q.dst = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    q.angle = std::atan2(ex.y, ex.x) * 180.0 / kPi;
+    // On screen (y down) the local up axis normally turns anticlockwise from x; the other
+    // way round the node is mirrored.
+    q.flip = (ex.x * ey.y - ex.y * ey.x) > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    return true;
+}
+
+void SceneDrawer::Fill(const Quad& q, Color c) {
+    SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    if (col.a == 0) return;
+    if (std::abs(q.angle) < 0.01) {
+        SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+        SDL_RenderFillRectF(r_, &q.dst);
+        return;
+    }
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {q.corners[i], col, {0, 0}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r_, nullptr, v, 4, indices, 6);
+}
+
+void SceneDrawer::Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color c) {
+    Uint8 a = Byte(c.a);
+    if (a == 0) return;
+    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(t, a);
+    if (std::abs(q.angle) < 0.01 && q.flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(r_, t, src, &q.dst);
+    else
+        SDL_RenderCopyExF(r_, t, src, &q.dst, q.angle, nullptr, q.flip);
+}
+
+SDL_Texture* SceneDrawer::TextureOf(const SpritePtr& sprite) {
+    auto it = sprites_.find(sprite.get());
+    if (it != sprites_.end()) {
+        SpriteTexture& e = it->second;
+        // The same address may belong to a newer sprite; the version catches new pixels.
+        if (e.sprite.lock() == sprite && e.version == sprite->Version()) {
+            e.used = frame_;
+            return e.texture;
+        }
+        SDL_DestroyTexture(e.texture);
+        sprites_.erase(it);
+    }
+    if (!sprite->Surface()) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, sprite->Surface());
+    if (!t) {
+        spdlog::error("render: no texture for picture '{}': {}", sprite->Name(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    sprites_[sprite.get()] = {sprite, sprite->Version(), t, frame_};
+    return t;
+}
+
+void SceneDrawer::DrawImage(const Node& node, const Image& image, float alpha, float scale) {
+    Color tint = image.color;
+    tint.a *= alpha;
+    Rect l = node.LocalRect();
+    Quad q;
+    if (!image.sprite) {  // plain panels work without art
+        if (MakeQuad(node, l, scale, q)) Fill(q, tint);
+        return;
+    }
+    SDL_Texture* t = TextureOf(image.sprite);
+    if (!t) return;  // unloaded: nothing shows
+    float sw = static_cast<float>(image.sprite->Width()), sh = static_cast<float>(image.sprite->Height());
+    if (sw <= 0 || sh <= 0 || l.w <= 0 || l.h <= 0) return;
+
+    if (image.type == Image::Type::Tiled && (l.w / sw) * (l.h / sh) <= kMaxTiles) {
+        // Tiles keep the picture's own pixel size and start at the bottom left, as the
+        // room's repeating backgrounds expect; the last row and column are cut.
+        for (float ty = 0; ty < l.h; ty += sh) {
+            float th = std::min(sh, l.h - ty);
+            for (float tx = 0; tx < l.w; tx += sw) {
+                float tw = std::min(sw, l.w - tx);
+                int srcH = std::max(1, static_cast<int>(std::ceil(th)));
+                SDL_Rect src{0, static_cast<int>(sh) - srcH, std::max(1, static_cast<int>(std::ceil(tw))), srcH};
+                if (MakeQuad(node, {l.x + tx, l.y + ty, tw, th}, scale, q)) Copy(q, t, &src, tint);
+            }
+        }
+        return;
+    }
+    if (image.preserveAspect) {
+        // Letterbox inside the rect, keeping the pivot where it was.
+        Vec2 pivot = node.rect().pivot;
+        float aspect = sw / sh;
+        if (aspect > l.w / l.h) {
+            float h = l.w / aspect;
+            l.y += (l.h - h) * pivot.y;
+            l.h = h;
+        } else {
+            float w = l.h * aspect;
+            l.x += (l.w - w) * pivot.x;
+            l.w = w;
+        }
+    }
+    if (MakeQuad(node, l, scale, q)) Copy(q, t, nullptr, tint);
+}
+
+SceneDrawer::TextTexture& SceneDrawer::TextTextureOf(const Text& text, int px, Vec2 box) {
+    // Colour is applied when drawing, so a fading or tinted label is rasterised once. The
+    // box only changes the glyphs when lines wrap or shrink to fit.
+    bool boxMatters = text.wrap || text.bestFit;
+    std::string key = text.text;
+    key += '\x1f';
+    key += std::to_string(px) + (text.bold ? "b" : "r") + std::to_string(static_cast<int>(text.alignment));
+    if (boxMatters)
+        key += (text.wrap ? "w" : "-") + std::to_string(std::lround(box.x)) +
+               (text.bestFit ? "f" + std::to_string(std::lround(box.y)) : std::string());
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.used = frame_;
+        return it->second;
+    }
+    TextTexture& e = texts_[key];
+    e.used = frame_;
+    TextLayoutResult layout = LayoutText(world_->fonts(), text.text,
+                                         {px, text.bold, text.alignment, text.wrap, text.bestFit}, box);
+    if (layout.lines.empty() || layout.width <= 0 || layout.height <= 0) return e;
+    e.width = layout.width;
+    e.height = layout.height;
+    e.pad = std::ceil(static_cast<float>(layout.fontSize) * 0.25f);
+    int w = static_cast<int>(std::ceil(layout.width + 2 * e.pad)), h = static_cast<int>(std::ceil(layout.height));
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!canvas) return e;
+    // White with zero alpha, so blended glyph edges stay white rather than darkening.
+    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
+    float minX = layout.lines.front().x;
+    for (const TextLine& line : layout.lines) minX = std::min(minX, line.x);
+    float top = layout.lines.front().y;
+    for (const TextLine& line : layout.lines) {
+        for (const TextRun& run : line.runs) {
+            if (!run.font || run.utf8.empty()) continue;
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!glyphs) continue;
+            // Faces differ in ascent: line runs up on the main face's baseline.
+            float baselineShift = layout.ascent - static_cast<float>(TTF_FontAscent(run.font));
+            SDL_Rect at{static_cast<int>(std::lround(line.x - minX + run.x + e.pad)),
+                        static_cast<int>(std::lround(line.y - top + baselineShift)), glyphs->w, glyphs->h};
+            SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(glyphs, nullptr, canvas, &at);
+            SDL_FreeSurface(glyphs);
+        }
+    }
+    e.texture = SDL_CreateTextureFromSurface(r_, canvas);
+    SDL_FreeSurface(canvas);
+    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    return e;
+}
+
+void SceneDrawer::DrawText(const Node& node, const Text& text, float alpha, float scale) {
+    if (text.text.empty() || scale <= 0) return;
+    Rect l = node.LocalRect();
+    int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
+    Vec2 box{l.w * scale, l.h * scale};
+    TextTexture& e = TextTextureOf(text, px, box);
+    if (!e.texture) return;
+    // Place the block by alignment in the current box (pixels, y down from the top).
+    int col = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
+    float left = col == 0 ? 0.f : col == 1 ? (box.x - e.width) * 0.5f : box.x - e.width;
+    float top = row == 0 ? 0.f : row == 1 ? (box.y - e.height) * 0.5f : box.y - e.height;
+    left -= e.pad;
+    float w = e.width + 2 * e.pad;
+    Rect local{l.x + left / scale, l.y + l.h - (top + e.height) / scale, w / scale, e.height / scale};
+    Quad q;
+    Color tint = text.color;
+    tint.a *= alpha;
+    if (MakeQuad(node, local, scale, q)) Copy(q, e.texture, nullptr, tint);
+}
+
+void SceneDrawer::Evict() {
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        auto sprite = it->second.sprite.lock();
+        bool stale = !sprite || sprite->IsUnloaded() || sprite->Version() != it->second.version ||
+                     frame_ - it->second.used > kEvictAfterFrames;
+        if (stale) {
+            SDL_DestroyTexture(it->second.texture);
+            it = sprites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.used > kEvictAfterFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---- Renderer ----
+
+std::unique_ptr<Renderer> Renderer::CreateHeadless(int w, int h) {
+    if (w <= 0 || h <= 0) {
+        spdlog::error("render: bad headless size {}x{}", w, h);
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    r->renderer_ = r->surface_ ? SDL_CreateSoftwareRenderer(r->surface_) : nullptr;
+    if (!r->renderer_) {
+        spdlog::error("render: cannot create the headless renderer: {}", SDL_GetError());
+        return nullptr;
+    }
+    r->drawer_ = std::make_unique<SceneDrawer>(r->renderer_);
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateWindow(const char* title, int w, int h, bool resizable) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        spdlog::error("render: no video: {}", SDL_GetError());
+        return nullptr;
+    }
+    r->videoStarted_ = true;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+    r->window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!r->window_) {
+        spdlog::error("render: cannot open a window: {}", SDL_GetError());
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                          SDL_RENDERER_TARGETTEXTURE);
+    if (!r->renderer_) {
+        spdlog::warn("render: no accelerated renderer ({}), drawing in software", SDL_GetError());
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r->renderer_) {
+        spdlog::error("render: cannot create a renderer: {}", SDL_GetError());
+        return nullptr;
+    }
+    r->drawer_ = std::make_unique<SceneDrawer>(r->renderer_);
+    return r;
+}
+
+Renderer::~Renderer() {
+    drawer_.reset();  // its textures belong to the renderer
+    if (target_) SDL_DestroyTexture(target_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vec2 Renderer::OutputSize() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Renderer::DrawOverlay(std::function<void(SDL_Renderer*)> hook) { overlay_ = std::move(hook); }
+
+bool Renderer::PrepareTarget() {
+    // A window's back buffer is undefined after presenting, so frames are drawn into a
+    // texture that screenshots can still read.
+    if (!window_ || !SDL_RenderTargetSupported(renderer_)) return false;
+    int w = 0, h = 0, tw = 0, th = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    if (target_) SDL_QueryTexture(target_, nullptr, nullptr, &tw, &th);
+    if (!target_ || tw != w || th != h) {
+        if (target_) SDL_DestroyTexture(target_);
+        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!target_) return false;
+    }
+    return SDL_SetRenderTarget(renderer_, target_) == 0;
+}
+
+void Renderer::Render(World& world) {
+    if (!renderer_) return;
+    bool offscreen = PrepareTarget();
+    SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+    SDL_RenderClear(renderer_);
+    Vec2 out = OutputSize(), screen = world.ScreenSize();
+    bool scaled = screen.x > 0 && screen.y > 0 && (screen.x != out.x || screen.y != out.y);
+    if (scaled) SDL_RenderSetScale(renderer_, out.x / screen.x, out.y / screen.y);
+    drawer_->Draw(world, nullptr, {0, 0});
+    if (scaled) SDL_RenderSetScale(renderer_, 1, 1);
+    if (overlay_) Guard("render overlay", [&] { overlay_(renderer_); });
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (offscreen) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    }
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+SDL_Surface* Renderer::ReadPixels() {
+    if (!renderer_) return nullptr;
+    bool offscreen = target_ && SDL_SetRenderTarget(renderer_, target_) == 0;
+    Vec2 size = OutputSize();
+    int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    SDL_Surface* out = w > 0 && h > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (out && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) != 0) {
+        spdlog::error("render: cannot read pixels: {}", SDL_GetError());
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    if (offscreen) SDL_SetRenderTarget(renderer_, nullptr);
+    return out;
+}
+
+bool Renderer::SavePng(const std::string& path) {
+    SDL_Surface* pixels = ReadPixels();
+    if (!pixels) return false;
+    bool ok = WritePng(path, pixels, true);
+    SDL_FreeSurface(pixels);
+    return ok;
+}
+
+bool RenderToSurface(World& world, Node* subtreeOrNull, SDL_Surface* target, Vec2 screenOrigin) {
+    if (!target || target->w <= 0 || target->h <= 0) {
+        spdlog::error("render: no target surface to capture into");
+        return false;
+    }
+    // Draw on RGBA and copy over, so targets of any pixel format (RGB included) work.
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = canvas ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
+    if (!r) {
+        spdlog::error("render: cannot capture: {}", SDL_GetError());
+        SDL_FreeSurface(canvas);
+        return false;
+    }
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    {
+        SceneDrawer drawer(r);
+        drawer.Draw(world, subtreeOrNull, screenOrigin);
+        SDL_RenderFlush(r);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_SetSurfaceBlendMode(canvas, SDL_BLENDMODE_NONE);
+    bool ok = SDL_BlitSurface(canvas, nullptr, target, nullptr) == 0;
+    if (!ok) spdlog::error("render: cannot copy the capture: {}", SDL_GetError());
+    SDL_FreeSurface(canvas);
+    return ok;
+}
+
+}  // namespace engine

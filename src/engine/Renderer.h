@@ -1,0 +1,65 @@
+#pragma once
+// Draws the scene graph with SDL: into a window (accelerated, software as a fallback) or
+// headless onto a surface. Both paths share one scene drawer, so a headless screenshot
+// shows what a player sees.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class World;
+class Node;
+class SceneDrawer;
+
+class Renderer {
+public:
+    // Opens a window of w x h; nullptr and a log line when no display can be used.
+    static std::unique_ptr<Renderer> CreateWindow(const char* title, int w, int h, bool resizable);
+    // Draws into an RGBA surface of w x h without any display.
+    static std::unique_ptr<Renderer> CreateHeadless(int w, int h);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears and draws the whole scene, then the overlay hook; a window is presented. A world
+    // whose screen size differs from the output is scaled to fill it.
+    void Render(World& world);
+    // Writes the last rendered picture as a PNG.
+    bool SavePng(const std::string& path);
+    // A copy of the last rendered picture in RGBA32 (the caller frees it); nullptr on error.
+    SDL_Surface* ReadPixels();
+    // Drawable size in pixels.
+    Vec2 OutputSize() const;
+    // Sets the hook drawn after the scene on every Render (full-screen ad overlays); an
+    // empty function removes it.
+    void DrawOverlay(std::function<void(SDL_Renderer*)> hook);
+    SDL_Renderer* Sdl() const { return renderer_; }
+    SDL_Window* Window() const { return window_; }
+
+private:
+    Renderer() = default;
+    bool PrepareTarget();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;    // headless pixels
+    SDL_Texture* target_ = nullptr;     // window: the frame kept readable after presenting
+    SDL_Renderer* renderer_ = nullptr;
+    bool videoStarted_ = false;
+    std::unique_ptr<SceneDrawer> drawer_;
+    std::function<void(SDL_Renderer*)> overlay_;
+};
+
+// Draws `subtreeOrNull` (the whole scene when null) into `target` with the software
+// renderer; target pixel (0, 0) shows screen point `screenOrigin`. Nothing drawn stays
+// transparent. False and a log line on error.
+bool RenderToSurface(World& world, Node* subtreeOrNull, SDL_Surface* target, Vec2 screenOrigin = {0, 0});
+
+}  // namespace engine

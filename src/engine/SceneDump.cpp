@@ -1,0 +1,46 @@
+// Scene dump and the visibility rule scripts check.
+#include "engine/SceneDump.h"
+
+#include "engine/Canvas.h"
+#include "engine/Graphic.h"
+#include "engine/InputField.h"
+#include "engine/World.h"
+
+namespace engine {
+
+bool IsVisible(const Node& node) {
+    if (node.IsDestroyed() || !node.ActiveInHierarchy()) return false;
+    bool hasGraphic = false, anyEnabled = false;
+    for (auto& c : node.Components())
+        if (dynamic_cast<const Image*>(c.get()) || dynamic_cast<const Text*>(c.get())) {
+            hasGraphic = true;
+            anyEnabled = anyEnabled || c->enabled;
+        }
+    if (hasGraphic && !anyEnabled) return false;
+    return GroupAlpha(node) > 0;
+}
+
+namespace {
+void Dump(const Node& n, nlohmann::json& out) {
+    if (n.IsDestroyed()) return;
+    nlohmann::json e;
+    e["path"] = n.Path();
+    e["active"] = n.ActiveSelf();
+    e["visible"] = IsVisible(n);
+    Rect r = n.ScreenRect();
+    e["rect"] = {r.x, r.y, r.w, r.h};
+    if (auto* f = n.GetComponent<InputField>()) e["text"] = f->GetText();
+    else if (auto* t = n.GetComponent<Text>()) e["text"] = t->text;
+    if (auto* img = n.GetComponent<Image>(); img && img->sprite) e["sprite"] = img->SpriteName();
+    out.push_back(std::move(e));
+    for (auto& ch : n.Children()) Dump(*ch, out);
+}
+}  // namespace
+
+nlohmann::json DumpScene(World& world) {
+    auto out = nlohmann::json::array();
+    for (auto& ch : world.Root().Children()) Dump(*ch, out);
+    return out;
+}
+
+}  // namespace engine

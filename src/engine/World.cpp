@@ -1,0 +1,310 @@
+// The world: owns the scene and the engine services, and runs the frame in its fixed order.
+#include "engine/World.h"
+
+#include <algorithm>
+#include <utility>
+#include <random>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/Canvas.h"
+#include "engine/EventSystem.h"
+#include "engine/FontLibrary.h"
+#include "engine/Guard.h"
+#include "engine/LayoutGroup.h"
+#include "engine/Routine.h"
+#include "engine/SpriteLibrary.h"
+#include "engine/Timers.h"
+#include "engine/Tween.h"
+#include "engine/ViewTemplate.h"
+
+namespace engine {
+
+namespace {
+// Live worlds, oldest first; Current() is the newest. A list rather than a chain of
+// "previous" pointers so that worlds may die in any order.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
+
+// The top-level canvas a node draws under (nullptr when none).
+const Node* RootCanvasOf(const Node& node) {
+    const Node* found = nullptr;
+    for (const Node* n = &node; n; n = n->Parent())
+        if (auto* c = n->GetComponent<Canvas>(); c && c->enabled) found = n;
+    return found;
+}
+}  // namespace
+
+World::World(WorldOptions options)
+    : options_(std::move(options)),
+      screenSize_(options_.screenSize),
+      random_(options_.seed ? options_.seed : std::random_device{}()) {
+    root_ = std::make_shared<Node>(*this, "");
+    routines_ = std::make_unique<RoutineScheduler>(*this);
+    tweens_ = std::make_unique<TweenManager>(*this);
+    timers_ = std::make_unique<Timers>(*this);
+    events_ = std::make_unique<EventSystem>(*this);
+    templates_ = std::make_unique<TemplateLibrary>(*this);
+    sprites_ = std::make_unique<SpriteLibrary>(options_.assetsDir);
+    fonts_ = std::make_unique<FontLibrary>(options_.assetsDir);
+    auto& live = LiveWorlds();
+    previous_ = live.empty() ? nullptr : live.back();
+    live.push_back(this);
+}
+
+World::~World() {
+    // Behaviours see OnDestroy while the services still exist (singletons reset there).
+    root_->RunOnDestroy();
+    // Routine frames may hold nodes; they go before the tree, the tree before the rest.
+    routines_.reset();
+    events_.reset();
+    root_->children_.clear();
+    root_.reset();
+    tweens_.reset();
+    timers_.reset();
+    templates_.reset();
+    sprites_.reset();
+    fonts_.reset();
+    auto& live = LiveWorlds();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+World* World::Current() {
+    auto& live = LiveWorlds();
+    return live.empty() ? nullptr : live.back();
+}
+
+// ---- scene ----
+
+NodePtr World::CreateNode(std::string name, Node* parent) {
+    if (!parent) parent = root_.get();
+    auto node = std::make_shared<Node>(*this, std::move(name));
+    node->parent_ = parent;
+    parent->children_.push_back(node);
+    if (parent->destroyed_) node->destroyed_ = true;  // born into a dying subtree
+    BumpLayout();
+    return node;
+}
+
+Node* World::Find(std::string_view path) const { return root_->Find(path); }
+
+// ---- frame ----
+
+void World::Step(float dt, const std::function<void()>& render) {
+    time_.deltaTime = dt;
+    time_.time += dt;
+    time_.realtimeSinceStartup = time_.time + realtimeExtra_;
+    ++time_.frameCount;
+
+    LayoutNow();
+    ProcessInput();
+    UpdateBehaviours();
+    Guard("routines (next frame)", [&] { routines_->ResumeNextFrame(); });
+    Guard("tweens", [&] { tweens_->Update(dt); });
+    Guard("timers", [&] { timers_->Update(dt); });
+    LayoutNow();
+    if (render) Guard("render", render);
+    Guard("routines (end of frame)", [&] { routines_->ResumeEndOfFrame(); });
+    FlushDestroyed();
+}
+
+void World::ProcessInput() {
+    pointerDownThisFrame_ = false;
+    auto input = std::move(pendingInput_);
+    pendingInput_.clear();
+    for (auto& e : input) {
+        switch (e.kind) {
+            case InputEvent::Kind::PointerDown:
+                pointerDownThisFrame_ = true;
+                pointerHeld_ = true;
+                pointerPosition_ = e.position;
+                break;
+            case InputEvent::Kind::PointerMove: pointerPosition_ = e.position; break;
+            case InputEvent::Kind::PointerUp:
+                pointerHeld_ = false;
+                pointerPosition_ = e.position;
+                break;
+            default: break;
+        }
+        Guard("input", [&] { events_->Handle(e); });
+    }
+}
+
+std::vector<Behaviour*> World::SnapshotBehaviours() const {
+    std::vector<Behaviour*> out;
+    struct Walk {
+        static void Run(const Node& n, std::vector<Behaviour*>& out) {
+            if (!n.ActiveSelf() || n.IsDestroyed()) return;
+            for (auto& c : n.Components())
+                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabled && !b->destroyed)
+                    out.push_back(b);
+            for (auto& ch : n.Children()) Run(*ch, out);
+        }
+    };
+    Walk::Run(*root_, out);
+    return out;
+}
+
+void World::UpdateBehaviours() {
+    // The list is taken once: behaviours added now start next frame. Nothing is freed
+    // before the end of the frame, so the pointers stay valid; the checks skip the ones
+    // disabled or destroyed meanwhile.
+    auto list = SnapshotBehaviours();
+    auto alive = [](Behaviour* b) { return b->IsActiveAndEnabled() && !b->destroyed; };
+    for (auto* b : list) {
+        if (b->started || !alive(b)) continue;
+        b->started = true;
+        Guard(b->TypeName(), [&] { b->Start(); });
+    }
+    for (auto* b : list)
+        if (b->started && alive(b)) Guard(b->TypeName(), [&] { b->Update(); });
+}
+
+// ---- screen and canvas ----
+
+void World::SetScreenSize(Vec2 size) {
+    if (size.x <= 0 || size.y <= 0) {
+        spdlog::warn("SetScreenSize: ignoring {}x{}", size.x, size.y);
+        return;
+    }
+    screenSize_ = size;
+    BumpLayout();
+    LayoutCanvases();
+}
+
+float World::CanvasScale(const Node& node) const {
+    const Node* canvas = RootCanvasOf(node);
+    if (!canvas) return 1;
+    auto* scaler = canvas->GetComponent<CanvasScaler>();
+    return scaler && scaler->enabled ? scaler->ScaleFactor(screenSize_) : 1;
+}
+
+Vec2 World::ScreenToWorld(Vec2 screen, float scale) const {
+    if (scale <= 0) scale = 1;
+    return {screen.x / scale, (screenSize_.y - screen.y) / scale};
+}
+
+Vec2 World::WorldToScreen(Vec2 world, float scale) const {
+    return {world.x * scale, screenSize_.y - world.y * scale};
+}
+
+void World::LayoutCanvases() {
+    struct Walk {
+        static void Run(World& w, Node& n) {
+            if (n.IsDestroyed()) return;
+            if (auto* c = n.GetComponent<Canvas>(); c && c->enabled && n.Parent()) {
+                auto* scaler = n.GetComponent<CanvasScaler>();
+                float s = scaler && scaler->enabled ? scaler->ScaleFactor(w.screenSize_) : 1;
+                Vec2 size = w.screenSize_ / s;
+                const RectTransform& r = std::as_const(n).rect();
+                // Write only on change: every write invalidates the layout caches.
+                if (r.anchorMin != Vec2{0.5f, 0.5f} || r.anchorMax != Vec2{0.5f, 0.5f} ||
+                    r.sizeDelta != size || r.localScale != Vec3{1, 1, 1} || r.localEulerAngles.z != 0) {
+                    auto& m = n.rect();
+                    m.anchorMin = m.anchorMax = {0.5f, 0.5f};
+                    m.sizeDelta = size;
+                    m.localScale = {1, 1, 1};
+                    m.localEulerAngles = {};
+                }
+                Vec2 pivotWorld = Scale(r.pivot, size);
+                Vec3 now = n.WorldPosition();
+                if (std::abs(now.x - pivotWorld.x) > 1e-3f || std::abs(now.y - pivotWorld.y) > 1e-3f)
+                    n.SetWorldPosition(Vec3{pivotWorld, r.localZ});
+                return;  // canvases below this one lay out like any node
+            }
+            for (auto& ch : n.Children()) Run(w, *ch);
+        }
+    };
+    Walk::Run(*this, *root_);
+    laidOutScreen_ = screenSize_;
+}
+
+void World::LayoutNow() {
+    LayoutCanvases();
+    // Children first, so that a fitted child has its size before its parent arranges it;
+    // on each node the fitter sizes it before its group arranges the children.
+    struct Walk {
+        static void Run(Node& n) {
+            if (!n.ActiveSelf() || n.IsDestroyed()) return;
+            for (auto& ch : n.Children()) Run(*ch);
+            for (int order = 0; order < 2; ++order)
+                for (auto& c : n.Components())
+                    if (auto* lc = dynamic_cast<LayoutController*>(c.get());
+                        lc && c->enabled && lc->LayoutOrder() == order)
+                        Guard("layout", [&] { lc->ApplyLayout(); });
+        }
+    };
+    Walk::Run(*root_);
+}
+
+// ---- input ----
+
+void World::SetFocus(bool focused) {
+    focused_ = focused;
+    for (auto* b : SnapshotBehaviours())
+        if (b->IsActiveAndEnabled()) Guard("OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+}
+
+// ---- life ----
+
+void World::QueueDestroy(Node* node) { destroyQueue_.push_back(node->shared_from_this()); }
+
+void World::QueueComponentDestroy(Node* node) { componentDestroyQueue_.push_back(node->shared_from_this()); }
+
+void World::OnComponentAdded(Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b) return;
+    if (awakeDefer_ > 0) awakePending_.emplace_back(b);
+    else RunAwake(b);
+}
+
+void World::RunAwake(Behaviour* b) {
+    if (b->destroyed || b->GetNode().IsDestroyed()) return;
+    Guard(b->TypeName(), [&] { b->Awake(); });
+}
+
+void World::EndAwakeBatch() {
+    if (--awakeDefer_ > 0) return;
+    auto pending = std::move(awakePending_);
+    awakePending_.clear();
+    for (auto& ref : pending)
+        if (auto* b = ref.get()) RunAwake(b);
+}
+
+void World::FlushDestroyed() {
+    // OnDestroy may destroy more; go round until nothing is left, with a bound so that a
+    // behaviour re-creating itself forever cannot hang the frame.
+    for (int round = 0; round < 64; ++round) {
+        if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+        auto owners = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& node : owners) {
+            auto pending = std::move(node->pendingComponentRemoval_);
+            node->pendingComponentRemoval_.clear();
+            for (Component* c : pending) {
+                if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->destroyed) {
+                    b->destroyed = true;
+                    Guard("OnDestroy", [&] { b->OnDestroy(); });
+                    routines_->StopAll(b);
+                    timers_->CancelAll(b);
+                }
+                auto& comps = node->components_;
+                comps.erase(std::remove_if(comps.begin(), comps.end(),
+                                           [&](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                            comps.end());
+            }
+        }
+        auto nodes = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& n : nodes) n->RunOnDestroy();
+        for (auto& n : nodes)
+            if (n->parent_) n->parent_->RemoveChild(n.get());
+        if (!nodes.empty()) BumpLayout();
+    }
+    spdlog::error("destruction did not settle after 64 rounds; {} nodes left for next frame",
+                  destroyQueue_.size());
+}
+
+}  // namespace engine

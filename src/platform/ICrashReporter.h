@@ -1,0 +1,14 @@
+#pragma once
+// The crash reporter: records fatal errors so they can be looked at later.
+namespace platform {
+
+class ICrashReporter {
+public:
+    virtual ~ICrashReporter() = default;
+    // Verbose reporter logging.
+    virtual void SetDebug(bool debug) = 0;
+    // Catch fatal signals and uncaught exceptions.
+    virtual void EnableExceptionHandler(bool enable) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,5 @@
+#include "services/NEXASDKManager.h"
+
+void NEXASDKManager::InitNEXASDK() {
+    if (!manager_) manager_ = std::make_unique<UnitedSDKManager>();
+}

@@ -1,0 +1,91 @@
+#include "data/LocalPrefs.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "data_world.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+using LocalPrefsTest = DataWorld;
+
+TEST_F(LocalPrefsTest, GettersWriteTheirDefaultButGetBoolDoesNot) {
+    EXPECT_EQ(prefs().GetInt("RadomTimes", 3), 3);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("Volume", 0.5f), 0.5f);
+    EXPECT_EQ(prefs().GetString("registerDate", ""), "");
+    EXPECT_EQ(prefs().GetBigInt("Gold", 9000000000LL), 9000000000LL);
+    EXPECT_TRUE(prefs().GetBool("Event_IsFirstGame", true));
+    EXPECT_FALSE(prefs().GetBool("Event_IsFirstGame", false));
+
+    ReopenPrefs();
+    EXPECT_TRUE(prefs().HasKey("RadomTimes"));
+    EXPECT_TRUE(prefs().HasKey("Volume"));
+    EXPECT_TRUE(prefs().HasKey("registerDate"));
+    EXPECT_FALSE(prefs().HasKey("Event_IsFirstGame"));
+    // The written defaults are what a later read with another default sees.
+    EXPECT_EQ(prefs().GetInt("RadomTimes", 7), 3);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("Volume", 1.0f), 0.5f);
+    EXPECT_EQ(prefs().GetBigInt("Gold", 0), 9000000000LL);
+    EXPECT_EQ(prefs().GetString("Gold", "x"), "9000000000");  // big integers are decimal texts
+}
+
+TEST_F(LocalPrefsTest, ValuesSurviveARestartWithTheirKinds) {
+    prefs().SetInt("A", -17);
+    prefs().SetFloat("B", 2.25f);
+    prefs().SetString("C", "héllo, 世界");
+    prefs().SetBool("D", true);
+    prefs().SetBool("E", false);
+    ReopenPrefs();
+    EXPECT_EQ(prefs().GetInt("A", 0), -17);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("B", 0), 2.25f);
+    EXPECT_EQ(prefs().GetString("C", ""), "héllo, 世界");
+    EXPECT_EQ(prefs().GetInt("D", 5), 1);
+    EXPECT_TRUE(prefs().GetBool("D", false));
+    EXPECT_FALSE(prefs().GetBool("E", true));
+}
+
+TEST_F(LocalPrefsTest, BoolIsTrueOnlyForOne) {
+    prefs().SetInt("Flag", 2);
+    EXPECT_FALSE(prefs().GetBool("Flag", true));
+}
+
+TEST_F(LocalPrefsTest, ListsAppendInOrderWithDuplicates) {
+    EXPECT_THAT(prefs().GetIntList("DressItem"), IsEmpty());
+    EXPECT_FALSE(prefs().HasKey("DressItem"));  // reading a list writes nothing
+    prefs().SetList("DressItem", 12);
+    prefs().SetList("DressItem", 12);
+    prefs().SetList("DressItem", -3);
+    EXPECT_EQ(prefs().GetString("DressItem", ""), "12,12,-3");
+    EXPECT_THAT(prefs().GetIntList("DressItem"), ElementsAre(12, 12, -3));
+}
+
+TEST_F(LocalPrefsTest, MalformedListRaises) {
+    for (const char* bad : {"12,,15", "12, 15", "12,x", "12,"}) {
+        prefs().SetString("ShopSuit", bad);
+        EXPECT_THROW(prefs().GetIntList("ShopSuit"), PrefsError) << bad;
+    }
+}
+
+TEST_F(LocalPrefsTest, KeysAndValuesAreData) {
+    const std::string key = "x'); DROP TABLE prefs; --";
+    prefs().SetString(key, "'; DELETE FROM prefs; --");
+    prefs().SetInt("Other", 4);
+    ReopenPrefs();
+    EXPECT_EQ(prefs().GetString(key, ""), "'; DELETE FROM prefs; --");
+    EXPECT_EQ(prefs().GetInt("Other", 0), 4);
+}
+
+TEST_F(LocalPrefsTest, DeleteAndKindMismatch) {
+    prefs().SetString("LastTime", "abc");
+    EXPECT_EQ(prefs().GetInt("LastTime", 8), 8);  // not an integer: default, nothing overwritten
+    EXPECT_EQ(prefs().GetString("LastTime", ""), "abc");
+    prefs().Delete("LastTime");
+    EXPECT_FALSE(prefs().HasKey("LastTime"));
+    EXPECT_EQ(prefs().GetInt("LastTime", 8), 8);
+    EXPECT_TRUE(prefs().HasKey("LastTime"));
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// Bundles (zip archives of PNGs), the sprite library above them, and PNG writing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include <unistd.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <zip.h>
+
+#include "engine/Bundle.h"
+#include "engine/PngWriter.h"
+#include "engine/SpriteLibrary.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+SDL_Surface* Solid(int w, int h, SDL_Color c) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    return s;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A fresh assets folder per test, holding bundles built here with libzip.
+class AssetsDir : public ::testing::Test {
+protected:
+    AssetsDir() : dir(fs::temp_directory_path() / ("atelier_bundle_" + std::to_string(::getpid()) + "_" +
+                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~AssetsDir() override { fs::remove_all(dir); }
+
+    // PNG bytes of a w x h picture of one colour.
+    std::string Png(int w, int h, SDL_Color c) {
+        SDL_Surface* s = Solid(w, h, c);
+        fs::path tmp = dir / "tmp.png";
+        EXPECT_TRUE(WritePng(tmp.string(), s));
+        SDL_FreeSurface(s);
+        std::string bytes = ReadFile(tmp);
+        fs::remove(tmp);
+        return bytes;
+    }
+
+    // Writes <dir>/bundles/<bundle>.bytes with the given entries (name -> bytes).
+    fs::path MakeBundle(const std::string& bundle, const std::vector<std::pair<std::string, std::string>>& entries) {
+        fs::path file = dir / "bundles" / (bundle + ".bytes");
+        fs::create_directories(file.parent_path());
+        int err = 0;
+        zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        EXPECT_NE(z, nullptr);
+        for (auto& [name, bytes] : entries) {
+            // libzip reads the buffer at close time, so it gets its own copy.
+            void* copy = std::malloc(bytes.size());
+            std::memcpy(copy, bytes.data(), bytes.size());
+            zip_source_t* src = zip_source_buffer(z, copy, bytes.size(), 1);
+            EXPECT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE), 0);
+        }
+        EXPECT_EQ(zip_close(z), 0);
+        return file;
+    }
+
+    fs::path dir;
+};
+
+using BundleTest = AssetsDir;
+
+TEST_F(BundleTest, ListsAndDecodesItsPictures) {
+    fs::path file = MakeBundle("thumb/ui", {{"button.png", Png(6, 4, {255, 0, 0, 255})},
+                                            {"star.png", Png(3, 3, {0, 0, 255, 128})},
+                                            {"readme.txt", "not a picture"}});
+    auto bundle = Bundle::Open(file.string());
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->Names(), (std::vector<std::string>{"button", "star"}));
+    EXPECT_TRUE(bundle->Has("star"));
+
+    SpritePtr button = bundle->Load("button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Name(), "button");
+    EXPECT_EQ(button->Width(), 6);
+    EXPECT_EQ(button->Height(), 4);
+    ASSERT_EQ(button->Surface()->format->format, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<const uint8_t*>(button->Surface()->pixels);
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[3], 255);
+
+    SpritePtr star = bundle->Load("star");
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(static_cast<const uint8_t*>(star->Surface()->pixels)[3], 128) << "alpha survives decoding";
+}
+
+TEST_F(BundleTest, BadInputGivesNullNotACrash) {
+    fs::path file = MakeBundle("item/1", {{"1.png", Png(2, 2, {0, 255, 0, 255})}, {"broken.png", "\x89PNG garbage"}});
+    auto bundle = Bundle::Open(file.string());
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->Load("missing"), nullptr);
+    EXPECT_EQ(bundle->Load("broken"), nullptr);
+
+    WriteFile(dir / "bundles" / "corrupt.bytes", std::string(300, 'x'));
+    EXPECT_EQ(Bundle::Open((dir / "bundles" / "corrupt.bytes").string()), nullptr);
+    std::string truncated = ReadFile(file).substr(0, 40);
+    WriteFile(dir / "bundles" / "truncated.bytes", truncated);
+    EXPECT_EQ(Bundle::Open((dir / "bundles" / "truncated.bytes").string()), nullptr);
+    EXPECT_EQ(Bundle::Open((dir / "nope.bytes").string()), nullptr);
+}
+
+using SpriteLibraryTest = AssetsDir;
+
+TEST_F(SpriteLibraryTest, ResolvesEveryReferenceForm) {
+    MakeBundle("thumb/ui", {{"button.png", Png(5, 5, {1, 2, 3, 255})}});
+    MakeBundle("item/1203", {{"1203.png", Png(7, 9, {1, 2, 3, 255})}});
+    WriteFile(dir / "resources" / "Sprite" / "mail.png", Png(4, 2, {1, 2, 3, 255}));
+    SpriteLibrary lib(dir.string());
+
+    SpritePtr button = lib.Resolve("thumb/ui:button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button, lib.Get("thumb/ui", "button")) << "one sprite per (bundle, picture)";
+    EXPECT_EQ(button, lib.Get("Thumb/UI", "button")) << "bundle paths are case-insensitive";
+    SpritePtr item = lib.Resolve("item/1203");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Width(), 7);
+    SpritePtr mail = lib.Resolve("res:Sprite/mail");
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(mail->Name(), "mail");
+    EXPECT_EQ(mail, lib.Resolve("res:Sprite/mail"));
+
+    for (const char* bad : {"", "thumb/ui:nothing", "nobundle/x", "res:Sprite/none", "../thumb/ui:button",
+                            "res:../bundles/thumb/ui", "/etc/passwd:x"})
+        EXPECT_EQ(lib.Resolve(bad), nullptr) << bad;
+}
+
+TEST_F(SpriteLibraryTest, ClearForgetsAndOptionallyUnloads) {
+    MakeBundle("thumb/ui", {{"button.png", Png(5, 5, {1, 2, 3, 255})}});
+    SpriteLibrary lib(dir.string());
+    SpritePtr kept = lib.Get("thumb/ui", "button");
+    ASSERT_NE(kept, nullptr);
+    lib.Clear(false);
+    EXPECT_FALSE(kept->IsUnloaded());
+    SpritePtr fresh = lib.Get("thumb/ui", "button");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, kept) << "a cleared library loads again";
+
+    unsigned version = fresh->Version();
+    lib.Clear(true);
+    EXPECT_TRUE(fresh->IsUnloaded());
+    EXPECT_EQ(fresh->Surface(), nullptr);
+    EXPECT_NE(fresh->Version(), version) << "renderers see the change";
+    EXPECT_FALSE(kept->IsUnloaded()) << "only sprites the library still held";
+    SpritePtr again = lib.Get("thumb/ui", "button");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->IsUnloaded());
+}
+
+TEST_F(SpriteLibraryTest, BundleAddedAfterAMissStaysMissedUntilCleared) {
+    SpriteLibrary lib(dir.string());
+    EXPECT_EQ(lib.Get("late", "x"), nullptr);
+    MakeBundle("late", {{"x.png", Png(2, 2, {1, 2, 3, 255})}});
+    EXPECT_EQ(lib.Get("late", "x"), nullptr) << "a miss is remembered, so it is not searched every frame";
+    lib.Clear(false);
+    EXPECT_NE(lib.Get("late", "x"), nullptr);
+}
+
+using PngTest = AssetsDir;
+
+TEST_F(PngTest, WrittenFilesReadBackWithTheirSizeAndPixels) {
+    SDL_Surface* s = Solid(7, 5, {10, 200, 30, 255});
+    SDL_Rect corner{0, 0, 1, 1};
+    SDL_FillRect(s, &corner, SDL_MapRGBA(s->format, 250, 0, 0, 100));
+    for (bool alpha : {true, false}) {
+        fs::path file = dir / (alpha ? "rgba.png" : "rgb.png");
+        ASSERT_TRUE(WritePng(file.string(), s, alpha));
+        SDL_Surface* back = IMG_Load(file.c_str());
+        ASSERT_NE(back, nullptr) << IMG_GetError();
+        EXPECT_EQ(back->w, 7);
+        EXPECT_EQ(back->h, 5);
+        EXPECT_EQ(back->format->BytesPerPixel, alpha ? 4 : 3);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
+        auto* px = static_cast<const uint8_t*>(rgba->pixels);
+        EXPECT_EQ(px[0], 250);
+        EXPECT_EQ(px[3], alpha ? 100 : 255);
+        EXPECT_EQ(px[4 + 1], 200);
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(back);
+    }
+    SDL_FreeSurface(s);
+}
+
+TEST_F(PngTest, FailuresLeaveNoFileBehind) {
+    SDL_Surface* s = Solid(2, 2, {1, 2, 3, 255});
+    EXPECT_FALSE(WritePng((dir / "no" / "such" / "dir.png").string(), s));
+    EXPECT_FALSE(WritePng((dir / "null.png").string(), nullptr));
+    fs::create_directories(dir / "taken.png");  // a folder where the file should go
+    EXPECT_FALSE(WritePng((dir / "taken.png").string(), s));
+    EXPECT_FALSE(fs::exists(dir / "taken.png.part"));
+    EXPECT_FALSE(fs::exists(dir / "null.png"));
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,265 @@
+// Headless drawing of small scenes, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/Canvas.h"
+#include "engine/Graphic.h"
+#include "engine/Renderer.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+
+constexpr int kW = 100, kH = 100;
+constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// A solid sprite of w x h whose left half is `left` and right half `right`.
+SpritePtr TwoTone(int w, int h, SDL_Color left, SDL_Color right) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect l{0, 0, w / 2, h}, r{w / 2, 0, w - w / 2, h};
+    SDL_FillRect(s, &l, SDL_MapRGBA(s->format, left.r, left.g, left.b, left.a));
+    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, right.r, right.g, right.b, right.a));
+    return std::make_shared<Sprite>("twotone", s);
+}
+
+// A 100 x 100 screen with one canvas; boxes are placed in canvas units from the bottom left.
+class RenderTest : public ::testing::Test {
+protected:
+    RenderTest() : world({{kW, kH}, ATELIER_TEST_ASSETS, 1}) {
+        canvas = world.CreateNode("Canvas").get();
+        canvas->AddComponent<Canvas>();
+        renderer = Renderer::CreateHeadless(kW, kH);
+    }
+
+    Node* Box(Node* parent, const char* name, Rect r, Color c) {
+        Node* n = parent->CreateChild(name).get();
+        auto& rt = n->rect();
+        rt.anchorMin = rt.anchorMax = {0, 0};
+        rt.pivot = {0, 0};
+        rt.anchoredPosition = {r.x, r.y};
+        rt.sizeDelta = {r.w, r.h};
+        n->AddComponent<Image>()->color = c;
+        return n;
+    }
+
+    // Lays out, draws and reads back the frame.
+    void Draw() {
+        world.Step(0);
+        Capture();
+    }
+    // Draws and reads back without stepping the world.
+    void Capture() {
+        renderer->Render(world);
+        SDL_FreeSurface(pixels);
+        pixels = renderer->ReadPixels();
+        ASSERT_NE(pixels, nullptr);
+    }
+
+    // Pixel at canvas point (x, y), y up from the bottom of the screen.
+    Rgba At(int x, int y) const {
+        auto* p = static_cast<const uint8_t*>(pixels->pixels) + (kH - 1 - y) * pixels->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    bool Is(int x, int y, Color c) const {
+        Rgba p = At(x, y);
+        auto near = [](int v, float f) { return std::abs(v - int(f * 255)) <= 2; };
+        return near(p.r, c.r) && near(p.g, c.g) && near(p.b, c.b);
+    }
+
+    ~RenderTest() override { SDL_FreeSurface(pixels); }
+
+    World world;
+    Node* canvas = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    SDL_Surface* pixels = nullptr;
+};
+
+TEST_F(RenderTest, RectsLandWhereLaidOutAndLaterSiblingsDrawOnTop) {
+    Box(canvas, "Red", {10, 10, 30, 20}, kRed);
+    Box(canvas, "Green", {30, 10, 30, 20}, kGreen);
+    Draw();
+    EXPECT_TRUE(Is(15, 20, kRed));
+    EXPECT_TRUE(Is(35, 20, kGreen)) << "the later sibling covers the overlap";
+    EXPECT_TRUE(Is(55, 20, kGreen));
+    EXPECT_FALSE(Is(15, 35, kRed)) << "above the red box is background";
+    EXPECT_FALSE(Is(65, 20, kGreen));
+    Rgba bg = At(90, 90);
+    EXPECT_EQ(bg.a, 255) << "the screen is cleared to an opaque background";
+}
+
+TEST_F(RenderTest, HiddenThingsDrawNothing) {
+    Node* group = Box(canvas, "Group", {0, 0, 50, 50}, kRed);
+    group->AddComponent<CanvasGroup>()->alpha = 0;
+    Box(group, "Child", {10, 10, 10, 10}, kGreen);
+    Box(canvas, "Inactive", {60, 60, 20, 20}, kBlue)->SetActive(false);
+    Box(canvas, "Disabled", {60, 10, 20, 20}, kBlue)->GetComponent<Image>()->enabled = false;
+    Node* dead = Box(canvas, "Destroyed", {10, 60, 20, 20}, kBlue);
+    world.Step(0);
+    dead->Destroy();  // still in the tree until the end of the frame, yet never drawn
+    Capture();
+    Rgba bg = At(95, 95);
+    for (auto [x, y] : {std::pair{5, 5}, {15, 15}, {70, 70}, {70, 20}, {20, 70}}) {
+        Rgba p = At(x, y);
+        EXPECT_TRUE(p.r == bg.r && p.g == bg.g && p.b == bg.b) << "at " << x << "," << y;
+    }
+}
+
+TEST_F(RenderTest, GroupAlphaAndColourAlphaMultiply) {
+    Node* group = Box(canvas, "Group", {0, 0, 1, 1}, Color::Clear());
+    group->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Box(group, "Half", {10, 10, 20, 20}, {1, 1, 1, 1});
+    Box(group, "Quarter", {50, 10, 20, 20}, {1, 1, 1, 0.5f});
+    Draw();
+    Rgba bg = At(90, 90), half = At(20, 20), quarter = At(60, 20);
+    EXPECT_NEAR(half.r, bg.r + (255 - bg.r) * 0.5, 3);
+    EXPECT_NEAR(quarter.r, bg.r + (255 - bg.r) * 0.25, 3);
+}
+
+TEST_F(RenderTest, TiledRepeatsAtNativeSizeWhereSimpleStretches) {
+    SpritePtr tone = TwoTone(8, 8, {255, 0, 0, 255}, {0, 255, 0, 255});
+    Image* tiled = Box(canvas, "Tiled", {0, 0, 32, 8}, Color::White())->GetComponent<Image>();
+    tiled->sprite = tone;
+    tiled->type = Image::Type::Tiled;
+    Image* simple = Box(canvas, "Simple", {0, 50, 32, 8}, Color::White())->GetComponent<Image>();
+    simple->sprite = tone;
+    Draw();
+    for (int tile = 0; tile < 4; ++tile) {
+        EXPECT_TRUE(Is(tile * 8 + 1, 4, kRed)) << "tile " << tile;
+        EXPECT_TRUE(Is(tile * 8 + 6, 4, kGreen)) << "tile " << tile;
+    }
+    EXPECT_TRUE(Is(9, 54, kRed));
+    EXPECT_TRUE(Is(14, 54, kRed));
+    EXPECT_TRUE(Is(20, 54, kGreen));
+}
+
+TEST_F(RenderTest, MasksClipChildrenAndNest) {
+    Node* outer = Box(canvas, "Outer", {0, 0, 60, 60}, Color::Clear());
+    outer->AddComponent<RectMask>();
+    Node* inner = Box(outer, "Inner", {20, 20, 60, 60}, Color::Clear());
+    inner->AddComponent<RectMask>();
+    Box(inner, "Child", {-20, -20, 100, 100}, kRed);
+    Draw();
+    EXPECT_TRUE(Is(30, 30, kRed)) << "inside both masks";
+    EXPECT_FALSE(Is(10, 10, kRed)) << "inside the outer mask only";
+    EXPECT_FALSE(Is(70, 70, kRed)) << "inside the inner mask only";
+    EXPECT_FALSE(Is(90, 90, kRed)) << "outside both";
+}
+
+TEST_F(RenderTest, RotationTurnsAroundThePivot) {
+    Node* bar = Box(canvas, "Bar", {0, 0, 60, 10}, kBlue);
+    auto& rt = bar->rect();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0.5f, 0.5f};
+    rt.anchoredPosition = {0, 0};
+    rt.localEulerAngles.z = 90;
+    Draw();
+    EXPECT_TRUE(Is(50, 75, kBlue)) << "a horizontal bar turned upright";
+    EXPECT_TRUE(Is(50, 25, kBlue));
+    EXPECT_FALSE(Is(75, 50, kBlue));
+}
+
+TEST_F(RenderTest, PreserveAspectLetterboxesAroundThePivot) {
+    Node* node = Box(canvas, "Wide", {40, 40, 40, 40}, Color::White());
+    node->rect().pivot = {0.5f, 0.5f};  // centred on 40, 40
+    Image* img = node->GetComponent<Image>();
+    img->sprite = TwoTone(20, 10, {255, 0, 0, 255}, {255, 0, 0, 255});
+    img->preserveAspect = true;
+    Draw();
+    EXPECT_TRUE(Is(40, 40, kRed));
+    EXPECT_FALSE(Is(40, 22, kRed)) << "the band below the 2:1 picture stays empty";
+    EXPECT_FALSE(Is(40, 57, kRed)) << "and so does the band above";
+}
+
+TEST_F(RenderTest, UnloadedSpriteShowsNothingRatherThanAPlainRect) {
+    Image* img = Box(canvas, "Pic", {10, 10, 20, 20}, Color::White())->GetComponent<Image>();
+    img->sprite = TwoTone(4, 4, {0, 0, 255, 255}, {0, 0, 255, 255});
+    Draw();
+    ASSERT_TRUE(Is(20, 20, kBlue));
+    img->sprite->Unload();
+    Draw();
+    EXPECT_FALSE(Is(20, 20, kBlue));
+    EXPECT_FALSE(Is(20, 20, Color::White()));
+}
+
+TEST_F(RenderTest, CanvasScalerMapsReferenceUnitsToPixels) {
+    auto* scaler = canvas->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {200, 200};  // half the pixels per unit
+    Box(canvas, "Red", {100, 100, 100, 100}, kRed);
+    Draw();
+    EXPECT_TRUE(Is(75, 75, kRed));
+    EXPECT_FALSE(Is(25, 25, kRed));
+}
+
+TEST_F(RenderTest, TextDrawsLatinAndChineseGlyphs) {
+    Node* label = Box(canvas, "Label", {0, 30, 100, 40}, Color::Clear());
+    Text* text = label->AddComponent<Text>();
+    text->text = "Hello 你好";
+    text->fontSize = 16;
+    text->color = kGreen;
+    text->alignment = TextAnchor::MiddleLeft;
+    Draw();
+    float width = text->PreferredWidth();
+    ASSERT_GT(width, 20);
+    // The Chinese part is the last two glyphs: look for ink in the last fifth of the line.
+    auto inked = [&](int x0, int x1) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = 30; y < 70; ++y) n += Is(x, y, kGreen) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(inked(0, int(width * 0.4f)), 5);
+    EXPECT_GT(inked(int(width * 0.8f), int(width) + 1), 5);
+    EXPECT_EQ(inked(int(width) + 3, 100), 0) << "nothing drawn past the measured width";
+}
+
+TEST_F(RenderTest, SubtreeCaptureUsesItsOwnOrigin) {
+    Box(canvas, "Elsewhere", {0, 0, 40, 40}, kBlue);
+    Node* room = Box(canvas, "Room", {50, 50, 40, 40}, kRed);
+    Box(room, "Item", {0, 0, 10, 10}, kGreen);
+    world.Step(0);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 24, SDL_PIXELFORMAT_RGB24);
+    // Screen top left of the room: x 50, y 100 - 90 = 10.
+    ASSERT_TRUE(RenderToSurface(world, room, shot, {50, 10}));
+    auto px = [&](int x, int y) {
+        auto* p = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch + x * 3;
+        return Rgba{p[0], p[1], p[2], 255};
+    };
+    EXPECT_EQ(px(20, 5).r, 255);  // the room's own colour
+    EXPECT_EQ(px(5, 35).g, 255);  // its item at its bottom left
+    EXPECT_EQ(px(5, 35).r, 0);
+    SDL_FreeSurface(shot);
+}
+
+TEST(RendererSetup, BadSizesAndTargetsFailCleanly) {
+    EXPECT_EQ(Renderer::CreateHeadless(0, 10), nullptr);
+    World world({{10, 10}, ATELIER_TEST_ASSETS, 1});
+    EXPECT_FALSE(RenderToSurface(world, nullptr, nullptr));
+}
+
+TEST(RendererSetup, WorldOfAnotherSizeIsScaledToTheOutput) {
+    World world({{200, 200}, ATELIER_TEST_ASSETS, 1});
+    Node* canvas = world.CreateNode("Canvas").get();
+    canvas->AddComponent<Canvas>();
+    Node* n = canvas->CreateChild("Red").get();
+    n->rect().anchorMin = {0, 0};
+    n->rect().anchorMax = {1, 0.5f};
+    n->rect().sizeDelta = {0, 0};
+    n->AddComponent<Image>()->color = kRed;
+    world.Step(0);
+    auto r = Renderer::CreateHeadless(50, 50);
+    r->Render(world);
+    SDL_Surface* s = r->ReadPixels();
+    ASSERT_NE(s, nullptr);
+    auto* bottom = static_cast<const uint8_t*>(s->pixels) + 45 * s->pitch + 25 * 4;
+    auto* top = static_cast<const uint8_t*>(s->pixels) + 5 * s->pitch + 25 * 4;
+    EXPECT_EQ(bottom[0], 255);
+    EXPECT_NE(top[0], 255);
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Timers.h"
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+class TimersTest : public ::testing::Test {
+protected:
+    Timers timers;  // own clock, advanced by Update
+    std::vector<std::string> calls;
+
+    std::function<void()> Note(std::string name) {
+        return [this, name] { calls.push_back(name); };
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) timers.Update(1 / 60.f);
+    }
+};
+
+}  // namespace
+
+TEST_F(TimersTest, CallsRunInDueOrderThenCreationOrderAndOnlyOnce) {
+    timers.After(0.3f, Note("c"));
+    timers.After(0.1f, Note("a1"));
+    timers.After(0.1f, Note("a2"));
+    timers.After(0.2f, Note("b"));
+    timers.Update(0.05f);
+    EXPECT_TRUE(calls.empty());
+    timers.Update(0.5f);  // one long step: all due at once, still in order
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "a2", "b", "c"}));
+    timers.Update(1.f);
+    EXPECT_EQ(calls.size(), 4u);
+    EXPECT_EQ(timers.Count(), 0u);
+}
+
+TEST_F(TimersTest, HalfASecondAt60FpsFiresOnFrame30) {
+    int firedAt = 0, frame = 0;
+    timers.After(0.5f, [&] { firedAt = frame; });
+    while (firedAt == 0 && frame < 100) {
+        ++frame;
+        timers.Update(1 / 60.f);
+    }
+    EXPECT_EQ(firedAt, 30);
+}
+
+TEST_F(TimersTest, CancelAndCancelAllDropOnlyTheirCalls) {
+    int ownerA, ownerB;
+    uint64_t gone = timers.After(0.1f, Note("gone"));
+    timers.After(0.1f, Note("a"), &ownerA);
+    timers.After(0.2f, Note("a later"), &ownerA);
+    timers.After(0.1f, Note("b"), &ownerB);
+    timers.After(0.1f, Note("free"));
+    timers.Cancel(gone);
+    timers.Cancel(gone);    // twice: harmless
+    timers.Cancel(999999);  // unknown: harmless
+    timers.CancelAll(&ownerA);
+    EXPECT_EQ(timers.Count(), 2u);
+    Run(30);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b", "free"}));
+}
+
+TEST_F(TimersTest, CallbacksMayAddAndCancelTimersSafely) {
+    uint64_t victim = 0;
+    timers.After(0.1f, [&] {
+        calls.push_back("first");
+        timers.Cancel(victim);                 // due in this same update
+        timers.After(0, Note("added now"));    // waits for the next update
+    });
+    victim = timers.After(0.1f, Note("victim"));
+    timers.After(0.1f, [] { throw std::runtime_error("bad timer"); });
+    timers.After(0.1f, Note("after the throw"));
+    timers.Update(0.2f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "after the throw"}));
+    timers.Update(0.f);
+    EXPECT_EQ(calls.back(), "added now");
+    EXPECT_EQ(timers.Count(), 0u);
+}
+
+TEST_F(TimersTest, BadArgumentsAreRefusedOrMadeSafe) {
+    EXPECT_EQ(timers.After(1, nullptr), 0u);
+    timers.After(NAN, Note("nan"));
+    timers.After(-5, Note("negative"));
+    timers.Update(0.f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"nan", "negative"}));
+}
+
+TEST(TimersOnAWorld, FollowTheWorldsGameClock) {
+    World world;
+    Timers& timers = world.timers();
+    int firedAt = 0;
+    world.Step(1.f);  // the delay counts from the time of the call, not from zero
+    timers.After(0.5f, [&] { firedAt = int(world.time().frameCount); });
+    for (int i = 0; i < 40 && !firedAt; ++i) world.Step(1 / 60.f);
+    EXPECT_EQ(firedAt, 1 + 30);
+}

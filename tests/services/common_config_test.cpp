@@ -1,0 +1,237 @@
+// The configuration client against a real HTTP server on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "LocalHttpServer.h"
+#include "core/EventCenter.h"
+#include "data/CommonData.h"
+#include "data/IConfigRows.h"
+#include "data/LocalPrefs.h"
+#include "services/CommonConfig.h"
+
+namespace {
+
+using Row = std::vector<std::string>;
+constexpr const char* kRoute = "/api/kelvo/game/config/v1/atelier-test/prefix";
+
+class CommonConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EventCenter::Reset();
+        ConfigRows::Install(nullptr);
+        CommonData::Reset();
+        LocalPrefs::SetInstance(std::make_unique<LocalPrefs>());
+        EventCenter::AddListener(EventType::ConfigComplete,
+                                 MakeListener<>(ListenerKey::Tag(this, "complete"), [this] { completions.push_back(clock_); }));
+    }
+    void TearDown() override {
+        config.reset();
+        EventCenter::Reset();
+        ConfigRows::Install(nullptr);
+        CommonData::Reset();
+        LocalPrefs::Reset();
+    }
+
+    void Make(const std::string& server) {
+        platform::BuildConfig build;
+        build.configServer = server;
+        build.projectId = "atelier-test";
+        build.naturalKey = "natural";
+        build.buyerKey = "buyer";
+        build.abTestKey = "abtest";
+        config = std::make_unique<CommonConfig>(build);
+        config->Start();
+    }
+
+    // Frames of real elapsed time until `done` holds or `limit` seconds have passed.
+    template <class Done>
+    void RunRealtime(double limit, Done done) {
+        auto last = std::chrono::steady_clock::now();
+        const auto start = last;
+        while (!done() && std::chrono::steady_clock::now() - start < std::chrono::duration<double>(limit)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const auto now = std::chrono::steady_clock::now();
+            Step(std::chrono::duration<float>(now - last).count());
+            last = now;
+        }
+    }
+    // Game time without waiting (the network part is over).
+    void RunGameTime(double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) Step(0.1f);
+    }
+    void Step(float dt) {
+        clock_ += dt;
+        config->Update(dt);
+    }
+
+    std::unique_ptr<CommonConfig> config;
+    std::vector<double> completions;  // game time of each ConfigComplete
+    double clock_ = 0;
+};
+
+// A server answering `body` with status 200 and counting requests.
+struct OneBodyServer {
+    explicit OneBodyServer(std::string body)
+        : server([this, body](httplib::Server& s) {
+              s.Get(kRoute, [this, body](const httplib::Request& req, httplib::Response& res) {
+                  contentType = req.get_header_value("Content-Type");
+                  ++requests;
+                  res.set_content(body, "application/json");
+              });
+          }) {}
+    std::atomic<int> requests{0};
+    std::string contentType;
+    LocalHttpServer server;
+};
+
+struct BodyCase {
+    const char* name;
+    const char* body;
+    bool succeed;               // isSucceed after the fetch
+    int count;                  // accepted entries, -1 when no map
+    std::optional<Row> natural;
+    std::optional<Row> buyer;
+};
+
+class ConfigBodyTest : public CommonConfigTest, public ::testing::WithParamInterface<BodyCase> {};
+
+TEST_P(ConfigBodyTest, StoresWhatTheBodyHoldsForThisVersion) {
+    const BodyCase& c = GetParam();
+    OneBodyServer srv(c.body);
+    Make(srv.server.Base());
+    RunRealtime(3, [&] { return !config->Fetching(); });
+    RunGameTime(0.2);
+
+    EXPECT_EQ(srv.requests.load(), 1);
+    EXPECT_EQ(srv.contentType, "application/json;charset=utf-8");
+    EXPECT_EQ(config->isSucceed, c.succeed);
+    const auto* map = config->GetCommonConfigDatas();
+    EXPECT_EQ(map ? static_cast<int>(map->size()) : -1, c.count);
+    EXPECT_EQ(config->GetNaturalConfig(), c.natural);
+    EXPECT_EQ(config->GetBuyerConfig(), c.buyer);
+    // A parsed response announces itself at once; otherwise only the timer does, later.
+    EXPECT_EQ(completions.size(), c.succeed ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, ConfigBodyTest,
+    ::testing::Values(
+        BodyCase{"Code401StillUsed",
+                 R"({"code":401,"data":[{"configKey":"1927_natural","configValue":"0,45,90"}]})", true, 1,
+                 Row{"0", "45", "90"}, std::nullopt},
+        BodyCase{"OtherVersionIgnored",
+                 R"({"code":"200","data":[{"configKey":"1926_xyz","configValue":"1,2,3"},)"
+                 R"({"configKey":"1927_natural","configValue":"0,45,90"}]})",
+                 true, 1, Row{"0", "45", "90"}, std::nullopt},
+        BodyCase{"EmptyValueIsOneEmptyText",
+                 R"({"code":200,"data":[{"configKey":"1927_buyer","configValue":""}]})", true, 1, std::nullopt,
+                 Row{""}},
+        BodyCase{"DuplicateKeyStopsTheRead",
+                 R"({"code":200,"data":[{"configKey":"1927_natural","configValue":"0,45,90"},)"
+                 R"({"configKey":"1927_natural","configValue":"1,1,1"},)"
+                 R"({"configKey":"1927_buyer","configValue":"1,60,120"}]})",
+                 true, 1, Row{"0", "45", "90"}, std::nullopt},
+        BodyCase{"EscapedBodyIsUnescapedFirst",
+                 R"({\"code\":200,\"data\":[{\"configKey\":\"1927_natural\",\"configValue\":\"\u0031,5,6\"}]})",
+                 true, 1, Row{"1", "5", "6"}, std::nullopt},
+        BodyCase{"DataNotAnArray", R"({"code":200,"data":"oops"})", true, -1, std::nullopt, std::nullopt},
+        BodyCase{"NotJson", "<html>gateway</html>", false, -1, std::nullopt, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommonConfigTest, RetriesOnceAfterAServerError) {
+    std::atomic<int> requests{0};
+    LocalHttpServer server([&](httplib::Server& s) {
+        s.Get(kRoute, [&](const httplib::Request&, httplib::Response& res) {
+            if (++requests == 1) {
+                res.status = 500;
+                return;
+            }
+            res.set_content(R"({"code":200,"data":[{"configKey":"1927_buyer","configValue":"0,60,120"}]})",
+                            "application/json");
+        });
+    });
+    Make(server.Base());
+    RunRealtime(4, [&] { return config->isSucceed; });
+
+    EXPECT_EQ(requests.load(), 2);
+    EXPECT_EQ(config->GetBuyerConfig(), (Row{"0", "60", "120"}));
+    EXPECT_EQ(completions.size(), 1u);
+}
+
+TEST_F(CommonConfigTest, TwoFailuresMeanTwoRequestsAndTheTimerAnnounces) {
+    std::atomic<int> requests{0};
+    LocalHttpServer server([&](httplib::Server& s) {
+        s.Get(kRoute, [&](const httplib::Request&, httplib::Response& res) {
+            ++requests;
+            res.status = 503;
+        });
+    });
+    Make(server.Base());
+    RunRealtime(4, [&] { return !config->Fetching(); });
+    EXPECT_TRUE(completions.empty());
+    RunGameTime(5.2);
+
+    EXPECT_EQ(requests.load(), 2);
+    EXPECT_FALSE(config->isSucceed);
+    EXPECT_EQ(config->GetCommonConfigDatas(), nullptr);
+    ASSERT_EQ(completions.size(), 1u);
+    EXPECT_NEAR(completions[0], 5.0, 0.15);
+}
+
+TEST_F(CommonConfigTest, NoServerKeepsDefaults) {
+    Make("http://127.0.0.1:" + std::to_string(UnusedPort()));
+    RunRealtime(4, [&] { return !config->Fetching(); });
+    RunGameTime(5.2);
+
+    EXPECT_FALSE(config->isSucceed);
+    EXPECT_EQ(config->GetNaturalConfig(), std::nullopt);
+    EXPECT_EQ(completions.size(), 1u);
+    EXPECT_EQ(config->defaultTryCount, 0);
+}
+
+TEST_F(CommonConfigTest, ReplyAfterSixSecondsTimesOutAndTheRetryIsAnnouncedAgain) {
+    std::atomic<int> requests{0};
+    LocalHttpServer* self = nullptr;
+    LocalHttpServer server([&](httplib::Server& s) {
+        s.Get(kRoute, [&](const httplib::Request&, httplib::Response& res) {
+            if (++requests == 1) self->Sleep(6.0);
+            res.set_content(R"({"code":200,"data":[{"configKey":"1927_natural","configValue":"1,10,20"}]})",
+                            "application/json");
+        });
+    });
+    self = &server;
+    Make(server.Base());
+    RunRealtime(8, [&] { return config->isSucceed; });
+
+    EXPECT_EQ(requests.load(), 2);
+    ASSERT_EQ(completions.size(), 2u);
+    EXPECT_GE(completions[0], 5.0);
+    EXPECT_LT(completions[0], 5.5);  // the timer, not the late reply
+    EXPECT_GE(completions[1], completions[0]);
+    EXPECT_EQ(config->GetNaturalConfig(), (Row{"1", "10", "20"}));
+}
+
+TEST_F(CommonConfigTest, GameDataGateReadsTheUserGroupsRow) {
+    OneBodyServer srv(R"({"code":200,"data":[{"configKey":"1927_natural","configValue":"0,60,120"},)"
+                      R"({"configKey":"1927_buyer","configValue":"1,15,25"}]})");
+    GameData& game = CommonData::Instance().GameData();
+    Make(srv.server.Base());
+    EXPECT_EQ(game.GetInsertCD(), 30);  // built-in row until the reply is in
+    RunRealtime(3, [&] { return config->isSucceed; });
+
+    game.IsOrganicUser = true;
+    EXPECT_EQ(game.GetInsertCD(), 60);
+    EXPECT_FALSE(game.GetIsCompliance());
+    game.isRewardAdsCom = true;
+    EXPECT_EQ(game.GetInsertCD(), 120);
+    game.IsOrganicUser = false;
+    EXPECT_EQ(game.GetInsertCD(), 25);
+    EXPECT_TRUE(game.GetIsCompliance());
+}
+
+}  // namespace
