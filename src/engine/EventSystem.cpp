@@ -49,7 +49,8 @@ Component* Dispatch(Node* from, unsigned bit, F&& call) {
     for (Node* n = from; n; n = n->Parent()) {
         for (auto& c : n->Components()) {
             if (!c->enabled || !(c->PointerHandlers() & bit)) continue;
-            bool took = false;
+            // A handler that throws still was the target: the gesture stays with it.
+            bool took = true;
             Guard(c->TypeName(), [&] { took = call(*c); });
             if (took) return c.get();
         }

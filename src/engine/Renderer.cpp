@@ -186,10 +186,13 @@ void SceneDrawer::Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color
     if (a == 0) return;
     SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
     SDL_SetTextureAlphaMod(t, a);
-    if (std::abs(q.angle) < 0.01 && q.flip == SDL_FLIP_NONE)
+    if (std::abs(q.angle) < 0.01 && q.flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(r_, t, src, &q.dst);
-    else
-        SDL_RenderCopyExF(r_, t, src, &q.dst, q.angle, nullptr, q.flip);
+        return;
+    }
+    // A rotated copy, not textured triangles: SDL's software renderer turns rectangular
+    // geometry back into a flipped copy, which loses quarter turns.
+    SDL_RenderCopyExF(r_, t, src, &q.dst, q.angle, nullptr, q.flip);
 }
 
 SDL_Texture* SceneDrawer::TextureOf(const SpritePtr& sprite) {
@@ -266,10 +269,17 @@ SceneDrawer::TextTexture& SceneDrawer::TextTextureOf(const Text& text, int px, V
     bool boxMatters = text.wrap || text.bestFit;
     std::string key = text.text;
     key += '\x1f';
-    key += std::to_string(px) + (text.bold ? "b" : "r") + std::to_string(static_cast<int>(text.alignment));
-    if (boxMatters)
-        key += (text.wrap ? "w" : "-") + std::to_string(std::lround(box.x)) +
-               (text.bestFit ? "f" + std::to_string(std::lround(box.y)) : std::string());
+    key += std::to_string(px);
+    key += text.bold ? 'b' : 'r';
+    key += static_cast<char>('0' + static_cast<int>(text.alignment));
+    if (boxMatters) {
+        key += text.wrap ? 'w' : '-';
+        key += std::to_string(std::lround(box.x));
+        if (text.bestFit) {
+            key += 'f';
+            key += std::to_string(std::lround(box.y));
+        }
+    }
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.used = frame_;

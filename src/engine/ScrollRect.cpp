@@ -109,7 +109,10 @@ bool ScrollRect::OnBeginDrag(PointerEvent& e) {
     Rect b, view;
     if (!Bounds(b, view)) return false;  // nothing to scroll: let the drag go higher
     dragging_ = true;
-    dragStartPointer_ = PointerInView(e);
+    // From the press, not from where the threshold was crossed: the content stays under the finger.
+    PointerEvent atPress = e;
+    atPress.position = e.pressPosition;
+    dragStartPointer_ = PointerInView(atPress);
     dragStartContent_ = b.Min();
     return true;
 }

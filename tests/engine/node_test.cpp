@@ -52,8 +52,8 @@ Routine Counter(int& n) {
 }  // namespace
 
 TEST(NodeLife, FrameRunsInItsFixedOrder) {
+    Log log;  // outlives the world: OnDestroy runs at its end too
     auto w = MakeWorld();
-    Log log;
     auto a = w->CreateNode("A");
     auto b = w->CreateNode("B");
     auto* r = a->AddComponent<Recorder>(log, "a");
@@ -75,8 +75,8 @@ TEST(NodeLife, FrameRunsInItsFixedOrder) {
 }
 
 TEST(NodeLife, DestructionIsDeferredChildrenFirstAndWeakRefsGoAbsent) {
+    Log log;  // outlives the world: OnDestroy runs at its end too
     auto w = MakeWorld();
-    Log log;
     auto parent = w->CreateNode("P");
     auto child = parent->CreateChild("C");
     parent->AddComponent<Recorder>(log, "p");
@@ -107,8 +107,8 @@ TEST(NodeLife, DestructionIsDeferredChildrenFirstAndWeakRefsGoAbsent) {
 }
 
 TEST(NodeLife, AddedDuringUpdateStartsNextFrameAndExceptionsAreContained) {
+    Log log;  // outlives the world: OnDestroy runs at its end too
     auto w = MakeWorld();
-    Log log;
     auto n = w->CreateNode("A");
     auto* a = n->AddComponent<Recorder>(log, "a");
     a->onUpdate = [&] {
@@ -125,8 +125,8 @@ TEST(NodeLife, AddedDuringUpdateStartsNextFrameAndExceptionsAreContained) {
 }
 
 TEST(NodeLife, InactiveOrDisabledBehavioursSkipUpdateButHearFocus) {
+    Log log;  // outlives the world: OnDestroy runs at its end too
     auto w = MakeWorld();
-    Log log;
     auto n = w->CreateNode("A");
     auto* r = n->AddComponent<Recorder>(log, "a");
     n->SetActive(false);

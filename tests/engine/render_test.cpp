@@ -162,6 +162,25 @@ TEST_F(RenderTest, RotationTurnsAroundThePivot) {
     EXPECT_FALSE(Is(75, 50, kBlue));
 }
 
+TEST_F(RenderTest, TurnedAndMirroredPicturesKeepTheirOrientation) {
+    SpritePtr tone = TwoTone(8, 8, {255, 0, 0, 255}, {0, 255, 0, 255});
+    Node* mirrored = Box(canvas, "Mirrored", {10, 10, 20, 20}, Color::White());
+    mirrored->GetComponent<Image>()->sprite = tone;
+    mirrored->rect().pivot = {0.5f, 0.5f};
+    mirrored->rect().anchoredPosition = {20, 20};
+    mirrored->rect().localScale = {-1, 1, 1};
+    Node* turned = Box(canvas, "Turned", {60, 60, 20, 20}, Color::White());
+    turned->GetComponent<Image>()->sprite = tone;
+    turned->rect().pivot = {0.5f, 0.5f};
+    turned->rect().anchoredPosition = {70, 70};
+    turned->rect().localEulerAngles.z = 90;  // anticlockwise: the left half ends up at the bottom
+    Draw();
+    EXPECT_TRUE(Is(13, 20, kGreen));
+    EXPECT_TRUE(Is(27, 20, kRed));
+    EXPECT_TRUE(Is(70, 63, kRed));
+    EXPECT_TRUE(Is(70, 77, kGreen));
+}
+
 TEST_F(RenderTest, PreserveAspectLetterboxesAroundThePivot) {
     Node* node = Box(canvas, "Wide", {40, 40, 40, 40}, Color::White());
     node->rect().pivot = {0.5f, 0.5f};  // centred on 40, 40

@@ -271,3 +271,43 @@ TEST_F(RoutineTest, DestroyingTheSchedulerFreesSuspendedFrames) {
     }
     EXPECT_EQ(alive, 0);
 }
+
+// ---- through a real world: a behaviour's routine in the world's frame ----
+
+namespace {
+
+Routine BehaviourBody(Log* log, World* w) {
+    auto at = [w] { return std::to_string(w->time().frameCount); };
+    log->push_back("begin" + at());
+    co_await NextFrame{};
+    log->push_back("nf" + at());
+    co_await EndOfFrame{};
+    log->push_back("eof" + at());
+    for (;;) co_await NextFrame{};
+}
+
+struct Launcher : Behaviour {
+    Log* log = nullptr;
+    bool launched = false;
+    void Update() override {
+        if (launched) return;
+        launched = true;
+        StartCoroutine(BehaviourBody(log, &GetWorld()));
+    }
+};
+
+}  // namespace
+
+TEST(RoutinesInAWorld, FollowTheFrameOrderAndStopWithTheirBehaviour) {
+    World world;
+    Log log;
+    NodePtr node = world.CreateNode("Host");
+    node->AddComponent<Launcher>()->log = &log;
+    for (int i = 0; i < 2; ++i)
+        world.Step(1 / 60.f, [&] { log.push_back("R" + std::to_string(world.time().frameCount)); });
+    EXPECT_EQ(log, (Log{"begin1", "R1", "nf2", "R2", "eof2"}));
+    EXPECT_EQ(world.routines().Count(), 1u);
+    node->Destroy();
+    world.Step(1 / 60.f);
+    EXPECT_EQ(world.routines().Count(), 0u);
+}

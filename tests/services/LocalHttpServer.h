@@ -1,30 +1,61 @@
 #pragma once
-// A real HTTP server on 127.0.0.1 for the tests, serving from a thread of the test.
-#include <httplib.h>
+// A small real HTTP/1.1 server on 127.0.0.1 for the tests: one thread accepts, one thread per
+// connection answers through the test's handler, then closes the connection.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
+
+struct TestRequest {
+    std::string method;
+    std::string path;
+    std::map<std::string, std::string> headers;  // names as sent
+};
+
+struct TestResponse {
+    int status = 200;
+    std::string body;
+    std::map<std::string, std::string> headers;
+};
 
 class LocalHttpServer {
 public:
-    // `routes` registers the handlers before the server starts.
-    explicit LocalHttpServer(const std::function<void(httplib::Server&)>& routes) {
-        routes(server_);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    using Handler = std::function<void(const TestRequest&, TestResponse&)>;
+
+    explicit LocalHttpServer(Handler handler) : handler_(std::move(handler)) {
+        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        ::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listen_, 16);
+        socklen_t len = sizeof addr;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        acceptor_ = std::thread([this] { AcceptLoop(); });
     }
+
     ~LocalHttpServer() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
         }
         wake_.notify_all();
-        server_.stop();
-        thread_.join();
+        acceptor_.join();
+        for (auto& t : connections_) t.join();
+        ::close(listen_);
     }
 
     // "http://127.0.0.1:<port>".
@@ -37,16 +68,82 @@ public:
     }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
+    bool Stopping() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return stopping_;
+    }
+
+    void AcceptLoop() {
+        while (!Stopping()) {
+            pollfd p{listen_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            const int fd = ::accept(listen_, nullptr, nullptr);
+            if (fd < 0) continue;
+            connections_.emplace_back([this, fd] { Serve(fd); });
+        }
+    }
+
+    void Serve(int fd) {
+        std::string in;
+        char buf[4096];
+        while (in.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            in.append(buf, static_cast<size_t>(n));
+        }
+        TestRequest req;
+        size_t lineEnd = in.find("\r\n");
+        const std::string first = in.substr(0, lineEnd);
+        const size_t sp1 = first.find(' '), sp2 = first.find(' ', sp1 + 1);
+        if (sp1 != std::string::npos && sp2 != std::string::npos) {
+            req.method = first.substr(0, sp1);
+            req.path = first.substr(sp1 + 1, sp2 - sp1 - 1);
+        }
+        for (size_t at = lineEnd + 2; lineEnd != std::string::npos && at < in.size();) {
+            const size_t end = in.find("\r\n", at);
+            if (end == std::string::npos || end == at) break;
+            const std::string line = in.substr(at, end - at);
+            const size_t colon = line.find(':');
+            if (colon != std::string::npos) {
+                size_t v = colon + 1;
+                while (v < line.size() && line[v] == ' ') ++v;
+                req.headers[line.substr(0, colon)] = line.substr(v);
+            }
+            at = end + 2;
+        }
+        TestResponse res;
+        handler_(req, res);
+        std::string out = "HTTP/1.1 " + std::to_string(res.status) + " X\r\nContent-Length: " +
+                          std::to_string(res.body.size()) + "\r\nConnection: close\r\n";
+        for (const auto& [k, v] : res.headers) out += k + ": " + v + "\r\n";
+        out += "\r\n" + res.body;
+        for (size_t sent = 0; sent < out.size();) {
+            const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<size_t>(n);
+        }
+        ::close(fd);
+    }
+
+    Handler handler_;
+    int listen_ = -1;
     int port_ = 0;
+    std::thread acceptor_;
+    std::vector<std::thread> connections_;  // touched by the acceptor only, joined after it
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
 };
 
-// A port on 127.0.0.1 that nobody listens on.
+// A port on 127.0.0.1 that nobody listens on (bound, then closed again).
 inline int UnusedPort() {
-    httplib::Server probe;
-    return probe.bind_to_any_port("127.0.0.1");  // closed again when `probe` goes
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
 }

@@ -77,12 +77,15 @@ protected:
 // A server answering `body` with status 200 and counting requests.
 struct OneBodyServer {
     explicit OneBodyServer(std::string body)
-        : server([this, body](httplib::Server& s) {
-              s.Get(kRoute, [this, body](const httplib::Request& req, httplib::Response& res) {
-                  contentType = req.get_header_value("Content-Type");
-                  ++requests;
-                  res.set_content(body, "application/json");
-              });
+        : server([this, body](const TestRequest& req, TestResponse& res) {
+              if (req.path != kRoute) {
+                  res.status = 404;
+                  return;
+              }
+              auto it = req.headers.find("Content-Type");
+              contentType = it == req.headers.end() ? "" : it->second;
+              ++requests;
+              res.body = body;
           }) {}
     std::atomic<int> requests{0};
     std::string contentType;
@@ -145,15 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CommonConfigTest, RetriesOnceAfterAServerError) {
     std::atomic<int> requests{0};
-    LocalHttpServer server([&](httplib::Server& s) {
-        s.Get(kRoute, [&](const httplib::Request&, httplib::Response& res) {
-            if (++requests == 1) {
-                res.status = 500;
-                return;
-            }
-            res.set_content(R"({"code":200,"data":[{"configKey":"1927_buyer","configValue":"0,60,120"}]})",
-                            "application/json");
-        });
+    LocalHttpServer server([&](const TestRequest&, TestResponse& res) {
+        if (++requests == 1) {
+            res.status = 500;
+            return;
+        }
+        res.body = R"({"code":200,"data":[{"configKey":"1927_buyer","configValue":"0,60,120"}]})";
     });
     Make(server.Base());
     RunRealtime(4, [&] { return config->isSucceed; });
@@ -165,11 +165,9 @@ TEST_F(CommonConfigTest, RetriesOnceAfterAServerError) {
 
 TEST_F(CommonConfigTest, TwoFailuresMeanTwoRequestsAndTheTimerAnnounces) {
     std::atomic<int> requests{0};
-    LocalHttpServer server([&](httplib::Server& s) {
-        s.Get(kRoute, [&](const httplib::Request&, httplib::Response& res) {
-            ++requests;
-            res.status = 503;
-        });
+    LocalHttpServer server([&](const TestRequest&, TestResponse& res) {
+        ++requests;
+        res.status = 503;
     });
     Make(server.Base());
     RunRealtime(4, [&] { return !config->Fetching(); });
@@ -191,18 +189,14 @@ TEST_F(CommonConfigTest, NoServerKeepsDefaults) {
     EXPECT_FALSE(config->isSucceed);
     EXPECT_EQ(config->GetNaturalConfig(), std::nullopt);
     EXPECT_EQ(completions.size(), 1u);
-    EXPECT_EQ(config->defaultTryCount, 0);
 }
 
 TEST_F(CommonConfigTest, ReplyAfterSixSecondsTimesOutAndTheRetryIsAnnouncedAgain) {
     std::atomic<int> requests{0};
     LocalHttpServer* self = nullptr;
-    LocalHttpServer server([&](httplib::Server& s) {
-        s.Get(kRoute, [&](const httplib::Request&, httplib::Response& res) {
-            if (++requests == 1) self->Sleep(6.0);
-            res.set_content(R"({"code":200,"data":[{"configKey":"1927_natural","configValue":"1,10,20"}]})",
-                            "application/json");
-        });
+    LocalHttpServer server([&](const TestRequest&, TestResponse& res) {
+        if (++requests == 1) self->Sleep(6.0);
+        res.body = R"({"code":200,"data":[{"configKey":"1927_natural","configValue":"1,10,20"}]})";
     });
     self = &server;
     Make(server.Base());

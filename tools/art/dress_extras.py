@@ -320,7 +320,8 @@ def wings(doc, spec, frame=0):
             out += [path(d, stroke=HAIR_SHADE, sw=6), path(mirror_x(d), stroke=HAIR_SHADE, sw=6)]
     if k == "butterfly":
         out += [circle(280, 850, 30, c2, sw=5), circle(800, 850, 30, c2, sw=5)]
-    return [group(out, transform="translate(540 0) scale(%.3f 1) translate(-540 0)" % sx)]
+    # Drawn small around the shoulders, then enlarged so they show beside long back hair.
+    return [group(out, transform="translate(540 960) scale(%.3f 1.35) translate(-540 -960)" % (1.35 * sx))]
 
 
 def necklace(doc, spec, frame=0):

@@ -1,0 +1,154 @@
+// Pointer raycasts and dispatch: what is hit, who gets the event, drags and clicks.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core_scene.h"
+#include "engine/EventSystem.h"
+
+using namespace engine;
+using namespace coretest;
+
+namespace {
+
+// Takes the pointer events named by `bits` and logs them with its tag.
+class Probe : public Component {
+public:
+    Probe(std::vector<std::string>& log, std::string tag, unsigned bits) : log_(log), tag_(std::move(tag)), bits_(bits) {}
+    unsigned PointerHandlers() const override { return bits_; }
+    bool OnPointerDown(PointerEvent&) override { return Log("down"); }
+    bool OnPointerUp(PointerEvent&) override { return Log("up"); }
+    bool OnPointerClick(PointerEvent&) override { return Log("click"); }
+    bool OnBeginDrag(PointerEvent&) override { return Log("begin"); }
+    bool OnDrag(PointerEvent&) override { return Log("drag"); }
+    bool OnEndDrag(PointerEvent&) override { return Log("end"); }
+    bool OnDrop(PointerEvent& e) override {
+        dropDragger = e.pointerDrag;
+        return Log("drop");
+    }
+    bool OnScroll(PointerEvent&) override { return Log("scroll"); }
+    Node* dropDragger = nullptr;
+    bool throws = false;
+
+private:
+    bool Log(const char* what) {
+        if (!log_.empty() && log_.back() == tag_ + ":drag" && std::string(what) == "drag") return true;
+        log_.push_back(tag_ + ":" + what);
+        if (throws) throw std::runtime_error("handler failed");
+        return true;
+    }
+    std::vector<std::string>& log_;
+    std::string tag_;
+    unsigned bits_;
+};
+
+constexpr unsigned kAll = ~0u;
+
+}  // namespace
+
+class Raycasts : public ::testing::Test {
+protected:
+    std::unique_ptr<World> w = MakeWorld();
+    Node& canvas = AddCanvas(*w);
+    Node& back = Box(canvas, "Back", {0, 0}, {1080, 1920});
+};
+
+TEST_F(Raycasts, TopmostFirstThroughGroupsIgnoredImagesAndMasks) {
+    Node& front = Box(canvas, "Front", {100, 100}, {200, 200});
+    Node& ghost = Box(canvas, "Ghost", {100, 100}, {200, 200});
+    ghost.GetComponent<Image>()->raycastTarget = false;
+    Node& overlay = Box(canvas, "Overlay", {0, 0}, {1080, 1920});
+    overlay.AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    Node& masked = Box(canvas, "Mask", {500, 500}, {100, 100});
+    masked.AddComponent<RectMask>();
+    masked.GetComponent<Image>()->raycastTarget = false;
+    Box(masked, "Spill", {-50, 0}, {200, 100});  // sticks out left and right of its mask
+    Node& gone = Box(canvas, "Gone", {900, 900}, {100, 100});
+    gone.Destroy();
+    Node& sleeping = Box(canvas, "Off", {900, 900}, {100, 100});
+    sleeping.SetActive(false);
+
+    struct Case {
+        Vec2 canvasPoint;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{150, 150}, "Canvas/Front"},      // ghost and overlay above it do not catch rays
+        {{50, 50}, "Canvas/Back"},
+        {{520, 550}, "Canvas/Mask/Spill"},  // inside the mask
+        {{460, 550}, "Canvas/Back"},       // spill outside the mask is clipped
+        {{950, 950}, "Canvas/Back"},       // destroyed and inactive nodes are skipped at once
+    };
+    for (auto& c : cases) {
+        Node* hit = w->events().RaycastTop(Screen(*w, c.canvasPoint));
+        ASSERT_NE(hit, nullptr) << c.expected;
+        EXPECT_EQ(hit->Path(), c.expected);
+    }
+    auto all = w->events().RaycastAll(Screen(*w, {150, 150}));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], &front);
+    EXPECT_EQ(all[1], &back);
+    overlay.GetComponent<CanvasGroup>()->blocksRaycasts = true;
+    EXPECT_EQ(w->events().RaycastTop(Screen(*w, {150, 150})), &overlay);
+}
+
+TEST_F(Raycasts, RotatedRectIsHitInsideItsOwnShape) {
+    auto bar = canvas.CreateChild("Bar");
+    bar->AddComponent<Image>();
+    bar->rect().sizeDelta = {400, 20};
+    bar->rect().localEulerAngles.z = 90;  // now a tall thin bar at the centre
+    w->LayoutNow();
+    EXPECT_EQ(w->events().RaycastTop(Screen(*w, {540, 1100})), bar.get());
+    EXPECT_EQ(w->events().RaycastTop(Screen(*w, {700, 960})), &back);
+}
+
+class Dispatch : public Raycasts {
+protected:
+    std::vector<std::string> log;
+};
+
+TEST_F(Dispatch, PressOnLabelBubblesToTheHandlingAncestor) {
+    Node& button = Box(canvas, "Button", {100, 100}, {300, 100});
+    button.AddComponent<Probe>(log, "button", Component::kDown | Component::kUp | Component::kClick);
+    Node& label = Box(button, "Label", {10, 10}, {100, 50});
+    label.AddComponent<Probe>(log, "label", Component::kScroll);  // has a handler, not these
+    back.AddComponent<Probe>(log, "back", kAll);
+    Tap(*w, Screen(*w, {130, 130}));
+    EXPECT_EQ(log, (std::vector<std::string>{"button:down", "button:up", "button:click"}));
+}
+
+TEST_F(Dispatch, DragStartsPastThresholdAndSuppressesClick) {
+    Node& item = Box(back, "Item", {100, 100}, {300, 300});
+    item.AddComponent<Probe>(log, "item", Component::kDown | Component::kUp | Component::kClick);
+    back.AddComponent<Probe>(log, "list", Component::kBeginDrag | Component::kDrag | Component::kEndDrag);
+    Vec2 p = Screen(*w, {200, 200});
+    Drag(*w, p, p + Vec2{0, 9}, 3);  // under the threshold: still a click
+    EXPECT_EQ(log, (std::vector<std::string>{"item:down", "item:up", "item:click"}));
+    log.clear();
+    Drag(*w, p, p + Vec2{0, 40}, 4);
+    EXPECT_EQ(log, (std::vector<std::string>{"item:down", "list:begin", "list:drag", "item:up", "list:end"}));
+}
+
+TEST_F(Dispatch, DropGoesToTheHandlerUnderTheReleaseAndHandlersMayThrow) {
+    Node& dragged = Box(canvas, "Dragged", {100, 100}, {100, 100});
+    auto* src = dragged.AddComponent<Probe>(log, "src", Component::kBeginDrag | Component::kDrag | Component::kEndDrag);
+    Node& slot = Box(canvas, "Slot", {600, 600}, {200, 200});
+    auto* dst = slot.AddComponent<Probe>(log, "slot", Component::kDrop);
+    src->throws = true;  // a failing handler must not stop the gesture
+    Drag(*w, Screen(*w, {150, 150}), Screen(*w, {700, 700}));
+    EXPECT_EQ(log, (std::vector<std::string>{"src:begin", "src:drag", "slot:drop", "src:end"}));
+    EXPECT_EQ(dst->dropDragger, &dragged);
+}
+
+TEST_F(Dispatch, WheelReachesScrollHandler) {
+    back.AddComponent<Probe>(log, "list", Component::kScroll);
+    InputEvent e;
+    e.kind = InputEvent::Kind::Wheel;
+    e.position = Screen(*w, {10, 10});
+    e.wheel = {0, 1};
+    w->PushInput(e);
+    w->Step(1 / 60.f);
+    EXPECT_EQ(log, (std::vector<std::string>{"list:scroll"}));
+}

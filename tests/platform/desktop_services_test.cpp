@@ -1,0 +1,100 @@
+// Desktop stand-ins: the analytics events file and the crash log.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/DesktopAnalyticsPlugin.h"
+#include "platform/DesktopCrashReporter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("atelier_platform_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Read(const fs::path& p) const {
+        std::ifstream in(p);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    fs::path dir;
+};
+
+TEST_F(TempDir, EventsBecomeOneJsonLineEachWithParametersInOrder) {
+    using namespace std::chrono;
+    platform::DesktopAnalyticsPlugin plugin(dir.string(), [] { return sys_days{year{2024} / 5 / 6} + hours{7}; });
+    plugin.onNewEvent("app_open", R"({"_day":1,"user_day":1})");
+    plugin.onNewEvent("item_get", R"({"item_type1":0,"item_id":1203,"item_type2":3.0,"_day":2,"user_day":2})");
+    plugin.setAfSource("organic");
+
+    std::ifstream in(dir / "analytics" / "events.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], R"({"event":"app_open","params":{"_day":1,"user_day":1},"time":"2024-05-06T07:00:00.000Z"})");
+    auto second = nlohmann::ordered_json::parse(lines[1]);
+    std::vector<std::string> keys;
+    for (auto& [k, v] : second["params"].items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"item_type1", "item_id", "item_type2", "_day", "user_day"}));
+    EXPECT_NE(Read(dir / "analytics" / "properties.jsonl").find(R"("setAfSource")"), std::string::npos);
+}
+
+TEST_F(TempDir, FatalSignalLeavesACrashRecord) {
+    const fs::path log = dir / "crash.log";
+    EXPECT_EXIT(
+        {
+            platform::DesktopCrashReporter reporter(dir.string());
+            reporter.EnableExceptionHandler(true);
+            std::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    const std::string text = Read(log);
+    EXPECT_NE(text.find("=== crash: signal 11"), std::string::npos) << text;
+}
+
+[[noreturn]] void Throw() { throw std::runtime_error("wardrobe exploded"); }
+// The exception cannot leave a noexcept function: the runtime terminates right there.
+void ThrowUncaught() noexcept { Throw(); }
+
+TEST_F(TempDir, UncaughtExceptionIsRecordedOnce) {
+    const fs::path log = dir / "crash.log";
+    EXPECT_DEATH(
+        {
+            platform::DesktopCrashReporter reporter(dir.string());
+            reporter.EnableExceptionHandler(true);
+            ThrowUncaught();
+        },
+        "");
+    const std::string text = Read(log);
+    EXPECT_NE(text.find("uncaught exception: wardrobe exploded"), std::string::npos) << text;
+    EXPECT_EQ(text.find("signal"), std::string::npos) << "abort() after the record must not add another";
+}
+
+TEST_F(TempDir, DisabledReporterWritesNothing) {
+    EXPECT_EXIT(
+        {
+            platform::DesktopCrashReporter reporter(dir.string());
+            reporter.EnableExceptionHandler(true);
+            reporter.EnableExceptionHandler(false);
+            std::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    EXPECT_FALSE(fs::exists(dir / "crash.log"));
+}
+
+}  // namespace
