@@ -295,7 +295,10 @@ SceneDrawer::TextTexture& SceneDrawer::TextTextureOf(const Text& text, int px, V
     e.pad = std::ceil(static_cast<float>(layout.fontSize) * 0.25f);
     int w = static_cast<int>(std::ceil(layout.width + 2 * e.pad)), h = static_cast<int>(std::ceil(layout.height));
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!canvas) return e;
+    if (!canvas) {
+        spdlog::warn("render: text of {}x{} px not drawn: {}", w, h, SDL_GetError());
+        return e;
+    }
     // White with zero alpha, so blended glyph edges stay white rather than darkening.
     SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
     float minX = layout.lines.front().x;
@@ -317,7 +320,10 @@ SceneDrawer::TextTexture& SceneDrawer::TextTextureOf(const Text& text, int px, V
     }
     e.texture = SDL_CreateTextureFromSurface(r_, canvas);
     SDL_FreeSurface(canvas);
-    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    if (e.texture)
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    else  // cached as empty, so this is said once, not every frame
+        spdlog::warn("render: text of {}x{} px not drawn: {}", w, h, SDL_GetError());
     return e;
 }
 

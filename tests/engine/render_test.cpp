@@ -1,5 +1,7 @@
-// Headless drawing of small scenes, checked pixel by pixel.
+// Drawing small scenes headless and in a window, checked pixel by pixel.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <SDL.h>
 
@@ -251,6 +253,42 @@ TEST_F(RenderTest, SubtreeCaptureUsesItsOwnOrigin) {
     EXPECT_EQ(px(5, 35).g, 255);  // its item at its bottom left
     EXPECT_EQ(px(5, 35).r, 0);
     SDL_FreeSurface(shot);
+}
+
+TEST_F(RenderTest, OverlayHookDrawsOverTheSceneUntilRemoved) {
+    Box(canvas, "Red", {0, 0, 100, 100}, kRed);
+    renderer->DrawOverlay([](SDL_Renderer* r) {
+        SDL_SetRenderDrawColor(r, 0, 0, 255, 255);
+        SDL_Rect strip{0, 0, 100, 10};  // screen top
+        SDL_RenderFillRect(r, &strip);
+    });
+    Draw();
+    EXPECT_TRUE(Is(50, 95, kBlue));
+    EXPECT_TRUE(Is(50, 50, kRed));
+    renderer->DrawOverlay({});
+    Draw();
+    EXPECT_TRUE(Is(50, 95, kRed));
+}
+
+TEST_F(RenderTest, WindowShowsWhatHeadlessShows) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // no display needed
+    Box(canvas, "Red", {10, 10, 30, 30}, kRed);
+    Node* turned = Box(canvas, "Turned", {50, 50, 30, 10}, kGreen);
+    turned->rect().localEulerAngles.z = 30;
+    Draw();
+    auto window = Renderer::CreateWindow("test", kW, kH, false);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->OutputSize(), (Vec2{kW, kH}));
+    window->Render(world);
+    window->Render(world);  // still readable after presenting
+    SDL_Surface* shown = window->ReadPixels();
+    ASSERT_NE(shown, nullptr);
+    int differing = 0;
+    for (int y = 0; y < kH; ++y)
+        differing += std::memcmp(static_cast<uint8_t*>(shown->pixels) + y * shown->pitch,
+                                 static_cast<uint8_t*>(pixels->pixels) + y * pixels->pitch, kW * 4) != 0;
+    EXPECT_EQ(differing, 0);
+    SDL_FreeSurface(shown);
 }
 
 TEST(RendererSetup, BadSizesAndTargetsFailCleanly) {

@@ -86,14 +86,14 @@ TEST_F(TempDir, UncaughtExceptionIsRecordedOnce) {
 }
 
 TEST_F(TempDir, DisabledReporterWritesNothing) {
-    EXPECT_EXIT(
+    EXPECT_DEATH(
         {
             platform::DesktopCrashReporter reporter(dir.string());
             reporter.EnableExceptionHandler(true);
             reporter.EnableExceptionHandler(false);
             std::raise(SIGSEGV);
         },
-        ::testing::KilledBySignal(SIGSEGV), "");
+        "");  // whoever handled it before (a sanitizer, say) decides how the process ends
     EXPECT_FALSE(fs::exists(dir / "crash.log"));
 }
 

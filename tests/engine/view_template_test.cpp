@@ -1,0 +1,164 @@
+// View templates: files to node trees, naming, nesting, errors, factories; and the dump.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core_scene.h"
+#include "engine/Button.h"
+#include "engine/InputField.h"
+#include "engine/ScrollRect.h"
+#include "engine/SceneDump.h"
+#include "engine/Slider.h"
+#include "engine/ViewTemplate.h"
+
+using namespace engine;
+using namespace coretest;
+namespace fs = std::filesystem;
+
+namespace {
+// Finds a sibling in Awake: only works when the whole instance exists first.
+class NeedsSibling : public Behaviour {
+public:
+    void Awake() override { sawSibling = GetNode().Parent()->Find("Late") != nullptr; }
+    bool sawSibling = false;
+};
+}  // namespace
+
+class Views : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("atelier_views_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir / "views");
+        w = MakeWorld({1080, 1920}, dir.string());
+        canvas = &AddCanvas(*w);
+    }
+    void TearDown() override {
+        w.reset();
+        fs::remove_all(dir);
+    }
+    void Write(const std::string& path, const std::string& json) {
+        fs::create_directories((dir / "views" / path).parent_path());
+        std::ofstream(dir / "views" / (path + ".json")) << json;
+    }
+    fs::path dir;
+    std::unique_ptr<World> w;
+    Node* canvas = nullptr;
+};
+
+TEST_F(Views, InstanceIsNamedAfterPathAndNestsTemplates) {
+    Write("Prefabs/Dress/DressItem", R"({
+        "name": "Whatever",
+        "rect": {"anchor": "topLeft", "pivot": "topLeft", "size": [200, 250]},
+        "components": [{"type": "Image", "color": "#FF000080"}, {"type": "Button"}],
+        "children": [{"name": "Label", "components": [{"type": "Text", "text": "Hi", "align": "left", "size": 30}]}]
+    })");
+    Write("Panel/DressPanel", R"({
+        // comments are allowed
+        "rect": {"anchor": "stretch", "size": [0, 0]},
+        "components": [{"type": "CanvasGroup", "alpha": 0.5}],
+        "children": [
+            {"name": "UI", "rect": {"anchor": "stretch", "size": [0, 0]}, "children": [
+                {"template": "Prefabs/Dress/DressItem", "rect": {"pos": [10, -20]}},
+                {"template": "Prefabs/Dress/DressItem", "name": "Second", "active": false}
+            ]}
+        ]
+    })");
+    NodePtr panel = w->templates().Instantiate("Panel/DressPanel", canvas);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Path(), "Canvas/DressPanel");
+    Node* item = w->Find("Canvas/DressPanel/UI/DressItem");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetComponent<Image>()->color, Color::Bytes(255, 0, 0, 128));
+    EXPECT_NE(item->GetComponent<Button>(), nullptr);
+    EXPECT_EQ(item->Find("Label")->GetComponent<Text>()->alignment, TextAnchor::MiddleLeft);
+    Rect r = item->ScreenRect();  // nested root keeps its anchors, takes the override's pos
+    EXPECT_NEAR(r.x, 10, 1e-3);
+    EXPECT_NEAR(r.y, 20, 1e-3);
+    EXPECT_NEAR(r.w, 200, 1e-3);
+    EXPECT_NEAR(panel->Size().x, 1080, 1e-3);
+    Node* second = w->Find("Canvas/DressPanel/UI/Second");
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->ActiveSelf());
+
+    auto dump = DumpScene(*w);
+    auto entry = [&](const std::string& path) {
+        for (auto& e : dump)
+            if (e["path"] == path) return e;
+        return nlohmann::json();
+    };
+    EXPECT_EQ(entry("Canvas/DressPanel/UI/DressItem/Label")["text"], "Hi");
+    EXPECT_EQ(entry("Canvas/DressPanel/UI/DressItem")["visible"], true);
+    EXPECT_EQ(entry("Canvas/DressPanel/UI/Second")["visible"], false);
+    panel->GetComponent<CanvasGroup>()->alpha = 0;
+    EXPECT_FALSE(IsVisible(*item));
+}
+
+TEST_F(Views, ControlsGetTheirChildReferences) {
+    Write("Prefabs/Controls", R"({"children": [
+        {"name": "Slider", "components": [{"type": "Slider", "fill": "Area/Fill", "value": 0.25}],
+         "children": [{"name": "Area", "children": [{"name": "Fill"}]}]},
+        {"name": "Scroll", "components": [{"type": "ScrollRect", "content": "Content", "horizontal": true, "vertical": false}],
+         "children": [{"name": "Content"}]},
+        {"name": "Field", "components": [{"type": "InputField", "text": "Text", "placeholder": "Hint", "limit": 4, "value": "abc"}],
+         "children": [{"name": "Text", "components": [{"type": "Text"}]}, {"name": "Hint"}]}
+    ]})");
+    NodePtr root = w->templates().Instantiate("Prefabs/Controls", canvas);
+    ASSERT_NE(root, nullptr);
+    auto* s = root->Find("Slider")->GetComponent<Slider>();
+    EXPECT_EQ(s->fillRect.get(), root->Find("Slider/Area/Fill"));
+    EXPECT_FLOAT_EQ(std::as_const(*root->Find("Slider/Area/Fill")).rect().anchorMax.x, 0.25f);
+    auto* sr = root->Find("Scroll")->GetComponent<ScrollRect>();
+    EXPECT_EQ(sr->content.get(), root->Find("Scroll/Content"));
+    EXPECT_TRUE(sr->horizontal);
+    EXPECT_FALSE(sr->vertical);
+    auto* f = root->Find("Field")->GetComponent<InputField>();
+    EXPECT_EQ(root->Find("Field/Text")->GetComponent<Text>()->text, "abc");
+    EXPECT_FALSE(root->Find("Field/Hint")->ActiveSelf());
+    EXPECT_EQ(f->characterLimit, 4);
+}
+
+TEST_F(Views, BadTemplatesInstantiateNothing) {
+    struct Case {
+        const char* name;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"UnknownType", R"({"children": [{"name": "A", "components": [{"type": "Sparkle"}]}]})"},
+        {"SelfNested", R"({"children": [{"template": "Bad/SelfNested"}]})"},
+        {"MissingNested", R"({"children": [{"template": "Bad/Nowhere"}]})"},
+        {"BadValue", R"({"rect": {"size": "big"}})"},
+        {"BadChildPath", R"({"components": [{"type": "Slider", "fill": "NoSuchChild"}]})"},
+        {"NotJson", R"({"children": [)"},
+    };
+    for (auto& c : cases) Write(std::string("Bad/") + c.name, c.json);
+    for (auto& c : cases) {
+        size_t before = canvas->ChildCount();
+        EXPECT_EQ(w->templates().Instantiate(std::string("Bad/") + c.name, canvas), nullptr) << c.name;
+        w->Step(1 / 60.f);
+        EXPECT_EQ(canvas->ChildCount(), before) << c.name << " left nodes behind";
+    }
+    EXPECT_EQ(w->templates().Instantiate("../escape", canvas), nullptr);
+}
+
+TEST_F(Views, AbsentIsCachedAndFactoryAddsTypesWithDeferredAwake) {
+    EXPECT_EQ(w->templates().Load("Later/Thing"), nullptr);
+    Write("Later/Thing", R"({"name": "x"})");
+    EXPECT_EQ(w->templates().Load("Later/Thing"), nullptr);  // cached as absent
+    w->templates().Clear();
+    EXPECT_NE(w->templates().Load("Later/Thing"), nullptr);
+
+    w->templates().factory().Register("NeedsSibling", [](Node& n, const nlohmann::json&, BuildContext&) {
+        n.AddComponent<NeedsSibling>();
+    });
+    auto view = TemplateLibrary::Parse("Game/Probe", R"({"children": [
+        {"name": "Early", "components": [{"type": "NeedsSibling", "enabled": false}]}, {"name": "Late"}]})");
+    ASSERT_NE(view, nullptr);
+    NodePtr root = w->templates().Instantiate(*view, canvas);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Name(), "Probe");
+    auto* b = root->Find("Early")->GetComponent<NeedsSibling>();
+    EXPECT_TRUE(b->sawSibling);
+    EXPECT_FALSE(b->enabled);
+}
