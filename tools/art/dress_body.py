@@ -88,8 +88,8 @@ def _round_eye(doc, x, y, iris, lash=True, extra_sparkle=False):
     return out
 
 
-def eyes(doc, spec):
-    kind, iris = spec["kind"], spec["c1"] or "#7a5bd6"
+def eyes(doc, look):
+    kind, iris = look["kind"], look["c1"] or "#7a5bd6"
     out = []
     for i, (x, y) in enumerate(EYES):
         if kind == "happy" or (kind == "wink" and i == 1):
@@ -109,8 +109,8 @@ def eyes(doc, spec):
     return out
 
 
-def brows(doc, spec):
-    kind = spec["kind"]
+def brows(doc, look):
+    kind = look["kind"]
     shapes = {"arc": (-40, -26, 40, 0, 7), "thick": (-38, -18, 38, 0, 14), "worried": (-40, -30, 40, 12, 8),
               "short": (-18, -14, 18, 0, 12), "raised": (-40, -44, 40, -8, 7), "angled": (-40, 0, 40, -24, 9)}
     x0, ymid, x1, tilt, w = shapes[kind]
@@ -123,9 +123,9 @@ def brows(doc, spec):
     return out
 
 
-def mouth(doc, spec):
+def mouth(doc, look):
     x, y = MOUTH
-    k = spec["kind"]
+    k = look["kind"]
     red = "#f0708c"
     if k == "smile":
         return [path("M %d %d Q %d %d %d %d" % (x - 30, y - 6, x, y + 22, x + 30, y - 6), sw=7)]

@@ -119,9 +119,9 @@ def catalogue():
             rows.append(dict(I("none"), id=item_id(c, 1), category=c, clear=True,
                              stringID="%s_none" % name.lower()))
             first = 2
-        for k, spec in enumerate(ITEMS[c], start=first):
-            row = dict(spec, id=item_id(c, k), category=c, clear=False,
-                       stringID="%s_%s_%d" % (name.lower(), spec["kind"], k))
+        for k, look in enumerate(ITEMS[c], start=first):
+            row = dict(look, id=item_id(c, k), category=c, clear=False,
+                       stringID="%s_%s_%d" % (name.lower(), look["kind"], k))
             rows.append(row)
     return rows
 

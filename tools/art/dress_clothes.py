@@ -30,34 +30,34 @@ def _clip(doc, clip_d, children):
     return ['<g clip-path="url(#%s)">%s</g>' % (cid, "".join(children))]
 
 
-def _pattern(doc, spec, outline_d, box):
-    c2 = spec["c2"] or "#ffffff"
+def _pattern(doc, look, outline_d, box):
+    c2 = look["c2"] or "#ffffff"
     x0, y0, x1, y1 = box
     inner = []
-    if spec.get("dots"):
+    if look.get("dots"):
         inner = _dots(c2, x0, y0, x1, y1)
-    elif spec.get("stripe"):
+    elif look.get("stripe"):
         inner = [path("M %d %d L %d %d" % (x0, y, x1, y), stroke=c2, sw=16, opacity="0.85")
                  for y in range(y0 + 20, y1, 48)]
-    elif spec.get("stars"):
+    elif look.get("stars"):
         inner = [path(star_points(x, y, 14, 6), fill="#fff3a8", stroke="none")
                  for y in range(y0 + 30, y1, 90) for x in range(x0 + ((y // 90) % 2) * 40, x1, 90)]
-    elif spec.get("petals"):
+    elif look.get("petals"):
         inner = [path(heart_path(x, y, 12), fill="#ffffff", stroke="none", opacity="0.8")
                  for y in range(y0 + 30, y1, 80) for x in range(x0 + ((y // 80) % 2) * 40, x1, 80)]
     return _clip(doc, outline_d, inner) if inner else []
 
 
-def top(doc, spec):
-    c1, c2 = spec["c1"], spec["c2"] or lighten(spec["c1"], 0.5)
-    k = spec["kind"]
+def top(doc, look):
+    c1, c2 = look["c1"], look["c2"] or lighten(look["c1"], 0.5)
+    k = look["kind"]
     f = doc.grad(c1, 0.35)
     long_sleeve = k in ("sweater", "hoodie", "blouse")
     out = [] if k == "vest" else _sleeves(f, 0.86 if long_sleeve else 0.32)
     if long_sleeve:
         out += _cuffs(c2, 0.86)
     out.append(path(TOP, fill=f))
-    out += _pattern(doc, spec, TOP, (400, 880, 690, 1190))
+    out += _pattern(doc, look, TOP, (400, 880, 690, 1190))
     if k == "blouse":
         out += [path("M 540 872 L 490 930 L 470 880 Z", fill=c2, sw=6), path("M 540 872 L 590 930 L 610 880 Z",
                 fill=c2, sw=6), circle(540, 990, 8, c2, sw=4), circle(540, 1060, 8, c2, sw=4)]
@@ -79,9 +79,9 @@ def top(doc, spec):
     return out
 
 
-def coat(doc, spec):
-    c1, c2 = spec["c1"], spec["c2"] or "#ffffff"
-    k = spec["kind"]
+def coat(doc, look):
+    c1, c2 = look["c1"], look["c2"] or "#ffffff"
+    k = look["kind"]
     f = doc.grad(c1, 0.3)
     if k == "cape":
         d = "M 450 860 Q 540 850 630 860 Q 760 1000 740 1180 Q 540 1230 340 1180 Q 320 1000 450 860 Z"
@@ -97,7 +97,7 @@ def coat(doc, spec):
                 fill=c2, sw=6)]
         for y in (1010, 1110, 1210):
             out += [circle(508, y, 10, c2, sw=4), circle(572, y, 10, c2, sw=4)]
-        if spec.get("fur"):
+        if look.get("fur"):
             out.append(path("M 404 %d L 530 %d" % (hem - 16, hem), stroke="#ffffff", sw=34))
             out.append(path("M 676 %d L 550 %d" % (hem - 16, hem), stroke="#ffffff", sw=34))
     elif k == "jacket":
@@ -112,9 +112,9 @@ def coat(doc, spec):
     return out
 
 
-def trousers(doc, spec):
-    c1 = spec["c1"]
-    k = spec["kind"]
+def trousers(doc, look):
+    c1 = look["c1"]
+    k = look["kind"]
     f = doc.grad(c1, 0.3)
     end = 1330 if k == "shorts" else 1665
     out = [tube(leg_path(leg, 1190, end), 110, f) for leg in (LEG_R, LEG_L)]
@@ -130,9 +130,9 @@ def trousers(doc, spec):
     return out
 
 
-def skirt(doc, spec):
-    c1, c2 = spec["c1"], spec["c2"]
-    k = spec["kind"]
+def skirt(doc, look):
+    c1, c2 = look["c1"], look["c2"]
+    k = look["kind"]
     hem = {"pleat": 1340, "aline": 1360, "tutu": 1300, "long": 1500}[k]
     flare = {"pleat": 190, "aline": 200, "tutu": 250, "long": 210}[k]
     d = ("M 430 1062 Q 540 1052 650 1062 L %d %d Q 540 %d %d %d Z" %
@@ -147,7 +147,7 @@ def skirt(doc, spec):
         out.append(path(d.replace(str(hem), str(hem - 60)), fill=lighten(c1, 0.4), sw=5, opacity="0.9"))
     else:
         out.append(path(d, fill=f))
-        out += _pattern(doc, spec, d, (340, 1070, 760, hem + 40))
+        out += _pattern(doc, look, d, (340, 1070, 760, hem + 40))
     if k == "pleat":
         for i in range(-3, 4):
             out.append(path("M %d 1075 L %d %d" % (540 + 30 * i, 540 + 58 * i, hem + 20 - abs(i) * 4), sw=4,
@@ -159,9 +159,9 @@ def skirt(doc, spec):
     return out
 
 
-def dress(doc, spec):
-    c1, c2 = spec["c1"], spec["c2"] or "#ffffff"
-    k = spec["kind"]
+def dress(doc, look):
+    c1, c2 = look["c1"], look["c2"] or "#ffffff"
+    k = look["kind"]
     f = doc.grad(c1, 0.35)
     hem = {"sun": 1380, "puff": 1350, "long": 1580}[k]
     flare = {"sun": 210, "puff": 220, "long": 240}[k]
@@ -173,7 +173,7 @@ def dress(doc, spec):
     out.append(path(skirt_d, fill=f))
     out.append(path(BODICE, fill=f))
     box = (330, 860, 760, hem + 50)
-    out += _pattern(doc, spec, skirt_d, box) + _pattern(doc, spec, BODICE, box)
+    out += _pattern(doc, look, skirt_d, box) + _pattern(doc, look, BODICE, box)
     out.append(path("M %d %d Q 540 %d %d %d" % (540 - flare + 12, hem - 20, hem + 22, 540 + flare - 12, hem - 20),
                     stroke=c2, sw=14))
     if k == "sun":
@@ -189,26 +189,26 @@ def dress(doc, spec):
     return out
 
 
-def socks(doc, spec):
-    c1, c2 = spec["c1"], spec["c2"]
-    top_y = {"ankle": 1620, "knee": 1430, "thigh": 1290}[spec["kind"]]
+def socks(doc, look):
+    c1, c2 = look["c1"], look["c2"]
+    top_y = {"ankle": 1620, "knee": 1430, "thigh": 1290}[look["kind"]]
     f = doc.grad(c1, 0.3)
     out = []
     for leg, (fx, fy) in zip((LEG_R, LEG_L), FEET):
         out.append(tube(leg_path(leg, top_y, 1700), 90, f))
         out.append(ellipse(fx, fy, 54, 35, f))
-        if spec.get("stripe") and c2:
+        if look.get("stripe") and c2:
             out.append(path(leg_path(leg, top_y + 30, 1690), stroke=c2, sw=90, stroke_dasharray="22 26",
                             stroke_linecap="butt"))
-        if spec.get("frill"):
+        if look.get("frill"):
             out.append(path(leg_path(leg, top_y - 6, top_y + 10), stroke="#ffffff", sw=112, opacity="0.95"))
         out.append(path(leg_path(leg, top_y, top_y + 16), stroke=c2 or lighten(c1, 0.5), sw=92, stroke_linecap="butt"))
     return out
 
 
-def shoes(doc, spec):
-    c1, c2 = spec["c1"], spec["c2"] or "#ffffff"
-    k = spec["kind"]
+def shoes(doc, look):
+    c1, c2 = look["c1"], look["c2"] or "#ffffff"
+    k = look["kind"]
     f = doc.grad(c1, 0.4)
     out = []
     for leg, (x, y) in zip((LEG_R, LEG_L), FEET):

@@ -41,8 +41,8 @@ def _pointed(points):
     return d
 
 
-def front_hair(doc, spec, color=HAIR_NEUTRAL):
-    k = spec["kind"]
+def front_hair(doc, look, color=HAIR_NEUTRAL):
+    k = look["kind"]
     f = doc.grad(color, 0.5)
     edge = _smooth(FRINGES[k]) if k in ("curly",) else _pointed(FRINGES[k])
     d = "M 290 600 C 268 360 420 262 540 262 C 660 262 812 360 790 600 L 780 600" + edge + " L 300 600 Z"
@@ -63,14 +63,14 @@ def front_hair(doc, spec, color=HAIR_NEUTRAL):
     return out + strands
 
 
-def front_hair_light(doc, spec):
+def front_hair_light(doc, look):
     return [path("M 380 360 Q 540 300 700 360", stroke="#ffffff", sw=26, opacity="0.85",
                  stroke_dasharray="70 28"),
             circle(660, 332, 10, "#ffffff", stroke="none", opacity="0.9")]
 
 
-def back_hair(doc, spec, color=HAIR_NEUTRAL):
-    k = spec["kind"]
+def back_hair(doc, look, color=HAIR_NEUTRAL):
+    k = look["kind"]
     f = doc.grad(color, 0.45)
     head = "M 270 620 C 230 330 420 240 540 240 C 660 240 850 330 810 620 Q 540 700 270 620 Z"
     out = []
@@ -113,8 +113,8 @@ def back_hair(doc, spec, color=HAIR_NEUTRAL):
     return out
 
 
-def back_hair_light(doc, spec):
-    k = spec["kind"]
+def back_hair_light(doc, look):
+    k = look["kind"]
     out = [path("M 340 420 Q 360 560 330 640", stroke="#ffffff", sw=18, opacity="0.7"),
            path("M 740 420 Q 720 560 750 640", stroke="#ffffff", sw=18, opacity="0.7")]
     if k in ("long", "wavy"):
@@ -132,8 +132,8 @@ def back_hair_light(doc, spec):
     return out
 
 
-def face_dress(doc, spec):
-    k, c1 = spec["kind"], spec["c1"]
+def face_dress(doc, look):
+    k, c1 = look["kind"], look["c1"]
     out = []
     if k == "glasses":
         for x, y in EYES:
@@ -172,8 +172,8 @@ def face_dress(doc, spec):
     return out
 
 
-def head_dress(doc, spec, frame=0):
-    k, c1, c2 = spec["kind"], spec["c1"], spec["c2"] or "#ffffff"
+def head_dress(doc, look, frame=0):
+    k, c1, c2 = look["kind"], look["c1"], look["c2"] or "#ffffff"
     f = doc.grad(c1, 0.4)
     out = []
     if k == "bow":
@@ -183,7 +183,7 @@ def head_dress(doc, spec, frame=0):
                 path("M %d %d Q %d %d %d %d Q %d %d %d %d Z" % (x, y, x + 90, y - 80, x + 100, y + 10, x + 90, y + 70,
                                                                  x, y), fill=f),
                 circle(x, y, 26, f)]
-        if spec.get("dots"):
+        if look.get("dots"):
             out += [circle(x - 55, y - 5, 8, "#ffffff", stroke="none"), circle(x + 55, y - 5, 8, "#ffffff", stroke="none")]
     elif k == "headband":
         out += [path("M 300 470 C 320 300 450 268 540 268 C 630 268 760 300 780 470", stroke=OUTLINE, sw=44),
@@ -235,8 +235,8 @@ def _held_handle(cx, top, half_w):
     return "M %d %d Q %d %d %d %d" % (cx - half_w, top, hx, hy - 90, cx + half_w, top)
 
 
-def bag(doc, spec, frame=0):
-    k, c1, c2 = spec["kind"], spec["c1"], spec["c2"] or "#ffffff"
+def bag(doc, look, frame=0):
+    k, c1, c2 = look["kind"], look["c1"], look["c2"] or "#ffffff"
     hx, hy = HAND
     f = doc.grad(c1, 0.4)
     out = []
@@ -294,8 +294,8 @@ def rect_path(x, y, w, h, r, fill):
     return rect(x, y, w, h, r, fill)
 
 
-def wings(doc, spec, frame=0):
-    k, c1, c2 = spec["kind"], spec["c1"], spec["c2"] or "#ffffff"
+def wings(doc, look, frame=0):
+    k, c1, c2 = look["kind"], look["c1"], look["c2"] or "#ffffff"
     f = doc.grad(c1, 0.5, vertical=False)
     # Flapping narrows the wings towards the body.
     sx = 1.0 - 0.12 * frame
@@ -324,8 +324,8 @@ def wings(doc, spec, frame=0):
     return [group(out, transform="translate(540 960) scale(%.3f 1.35) translate(-540 -960)" % (1.35 * sx))]
 
 
-def necklace(doc, spec, frame=0):
-    k, c1, c2 = spec["kind"], spec["c1"], spec["c2"] or "#ffffff"
+def necklace(doc, look, frame=0):
+    k, c1, c2 = look["kind"], look["c1"], look["c2"] or "#ffffff"
     arc = "M 498 858 Q 540 950 582 858"
     out = []
     if k in ("pendant", "star"):

@@ -1,0 +1,76 @@
+#include "room/RoomGridItem.h"
+
+#include "data/CommonData.h"
+#include "data/EventTempData.h"
+#include "engine/Button.h"
+#include "room/RoomAssets.h"
+#include "room/RoomData.h"
+#include "room/RoomItemMgr.h"
+#include "room/RoomLinks.h"
+#include "services/AnalyticsController.h"
+
+RoomGridItem::RoomGridItem(engine::Node* node, const RoomJsonObject& row) : transform(node), m_table(row) {
+    if (!node) return;
+    image = node->GetComponent<engine::Image>();
+    if (auto* button = node->GetComponent<engine::Button>()) button->AddListener([this] { OnClickItem(); });
+    auto* path = CommonData::Instance().RoomPath.find(static_cast<int>(row.categoryId));
+    auto* show = node->Find("showImage");
+    auto* showImage = show ? show->GetComponent<engine::Image>() : nullptr;
+    if (showImage && path) showImage->sprite = ThumbSprite(path->picName, std::to_string(row.ID));
+    SetAdsItem(false);
+}
+
+RoomGridItem* RoomGridItem::Create(engine::Node* node, const RoomJsonObject& row) {
+    auto item = std::make_unique<RoomGridItem>(node, row);
+    auto* raw = item.get();
+    auto& data = RoomData::Instance();
+    data.RoomAllGridItem[row.ID] = std::move(item);
+    if (row.isUnlock) {
+        data.RoomAllGridLockItem[row.ID] = raw;
+        raw->SetAdsItem(true);
+    }
+    return raw;
+}
+
+engine::Node* RoomGridItem::AdsIcon() {
+    if (!adsItem) {
+        if (auto* node = transform.get()) adsItem = node->Find("ads");
+    }
+    return adsItem.get();
+}
+
+void RoomGridItem::SetAdsItem(bool isLock) {
+    isAdsItem = isLock;
+    if (auto* badge = AdsIcon()) badge->SetActive(isLock);
+}
+
+void RoomGridItem::OnClickItem() {
+    if (!isAdsItem) {
+        RoomItemMgr::Instance().OnClickRoomItem(*this);
+        return;
+    }
+    // The entry may be gone when the reward arrives (panel closed): then only the unlock is kept.
+    int id = m_table.ID;
+    CallLink(Links().playRewarded, "playRewarded", std::function<void()>([id] {
+        if (RoomData::HasInstance()) {
+            auto& all = RoomData::Instance().RoomAllGridItem;
+            if (auto it = all.find(id); it != all.end() && it->second->transform) {
+                it->second->CallBack();
+                return;
+            }
+        }
+        CommonData::Instance().GameData().SetRoomItem(id);
+    }));
+}
+
+void RoomGridItem::CallBack() {
+    SetAdsItem(false);
+    CommonData::Instance().GameData().SetRoomItem(m_table.ID);
+    CallLink(Links().openReward, "openReward", m_table.categoryId, m_table.ID);
+    auto& counters = EventTempData::Instance();
+    counters.SetSingleUnlockNum(counters.SingleUnlockNum() + 1);
+    AnalyticsController::Instance().Send(
+        "item_get", EventParams{{"item_type1", 1},
+                                {"item_id", static_cast<float>(static_cast<int>(m_table.categoryId))},
+                                {"item_type2", RoomMoveTypeName(m_table.categoryId)}});
+}
