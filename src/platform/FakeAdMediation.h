@@ -14,6 +14,7 @@ public:
     bool interstitialReady = false;
     bool delayedLoading = false;
     bool bannerDisplayed = false;  // what the last Show/HideBanner asked for
+    int bannerShowCalls = 0, bannerHideCalls = 0;
     int rewardedShows = 0, interstitialShows = 0;
     std::string lastRewardedScene, lastInterstitialScene;
     std::vector<std::string> rewardedScenarios, interstitialScenarios;
@@ -23,19 +24,32 @@ public:
     InterstitialListeners interstitial;
 
     // The service reports events.
-    void BannerLoads() { if (banner.onLoaded) banner.onLoaded({"banner"}); }
-    void PayReward() { if (rewarded.onReward) rewarded.onReward({"rewarded"}); }
-    void CloseRewarded() { if (rewarded.onClosed) rewarded.onClosed({"rewarded"}); }
-    void CloseInterstitial() { if (interstitial.onClosed) interstitial.onClosed({"interstitial"}); }
+    void BannerLoads() { if (banner.onLoaded) banner.onLoaded(Info("banner")); }
+    void PayReward() { if (rewarded.onReward) rewarded.onReward(Info("rewarded")); }
+    void CloseRewarded() { if (rewarded.onClosed) rewarded.onClosed(Info("rewarded")); }
+    void CloseInterstitial() { if (interstitial.onClosed) interstitial.onClosed(Info("interstitial")); }
     void RewardedLoadFails() { if (rewarded.onLoadFailed) rewarded.onLoadFailed("rewarded", {2, "no fill"}); }
+
+    static AdInfo Info(const char* unit) {
+        AdInfo info;
+        info.adUnit = unit;
+        info.network = "fake";
+        return info;
+    }
 
     void SetDelayedLoading(bool on) override { delayedLoading = on; }
     void LoadBanner(const std::string& unit, const std::string&, bool, BannerPosition, BannerListeners l) override {
         loadedUnits.push_back(unit);
         banner = std::move(l);
     }
-    void ShowBanner(const std::string&) override { bannerDisplayed = true; }
-    void HideBanner(const std::string&) override { bannerDisplayed = false; }
+    void ShowBanner(const std::string&) override {
+        bannerDisplayed = true;
+        ++bannerShowCalls;
+    }
+    void HideBanner(const std::string&) override {
+        bannerDisplayed = false;
+        ++bannerHideCalls;
+    }
     void LoadRewarded(const std::string& unit, bool, RewardedListeners l) override {
         loadedUnits.push_back(unit);
         rewarded = std::move(l);

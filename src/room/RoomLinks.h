@@ -29,6 +29,8 @@ struct RoomLinks {
     std::function<void()> openRate;
     // Opens the ad reward window for a room entry.
     std::function<void(RoomMoveType type, int id)> openReward;
+    // Tells the ad scene reporter the room is an interstitial entry scene.
+    std::function<void(const std::string& scene)> reportInterstitialScene;
     // Shows the toast of a language text ID.
     std::function<void(int textId)> toast;
     // Switches the touch effect on or off.

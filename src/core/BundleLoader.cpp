@@ -1,0 +1,62 @@
+#include "core/BundleLoader.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/World.h"
+
+BundleLoader::BundleLoader(engine::World& world) : world_(world) {}
+
+engine::Routine BundleLoader::Init() {
+    // Nothing is preloaded: bundles open when a screen first asks for them.
+    co_await engine::NextFrame{};
+}
+
+engine::ViewTemplatePtr BundleLoader::LoadPrefab(const std::string& path) {
+    auto it = prefabs_.find(path);
+    if (it == prefabs_.end()) it = prefabs_.emplace(path, world_.templates().Load(path)).first;
+    return it->second;
+}
+
+engine::SpritePtr BundleLoader::GetSpriteFromAB(const std::string& abPath, const std::string& spriteName) {
+    return Picture("thumb/" + abPath, spriteName);
+}
+
+engine::SpritePtr BundleLoader::GetABSprite(const std::string& abName) { return Picture("item/" + abName, abName); }
+
+engine::SpritePtr BundleLoader::Picture(const std::string& abName, const std::string& picture) {
+    engine::Bundle* bundle = GetAB(abName);
+    if (!bundle) return nullptr;
+    std::string key = abName + ":" + picture;
+    auto it = sprites_.find(key);
+    if (it != sprites_.end()) return it->second;
+    if (!bundle->Has(picture)) {
+        spdlog::warn("bundle {} has no picture {}", abName, picture);
+        return nullptr;
+    }
+    engine::SpritePtr sprite = bundle->Load(picture);
+    if (sprite) sprites_[key] = sprite;
+    return sprite;
+}
+
+engine::Bundle* BundleLoader::GetAB(const std::string& abName) {
+    auto it = ABDict.find(abName);
+    if (it != ABDict.end()) return it->second.get();
+    std::string file = abName;
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    auto bundle = engine::Bundle::Open(world_.AssetsDir() + "/bundles/" + file + ".bytes");
+    // A failed open is not remembered: the next request looks for the file again.
+    if (!bundle) return nullptr;
+    return ABDict.emplace(abName, std::move(bundle)).first->second.get();
+}
+
+void BundleLoader::UnloadUnUsedAtlas(bool UnloadAll) {
+    if (UnloadAll)
+        for (auto& [key, sprite] : sprites_)
+            if (sprite) sprite->Unload();
+    sprites_.clear();
+    ABDict.clear();
+    prefabs_.clear();
+}

@@ -1,0 +1,160 @@
+#include "core/GameLanuch.h"
+
+#include <chrono>
+
+#include <spdlog/spdlog.h>
+
+#include "core/BundleLoader.h"
+#include "core/CommonObject.h"
+#include "core/EventCenter.h"
+#include "core/Helper.h"
+#include "core/LaunchHooks.h"
+#include "core/LoaderManager.h"
+#include "core/PanelController.h"
+#include "core/StartPanel.h"
+#include "data/CommonData.h"
+#include "data/EventTempData.h"
+#include "data/LanguageCode.h"
+#include "data/LanguageManager.h"
+#include "engine/Canvas.h"
+#include "engine/Guard.h"
+#include "engine/World.h"
+
+GameLanuch* GameLanuch::instance = nullptr;
+
+void GameLanuch::Awake() {
+    instance = this;
+    ShowStartCover();
+    // Multi-touch: the engine dispatches a single pointer, so there is nothing to turn off.
+    engine::Vec2 screen = GetWorld().ScreenSize();
+    if (screen.y > 0 && screen.x / screen.y >= 0.75f) IsPad = true;
+    if (IsPad) SwitchScalersToHeight();
+}
+
+void GameLanuch::ShowStartCover() {
+    bool chinese = language_code::UsesChineseLayout(LanguageManager::Instance().LanguageCode());
+    engine::Node& root = GetNode();
+    engine::Node* cn = root.Find("Canvas/StartLoading/cn");
+    engine::Node* en = root.Find("Canvas/StartLoading/en");
+    if (!cn || !en) {
+        spdlog::error("GameLanuch: the scene lacks Canvas/StartLoading/cn or /en");
+        return;
+    }
+    Helper::SetActive(cn, chinese);
+    Helper::SetActive(en, !chinese);
+}
+
+void GameLanuch::SwitchScalersToHeight() {
+    std::vector<engine::CanvasScaler*> scalers;
+    GetNode().GetComponentsInChildren(scalers);
+    for (auto* s : scalers) s->matchWidthOrHeight = 1;
+    GetWorld().BumpLayout();
+}
+
+void GameLanuch::Start() { StartCoroutine(StartSteps()); }
+
+engine::Routine GameLanuch::StartSteps() {
+    // 1: tables, loader, canvas layers, texts.
+    CommonData::Instance().Init(GetWorld().AssetsDir());
+    IsCanUpdate = true;
+    LoaderManager::Instance().Init(std::make_unique<BundleLoader>(GetWorld()), this);
+    PanelController::Instance().Init(this);
+    LanguageManager::Instance().Init();
+    co_await engine::NextFrame{};
+
+    // 2: platform services.
+    if (auto& init = LaunchHooks::Instance().sdkInit) engine::Guard("SDK start-up", init);
+    co_await engine::NextFrame{};
+
+    // 3: the title screen.
+    PanelController::Instance().Open<StartPanel>();
+    co_await engine::NextFrame{};
+
+    // 4: the cover goes, the touch effect comes.
+    if (engine::Node* cover = GetNode().Find("Canvas/StartLoading")) cover->Destroy();
+    engine::Node* tips = GetNode().Find("CanvasTips");
+    if (CommonObject::instance && tips) CommonObject::instance->InsClickPtc(tips);
+    co_await engine::NextFrame{};
+
+    // 5: the first launch is over.
+    if (EventTempData::Instance().Event_IsFirstGame()) EventTempData::Instance().SetEvent_IsFirstGame(false);
+}
+
+void GameLanuch::Update() {
+    if (!IsCanUpdate) return;
+    float dt = GetWorld().time().deltaTime;
+    auto& hooks = LaunchHooks::Instance();
+    // Each step is guarded on its own so one failing frame never stops the next.
+    if (hooks.rewardHandOff) engine::Guard("reward hand-off", hooks.rewardHandOff);
+    engine::Guard("book countdown", [&] { BookCountdown(dt); });
+    engine::Guard("interstitial cool-down", [&] { InterstitialCoolDown(dt); });
+    if (hooks.servicesUpdate) engine::Guard("services", [&] { hooks.servicesUpdate(dt); });
+}
+
+void GameLanuch::BookCountdown(float dt) {
+    GameData& game = CommonData::Instance().GameData();
+    if (game.BookTimeIsStart) {
+        BookTimeHandle(dt);
+    } else if (game.TargetBook) {
+        // Until it starts, the timer shows a full countdown.
+        game.bookTime = float(game.TargetBook->Countdown);
+    }
+}
+
+void GameLanuch::InterstitialCoolDown(float dt) {
+    CommonData& common = CommonData::Instance();
+    if (common.canPlayInsert) return;
+    insertTimer += dt;
+    if (insertTimer >= float(common.GameData().GetInsertCD())) {
+        common.canPlayInsert = true;
+        insertTimer = 0;
+    }
+}
+
+void GameLanuch::BookTimeHandle(float deltaTime) {
+    GameData& game = CommonData::Instance().GameData();
+    if (!game.TargetBook) return;
+    if (game.bookTime <= 0) game.bookTime = float(game.TargetBook->Countdown);
+    game.bookTime -= deltaTime;
+    if (game.bookTime <= 0) {
+        game.BookTimeIsStart = false;
+        game.IsReceiveBook = true;
+        EventCenter::Broadcast(EventType::BookTimeCom);
+    }
+}
+
+void GameLanuch::OnApplicationFocus(bool focus) {
+    auto& hooks = LaunchHooks::Instance();
+    float now = float(GetWorld().time().realtimeSinceStartup);
+    if (!focus) {
+        beforeTime = now;
+        auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+        CommonData::Instance().GameData().SetLastTime(std::to_string(int64_t(stamp)));
+        if (hooks.hideBanner) engine::Guard("hide banner", hooks.hideBanner);
+        return;
+    }
+    if (isToStore) {
+        exitTime = now - beforeTime;
+        // A shorter visit keeps the flag, so the next return is measured again.
+        if (exitTime >= 1.f) {
+            PanelController::Instance().OpenByName("RateAwardPanel");
+            isToStore = false;
+        }
+    }
+    if (hooks.showBanner) engine::Guard("show banner", hooks.showBanner);
+}
+
+void GameLanuch::LoadSene(const std::string& sceneName) {
+    CommonData::Reset();
+    PanelController::Reset();
+    auto& hooks = LaunchHooks::Instance();
+    if (hooks.resetSceneSlots) engine::Guard("scene slots", hooks.resetSceneSlots);
+    spdlog::info("GameLanuch: loading scene {}", sceneName);
+    if (hooks.loadScene) hooks.loadScene(sceneName);
+}
+
+void GameLanuch::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}

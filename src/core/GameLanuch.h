@@ -1,0 +1,39 @@
+#pragma once
+// The start-up component on "CanvasRoot": brings the singletons up over five frames, opens
+// the start panel, then runs the per-frame work (reward hand-off, book countdown,
+// interstitial cool-down) and reacts to focus changes.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+class GameLanuch : public engine::Behaviour {
+public:
+    // The live component (nullptr when none).
+    static GameLanuch* instance;
+
+    bool IsPad = false;          // tablet layout: canvases match the screen height
+    float insertTimer = 0;       // seconds towards the next allowed interstitial
+    bool IsCanUpdate = false;    // per-frame work runs (from start step 1 on)
+    bool isToStore = false;      // the rate prompt sent the player to the store page
+    float beforeTime = 0;        // real time of the last focus loss
+    float exitTime = 0;          // length of the last absence while isToStore was set
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool focus) override;
+
+    // One step of the target book's countdown.
+    void BookTimeHandle(float deltaTime);
+    // Empties the rebuilt-on-use singletons and loads the scene `sceneName` again.
+    void LoadSene(const std::string& sceneName);
+
+private:
+    engine::Routine StartSteps();
+    void SwitchScalersToHeight();
+    void ShowStartCover();
+    void InterstitialCoolDown(float dt);
+    void BookCountdown(float dt);
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Where one run of the game finds its data and how its scene is set up.
+#include <functional>
+#include <optional>
+#include <string>
+
+struct GameSettings {
+    std::string dataDir;      // private data: preferences, saves, logs
+    std::string assetsDir;    // shipped data (the world's assets dir is used when empty)
+    std::string picturesDir;  // pictures taken in the room
+    std::string configFile;   // build configuration; empty: <assets>/config/build.json
+    std::optional<int> language;  // platform language code 0..42 instead of the system's
+    std::optional<bool> isPad;    // preset tablet layout (otherwise from the screen ratio)
+    bool headless = false;
+    bool remoteConfig = true;  // fetch the remote configuration (tests switch it off)    // addresses are logged instead of opened in a browser
+    std::function<void()> quit;  // ends the app (default: an SDL quit event)
+};

@@ -1,0 +1,23 @@
+#pragma once
+// How the game loads view templates and pictures by name; one implementation is installed
+// at start-up (LoaderManager).
+#include <string>
+
+#include "engine/Routine.h"
+#include "engine/Sprite.h"
+#include "engine/ViewTemplate.h"
+
+class ILoader {
+public:
+    virtual ~ILoader() = default;
+    // Runs once, as a routine, when the loader is installed.
+    virtual engine::Routine Init() = 0;
+    // The view template at resource path `path` (nullptr when absent).
+    virtual engine::ViewTemplatePtr LoadPrefab(const std::string& path) = 0;
+    // Picture `spriteName` of the thumbnail bundle "thumb/" + `abPath` (nullptr when absent).
+    virtual engine::SpritePtr GetSpriteFromAB(const std::string& abPath, const std::string& spriteName) = 0;
+    // The one picture of the item bundle "item/" + `abName` (nullptr when absent).
+    virtual engine::SpritePtr GetABSprite(const std::string& abName) = 0;
+    // Releases every bundle and cached template; with `UnloadAll` also the pictures handed out.
+    virtual void UnloadUnUsedAtlas(bool UnloadAll) = 0;
+};

@@ -1,0 +1,112 @@
+#include "core/MainScene.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include "core/AssetsPath.h"
+#include "core/CommonObject.h"
+#include "core/GMPanel.h"
+#include "core/GameLanuch.h"
+#include "core/LaunchHooks.h"
+#include "core/LoadingPanel.h"
+#include "core/MatrixPanel.h"
+#include "core/MusicSource.h"
+#include "core/PanelController.h"
+#include "core/RemoteConfigDriver.h"
+#include "core/StartPanel.h"
+#include "core/ToastTip.h"
+#include "core/Tools.h"
+#include "data/LanguageManager.h"
+#include "data/LocalDataManager.h"
+#include "data/LocalPrefs.h"
+#include "engine/ViewTemplate.h"
+#include "engine/World.h"
+#include "platform/BuildConfig.h"
+#include "platform/DesktopDeviceServices.h"
+#include "services/CommonConfigRows.h"
+#include "services/SDKManager.h"
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    if (in) ss << in.rdbuf();
+    return ss.str();
+}
+
+void InstallServices(const GameSettings& settings, const platform::BuildConfig& build) {
+    auto opener = std::make_shared<platform::DesktopUrlOpener>(!settings.headless);
+    auto clipboard = std::make_shared<platform::DesktopClipboard>();
+    Tools& tools = Tools::Instance();
+    tools.urlOpener = opener;
+    tools.share = std::make_shared<platform::DesktopShare>(opener, clipboard);
+    tools.mediaScanner = std::make_shared<platform::DesktopMediaScanner>();
+
+    SDKSettings sdk;
+    sdk.dataDir = settings.dataDir;
+    sdk.build = build;
+    SDKManager::Instance().Configure(std::move(sdk));
+    ConfigRows::Install(std::make_shared<CommonConfigRows>());
+
+    auto& hooks = LaunchHooks::Instance();
+    hooks.sdkInit = [] {
+        SDKManager::Instance().Init();
+        SDKManager::Instance().InitSecondaryAnalytics();
+    };
+    hooks.servicesUpdate = [](float dt) {
+        if (SDKManager::Instance().Initialised()) SDKManager::Instance().Update(dt);
+    };
+    hooks.quit = settings.quit ? settings.quit : [] {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    };
+}
+
+}  // namespace
+
+void RegisterCorePanels() {
+    PanelController::RegisterPanel<StartPanel>();
+    PanelController::RegisterPanel<LoadingPanel>();
+    PanelController::RegisterPanel<ToastTip>();
+    PanelController::RegisterPanel<GMPanel>();
+    PanelController::RegisterPanel<MatrixPanel>();
+}
+
+bool BuildMainScene(engine::World& world, const GameSettings& settings) {
+    if (!settings.dataDir.empty()) {
+        LocalPrefs::Instance().Open(settings.dataDir);
+        LocalDataManager::Instance().SetDataDir(settings.dataDir);
+    }
+    if (settings.language) LanguageManager::Instance().SetLanguageOverride(*settings.language);
+
+    std::string assets = settings.assetsDir.empty() ? world.AssetsDir() : settings.assetsDir;
+    std::string configFile = settings.configFile.empty() ? assets + "/config/build.json" : settings.configFile;
+    platform::BuildConfig build = platform::LoadBuildConfig(configFile);
+    platform::SetCurrentBuildConfig(build);
+    MatrixPanel::Games() = ParseMatrixGames(ReadText(configFile));
+    InstallServices(settings, build);
+    RegisterCorePanels();
+
+    engine::NodePtr scene = world.templates().Instantiate(AssetsPath::MainScene, nullptr);
+    if (!scene) {
+        spdlog::error("main scene: template \"{}\" is missing or broken", AssetsPath::MainScene);
+        return false;
+    }
+    scene->SetName("CanvasRoot");
+    {
+        // Every scene component exists before the first Awake, as in a loaded scene.
+        engine::World::AwakeBatch batch(world);
+        auto* music = scene->AddComponent<MusicSource>();
+        music->Load(assets + "/audio/bgm.wav");
+        scene->AddComponent<CommonObject>();
+        auto* launch = scene->AddComponent<GameLanuch>();
+        if (settings.isPad) launch->IsPad = *settings.isPad;
+        if (settings.remoteConfig) scene->AddComponent<RemoteConfigDriver>(build);
+    }
+    return true;
+}

@@ -1,0 +1,86 @@
+#include "core/StartPanel.h"
+
+#include <spdlog/spdlog.h>
+
+#include "core/AssetsPath.h"
+#include "core/GMPanel.h"
+#include "core/Helper.h"
+#include "core/MatrixPanel.h"
+#include "core/LaunchHooks.h"
+#include "core/PanelController.h"
+#include "core/Tools.h"
+#include "data/CommonData.h"
+#include "data/EventTempData.h"
+#include "data/LanguageCode.h"
+#include "data/LanguageManager.h"
+#include "data/LocalPrefs.h"
+#include "engine/Button.h"
+#include "engine/Graphic.h"
+#include "platform/BuildConfig.h"
+
+bool StartPanel::IsFirstOpenStart = true;
+
+void StartPanel::OnInit() {
+    PanelBase::OnInit();
+    PanelPath = AssetsPath::StartPanel;
+    cacheType = CacheType::RealTime;
+    panelOrder = PanelOrder::Canvas;
+}
+
+engine::Routine StartPanel::Inited() {
+    Helper::SetActive(FindInView("Matrix"), true);
+    bool chinese = language_code::UsesChineseLayout(LanguageManager::Instance().LanguageCode());
+    Helper::SetActive(FindInView("BG/cn"), chinese);
+    Helper::SetActive(FindInView("BG/en"), !chinese);
+
+    if (auto* gm = ViewComponent<engine::Button>("GM"))
+        gm->AddListener([] { PanelController::Instance().Open<GMPanel>(); });
+    if (auto* matrix = ViewComponent<engine::Button>("Matrix/MatrixButton"))
+        matrix->AddListener([] { PanelController::Instance().Open<MatrixPanel>(); });
+    StartCoroutine(WaitInit());
+    if (auto* old = ViewComponent<engine::Button>("BG/Old")) old->AddListener([this] { ChooseVersion(1); });
+    if (auto* fresh = ViewComponent<engine::Button>("BG/New")) fresh->AddListener([this] { ChooseVersion(0); });
+
+    CommonData& common = CommonData::Instance();
+    int bookId = common.GameData().GetBookId();
+    if (const BookJsonObject* book = common.BookTable.find(bookId)) common.GameData().TargetBook = *book;
+
+    if (auto* policy = ViewComponent<engine::Text>("BG/Policy")) {
+        policy->text = chinese ? kPolicyCn : kPolicyEn;
+        Tools::Instance().CreateLink(policy, [] { Tools::Instance().OpenUrl(platform::CurrentBuildConfig().privacyUrl); });
+    }
+    co_await engine::NextFrame{};
+}
+
+engine::Routine StartPanel::WaitInit() {
+    co_await engine::Seconds{1.f};
+    GameData& game = CommonData::Instance().GameData();
+    if (!game.IsFirstGame() && IsFirstOpenStart) {
+        if (auto* matrix = ViewComponent<engine::Button>("Matrix/MatrixButton")) matrix->Click();
+    }
+    IsFirstOpenStart = false;
+
+    auto* start = ViewComponent<engine::Button>("BG/Start");
+    bool firstGame = game.IsFirstGame();
+    if (start) start->AddListener([this, firstGame] { OnStart(firstGame); });
+    if (firstGame) game.SetIsFirstGame(false);
+}
+
+void StartPanel::OnStart(bool firstGame) {
+    auto& panels = PanelController::Instance();
+    if (firstGame) {
+        // The dress panel closes the start panel once it is shown.
+        panels.OpenByName("DressPanel", {kDressOpenCreate});
+        auto& flags = EventTempData::Instance();
+        if (flags.Event_IsFirstClickStartBtn()) flags.SetEvent_IsFirstClickStartBtn(false);
+    } else {
+        panels.OpenByName("RoomPanel");
+        panels.Close(kName);
+    }
+}
+
+void StartPanel::ChooseVersion(int versionType) {
+    LocalPrefs::Instance().SetInt("VersionType", versionType);
+    spdlog::info("StartPanel: version {} chosen, quitting", versionType);
+    if (auto& quit = LaunchHooks::Instance().quit) quit();
+}

@@ -1,0 +1,66 @@
+#include "core/ToastTip.h"
+
+#include <spdlog/spdlog.h>
+
+#include "core/AssetsPath.h"
+#include "core/PanelController.h"
+#include "data/CommonData.h"
+#include "engine/Graphic.h"
+#include "engine/Timers.h"
+#include "engine/TweenShortcuts.h"
+#include "engine/World.h"
+
+void ToastTip::OnInit() {
+    PanelBase::OnInit();
+    PanelPath = AssetsPath::Toast;
+    cacheType = CacheType::Cache;
+    panelOrder = PanelOrder::CanvasTips;
+}
+
+void ToastTip::OnShow(const PanelArgs& para) {
+    PanelBase::OnShow(para);
+    auto* text = ViewComponent<engine::Text>("Text");
+    auto type = PanelArg<ToastType>(para, 0);
+    if (!text || !type) return;
+    if (*type == ToastType::Text) {
+        text->text = PanelArg<std::string>(para, 1).value_or("");
+        return;
+    }
+    auto id = PanelArg<int>(para, 1);
+    const LanguageJsonObject* row = id ? CommonData::Instance().LanguageData.find(*id) : nullptr;
+    if (!row) {
+        spdlog::error("ToastTip: text {} is not in the language table", id ? std::to_string(*id) : "(none)");
+        return;
+    }
+    text->text = row->text;
+}
+
+void ToastTip::CancelClose() {
+    if (slide_) slide_->Kill();
+    slide_.reset();
+    if (closeTimer_) GetWorld().timers().Cancel(closeTimer_);
+    closeTimer_ = 0;
+}
+
+void ToastTip::OpenAnimation() {
+    PanelBase::OpenAnimation();
+    CancelClose();
+    engine::Node* view = panelTransform.get();
+    if (!view) return;
+    engine::World& world = GetWorld();
+    view->SetLocalPosition(engine::Vec2{0, -300});
+    world.tweens().PlayForward(view);
+    engine::Ref<engine::Behaviour> self(this);
+    slide_ = engine::DOLocalMove(*view, {0, 0, view->LocalPosition().z}, 0.1f);
+    slide_->OnComplete([this, self, &world] {
+        if (!self) return;
+        closeTimer_ = world.timers().After(kShowSeconds, [self] {
+            if (self) PanelController::Instance().Close(kName);
+        }, this);
+    });
+}
+
+void ToastTip::OnDestroy() {
+    CancelClose();
+    GetWorld().timers().CancelAll(this);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Views and pictures of the dress screen, by resource path and picture name.
+#include <string>
+#include <string_view>
+
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+
+namespace engine { class CanvasGroup; }
+
+namespace dressup {
+
+// An instance of the view template `path` under `parent`; nullptr (logged) when missing.
+engine::NodePtr CreateView(std::string_view path, engine::Node* parent);
+// Loads the view template `path` into the cache; false (logged) when it is missing.
+bool PreloadView(const std::string& path);
+// The picture of the item bundle `name` ("1203", "1203light"); nullptr when absent.
+engine::SpritePtr ItemSprite(const std::string& name);
+// Picture `name` of the thumbnail bundle `bundle` ("dresscommon"); nullptr when absent.
+engine::SpritePtr ThumbSprite(const std::string& bundle, const std::string& name);
+// Shows or hides a view through its canvas group: opacity, input and raycasts together.
+void SetActive(engine::CanvasGroup* group, bool show);
+// The language text `id`, or `fallback` when the language table lacks it.
+std::string LangText(int id, const std::string& fallback);
+
+}  // namespace dressup

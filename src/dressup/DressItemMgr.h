@@ -1,0 +1,27 @@
+#pragma once
+// The worn-item rules: what a click on an item puts on and takes off.
+#include "core/SingleTon.h"
+#include "data/DressJsonObject.h"
+#include "engine/Routine.h"
+
+class DressItem;
+
+class DressItemMgr : public SingleTon<DressItemMgr> {
+public:
+    // The player clicked a free item view: clear items clear their category, anything else
+    // is worn or taken off at the end of the frame (bodies cannot be taken off).
+    void OnClickDressItem(DressItem* item);
+    // The same decision at once, without waits and without touching other categories:
+    // dresses saved characters, suits and random outfits.
+    void CreateByData(DressItem* item);
+    // Takes off everything of `type` except bodies and gives its clear item the worn look.
+    void ClearByType(BigEquipType type);
+    // Takes off everything, bodies only when `clearBody`.
+    void ClearAll(bool clearBody);
+
+    int dressItem = 0;  // ID of the item view clicked last
+
+private:
+    // The click's put-on/take-off, one frame apart so taken-off views are gone first.
+    engine::Routine WaitClear();
+};

@@ -1,0 +1,373 @@
+#include "dressup/DressPanel.h"
+
+#include <charconv>
+#include <spdlog/spdlog.h>
+
+#include "core/EventCenter.h"
+#include "core/Helper.h"
+#include "core/PanelController.h"
+#include "data/CommonData.h"
+#include "data/EventTempData.h"
+#include "data/LocalPrefs.h"
+#include "dressup/BookTimeText.h"
+#include "dressup/ColorPanel.h"
+#include "dressup/CustomColor.h"
+#include "dressup/DressAssets.h"
+#include "dressup/DressCalls.h"
+#include "dressup/DressCatalogue.h"
+#include "dressup/DressData.h"
+#include "dressup/DressItemMgr.h"
+#include "dressup/DressRole.h"
+#include "dressup/DressStage.h"
+#include "dressup/SelectData.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Graphic.h"
+#include "engine/TweenShortcuts.h"
+#include "engine/World.h"
+#include "services/AnalyticsController.h"
+
+DressPanel* DressPanel::Instance = nullptr;
+
+namespace {
+constexpr const char* kRadomTimes = "RadomTimes";
+constexpr float kFlexSeconds = 0.3f;
+
+std::string GlobalText(const char* key) {
+    const auto* row = CommonData::Instance().GlobalTable.find(key);
+    return row ? row->param1 : std::string();
+}
+int ToInt(const std::string& text, int fallback) {
+    int value = fallback;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+void SlideX(engine::Node* node, float x, float seconds) {
+    if (!node) return;
+    engine::DOAnchorPos(*node, {x, node->rect().anchoredPosition.y}, seconds)->SetEase(engine::Ease::InFlash);
+}
+}  // namespace
+
+void DressPanel::OnInit() {
+    PanelBase::OnInit();
+    Instance = this;
+    isLoading = true;
+    PanelPath = "Panel/DressPanel";
+    for (const char* path : {kDressListTemplate, kDressTabTemplate, kDressItemTemplate}) dressup::PreloadView(path);
+}
+
+void DressPanel::WireButton(const char* path, std::function<void()> action) {
+    if (auto* button = ViewComponent<engine::Button>(path)) button->AddListener(std::move(action));
+}
+
+void DressPanel::SetText(const char* path, int id, const char* fallback) {
+    if (auto* text = ViewComponent<engine::Text>(path)) text->text = dressup::LangText(id, fallback);
+}
+
+engine::Routine DressPanel::Inited() {
+    Invoke([] { dressup::OpenPanel("AirPanel"); }, 10.f);
+    auto* view = panelTransform.get();
+    if (!view) co_return;
+
+    // Background: one of the two pictures at random.
+    std::vector<std::string> backgrounds;
+    for (std::string rest = GlobalText("DressupBackground"); !rest.empty();) {
+        auto cut = rest.find('#');
+        backgrounds.push_back(rest.substr(0, cut));
+        rest = cut == std::string::npos ? std::string() : rest.substr(cut + 1);
+    }
+    bg = ViewComponent<engine::Image>("BG");
+    if (!backgrounds.empty() && bg) {
+        const int pick = GetWorld().random().Range(0, 2) % int(backgrounds.size());
+        if (auto sprite = dressup::ItemSprite(backgrounds[pick])) bg->sprite = sprite;
+    }
+
+    VerticalParent = FindInView("UI/Scroll/Vertical");
+    HorizontalParent = FindInView("UI/Scroll/Horizontal/Viewport/mask/Content");
+    RoleTransform = FindInView("Player");
+    PlayerRect = RoleTransform;
+    MusicDis = FindInView("UI/MenuPanel/Music/Image");
+    Scroll = FindInView("UI/Scroll");
+    menuPanel = FindInView("UI/MenuPanel");
+    SaveTipCanvas = ViewComponent<engine::CanvasGroup>("UI/SaveTip");
+    DeleteCanvas = ViewComponent<engine::CanvasGroup>("UI/DeleteTip");
+    Flex1 = ViewComponent<engine::Image>("UI/Flex/flex1");
+    Flex2 = ViewComponent<engine::Image>("UI/Flex/flex2");
+    timeTxt = ViewComponent<engine::Text>("UI/MenuPanel/LeftBtn/BookButton/time");
+
+    WireButton("UI/MenuPanel/LeftBtn/BackBtn", [this] { SaveTip(); });
+    WireButton("UI/MenuPanel/Save", [this] {
+        Save(true);
+        auto& flags = EventTempData::Instance();
+        if (flags.Event_IsFirstClickSaveDBtn()) flags.SetEvent_IsFirstClickSaveDBtn(false);
+        dressup::PlayInsert();
+    });
+    WireButton("UI/Scroll/Delete", [this] { Helper::SetActive(DeleteCanvas.get(), true); });
+    WireButton("UI/DeleteTip/bg/Yes", [this] {
+        DressItemMgr::Instance().ClearAll(false);
+        Helper::SetActive(DeleteCanvas.get(), false);
+    });
+    WireButton("UI/DeleteTip/bg/No", [this] { Helper::SetActive(DeleteCanvas.get(), false); });
+    WireButton("UI/DeleteTip/Close", [this] {
+        Helper::SetActive(DeleteCanvas.get(), false);
+        dressup::PlayInsert();
+    });
+    WireButton("UI/SaveTip/Close", [this] { RemoveSaveListener(); });
+    WireButton("UI/Flex", [this] { Flex(); });
+    WireButton("UI/MenuPanel/RadomBtn", [] { engine::World::Current()->routines().Start(&DressItemMgr::Instance(), RandomDress()); });
+    WireButton("UI/MenuPanel/Music", [this] { SetBGSwitch(); });
+    WireButton("UI/MenuPanel/LeftBtn/BookButton", [] { dressup::OpenPanel("BookPanel", {111}); });
+    WireButton("UI/MenuPanel/LeftBtn/Matrix/MatrixButton", [] {
+        AnalyticsController::Instance().Send("ui_open", "ui_name", std::string("moregame_dress"));
+        dressup::OpenPanel("H5GamePanel", {std::string("Game")});
+    });
+    WireButton("UI/MenuPanel/LeftBtn/H5Button", [] {
+        AnalyticsController::Instance().Send("ui_open", "ui_name", std::string("makeup_dress"));
+        dressup::OpenPanel("H5GamePanel", {std::string("MakerUp")});
+    });
+    WireButton("UI/MenuPanel/LeftBtn/openContactBtn", [] {
+        AnalyticsController::Instance().Send("ui_open", "ui_name", std::string("DressContact"));
+        dressup::OpenPanel("ContactPanel");
+    });
+    Helper::SetActive(SaveTipCanvas.get(), false);
+    Helper::SetActive(DeleteCanvas.get(), false);
+    if (auto* mark = MusicDis.get()) mark->SetActive(!CommonData::Instance().GameData().MusicSwitch());
+
+    // The colour grid and mixer live in the layout; their components come with the panel.
+    if (auto* grid = FindInView("UI/Scroll/ColorPanel")) grid->AddComponent<ColorPanel>();
+    if (auto* mixer = FindInView("UI/CustomColor")) mixer->AddComponent<CustomColor>();
+    if (ColorPanel::_instance) ColorPanel::_instance->Show(false);
+
+    DressData::Reset();
+    if (auto* lists = VerticalParent.get(); lists && HorizontalParent) {
+        dressup::BuildCategories(*lists, *HorizontalParent.get());
+    }
+    co_await dressup::BuildItems();
+
+    if (auto* player = RoleTransform.get()) {
+        if (auto role = dressup::CreateView(DressRole::kTemplate, player)) role->AddComponent<DressRole>();
+    }
+    DressStage::Mover() = [this](float x) { SetPlayerPosAni(x); };
+    dressup::OpenCurrentCategory();
+    dressup::ApplyUnlocks();
+
+    SetText("UI/SaveTip/bg/Text", 11004, "Leave without saving your doll?");
+    SetText("UI/SaveTip/bg/No/Text", 10019, "No");
+    SetText("UI/SaveTip/bg/Yes/Text", 10018, "Yes");
+    SetText("UI/DeleteTip/bg/Text", 10024, "Take off everything?");
+    SetText("UI/DeleteTip/bg/No/Text", 10019, "No");
+    SetText("UI/DeleteTip/bg/Yes/Text", 10018, "Yes");
+    dressup::ShowBanner(1);
+
+    auto& common = CommonData::Instance();
+    if (common.isFirstOpenDress) {
+        common.isFirstOpenDress = false;
+        dressup::OpenPanel("BookPanel", {111});
+    }
+    if (auto* player = PlayerRect.get()) player->rect().anchoredPosition.x = -100;
+
+    EventCenter::AddListener(EventType::BookTimeCom, this, &DressPanel::TimeCom);
+    EventCenter::AddListener(EventType::UpdateBookAni, this, &DressPanel::KillBookAni);
+    EventCenter::AddListener(EventType::FirstCloseBook, this, &DressPanel::ShowBookBtn);
+    subscribed_ = true;
+    InitFreeTime();
+    CheckBookBtn();
+    if (auto* line = FindInView("UI/MenuPanel/LeftBtn/H5Button/Image/H5line")) {
+        auto p = line->LocalPosition();
+        engine::DOLocalMove(*line, {p.x, 317, p.z}, 2.f)->SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Restart);
+    }
+    co_await engine::NextFrame{};
+}
+
+void DressPanel::OnShow(const PanelArgs& para) {
+    PanelBase::OnShow(para);
+    auto& data = DressData::Instance();
+    for (const auto& [key, row] : CommonData::Instance().DressPath) {
+        if (row.ID == int(BigEquipType::Body)) continue;
+        DressItemMgr::Instance().OnClickDressItem(data.Item(row.DeleteID));
+    }
+    const auto mode = PanelArg<DressOpenType>(para, 0).value_or(
+        DressOpenType(PanelArg<int>(para, 0).value_or(int(DressOpenType::Create))));
+    const int second = PanelArg<int>(para, 1).value_or(0);
+    switch (mode) {
+    case DressOpenType::Suit:
+        StartNewCharacter();
+        if (DressRole::_instance) DressRole::_instance->CreateByBook(second);
+        break;
+    case DressOpenType::Edit:
+        isAdd = false;
+        CommonData::Instance().currentSaveID = second;
+        if (DressRole::_instance) DressRole::_instance->CreateBuyLocalData(second);
+        break;
+    case DressOpenType::Create:
+        StartNewCharacter();
+        break;
+    }
+    dressup::EnterInterstitialScene();
+}
+
+void DressPanel::StartNewCharacter() {
+    isAdd = true;
+    auto& common = CommonData::Instance();
+    common.currentSaveID = common.GameData().BodySaveSum();
+    const int body = ToInt(GlobalText("DefaultBodyID"), 101);
+    DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(body));
+}
+
+void DressPanel::OnShowed() { dressup::ClosePanel("StartPanel"); }
+
+void DressPanel::Save(bool ToRoom) {
+    auto& common = CommonData::Instance();
+    if (isAdd) {
+        isAdd = false;
+        const int count = common.GameData().BodySaveSum() + 1;
+        common.GameData().SetBodySaveSum(count);
+        common.currentSaveID = count;
+    }
+    if (DressRole::_instance) DressRole::_instance->SaveRole();
+    dressup::ClosePanel(kName);
+    if (ToRoom) dressup::OpenPanel("RoomPanel");
+    dressup::PlayInsert();
+}
+
+void DressPanel::SaveTip() {
+    Helper::SetActive(SaveTipCanvas.get(), true);
+    auto* no = ViewComponent<engine::Button>("UI/SaveTip/bg/No");
+    auto* yes = ViewComponent<engine::Button>("UI/SaveTip/bg/Yes");
+    // Wired afresh for every showing, so an earlier showing adds nothing twice.
+    if (no) {
+        no->RemoveAllListeners();
+        no->AddListener([this] { RemoveSaveListener(); });
+    }
+    if (yes) {
+        yes->RemoveAllListeners();
+        yes->AddListener([this] { Leave(); });
+    }
+}
+
+void DressPanel::RemoveSaveListener() {
+    if (auto* no = ViewComponent<engine::Button>("UI/SaveTip/bg/No")) no->RemoveAllListeners();
+    if (auto* yes = ViewComponent<engine::Button>("UI/SaveTip/bg/Yes")) yes->RemoveAllListeners();
+    Helper::SetActive(SaveTipCanvas.get(), false);
+}
+
+void DressPanel::Leave() {
+    dressup::ClosePanel(kName);
+    dressup::OpenPanel("RoomPanel");
+    auto& flags = EventTempData::Instance();
+    if (flags.Event_IsFirstClickSaveDBtn()) flags.SetEvent_IsFirstClickSaveDBtn(false);
+    dressup::PlayInsert();
+}
+
+engine::Routine DressPanel::RandomDress() {
+    auto& prefs = LocalPrefs::Instance();
+    int freeTimes = prefs.GetInt(kRadomTimes, 3);
+    if (freeTimes > 0) {
+        auto ids = SelectData::Instance().GetAllRandomDressId();
+        DressItemMgr::Instance().ClearAll(false);
+        co_await engine::NextFrame{};
+        if (!DressData::HasInstance()) co_return;
+        for (int id : ids) DressItemMgr::Instance().CreateByData(DressData::Instance().Item(id));
+        prefs.SetInt(kRadomTimes, freeTimes - 1);
+    } else {
+        dressup::PlayRewarded(
+            [] {
+                LocalPrefs::Instance().SetInt(kRadomTimes, 3);
+                if (Instance) Instance->InitFreeTime();
+            },
+            "");
+    }
+    if (Instance) Instance->InitFreeTime();
+}
+
+void DressPanel::InitFreeTime() {
+    freeTimes = LocalPrefs::Instance().GetInt(kRadomTimes, 3);
+    auto* freeFace = FindInView("UI/MenuPanel/RadomBtn/free");
+    auto* videoFace = FindInView("UI/MenuPanel/RadomBtn/video");
+    Helper::SetActive(freeFace, freeTimes > 0);
+    Helper::SetActive(videoFace, freeTimes <= 0);
+    if (auto* count = ViewComponent<engine::Text>("UI/MenuPanel/RadomBtn/free/Text")) count->text = std::to_string(freeTimes);
+}
+
+void DressPanel::SetPlayerPosAni(float tempOffset) {
+    offsetX = tempOffset;
+    SlideX(PlayerRect.get(), tempOffset, 0.2f);
+}
+
+void DressPanel::Flex() {
+    flexState = !flexState;
+    if (auto* img = Flex1.get()) img->enabled = !flexState;
+    if (auto* img = Flex2.get()) img->enabled = flexState;
+    SlideX(Scroll.get(), flexState ? 100.f : -540.f, kFlexSeconds);
+    SlideX(PlayerRect.get(), flexState ? 0.f : offsetX, kFlexSeconds);
+    SlideX(menuPanel.get(), flexState ? -180.f : 0.f, kFlexSeconds);
+}
+
+void DressPanel::SetBGSwitch() {
+    auto& game = CommonData::Instance().GameData();
+    game.SetMusicSwitch(!game.MusicSwitch());
+    if (auto* mark = MusicDis.get()) mark->SetActive(!game.MusicSwitch());
+}
+
+void DressPanel::Update() {
+    auto& game = CommonData::Instance().GameData();
+    if (!game.BookTimeIsStart) return;
+    if (auto* text = timeTxt.get()) text->text = dressup::BookTimeText(game.bookTime);
+}
+
+void DressPanel::TimeCom() {
+    auto* button = FindInView("UI/MenuPanel/LeftBtn/BookButton");
+    if (!button) return;
+    if (bookAni) bookAni->Kill();
+    bookAni = engine::DOShakeRotation(*button, 1.f, {10, 10, 10}, 10, 180, false);
+    bookAni->SetLoops(-1, engine::LoopType::Incremental);
+}
+
+void DressPanel::KillBookAni() {
+    if (bookAni) bookAni->Kill();
+    bookAni.reset();
+    if (auto* button = FindInView("UI/MenuPanel/LeftBtn/BookButton")) button->rect().localEulerAngles = {0, 0, 0};
+}
+
+void DressPanel::ShowBookBtn() {
+    auto* flying = FindInView("UI/MenuPanel/bookAni");
+    auto* target = FindInView("UI/MenuPanel/bookPos");
+    if (!flying || !target) return;
+    Helper::SetActive(flying, true);
+    engine::NodeRef flyingRef(flying);
+    engine::DOLocalMove(*flying, target->LocalPosition(), 1.f)->SetEase(engine::Ease::Linear).OnComplete([this, flyingRef] {
+        Helper::SetActive(flyingRef.get(), false);
+        CommonData::Instance().GameData().IsFirstOpenBox = false;
+        CheckBookBtn();
+    });
+}
+
+void DressPanel::CheckBookBtn() {
+    Helper::SetActive(FindInView("UI/MenuPanel/LeftBtn/BookButton"), !CommonData::Instance().GameData().IsFirstOpenBox);
+}
+
+void DressPanel::Unsubscribe() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    EventCenter::RemoveListener(EventType::BookTimeCom, this, &DressPanel::TimeCom);
+    EventCenter::RemoveListener(EventType::UpdateBookAni, this, &DressPanel::KillBookAni);
+    EventCenter::RemoveListener(EventType::FirstCloseBook, this, &DressPanel::ShowBookBtn);
+}
+
+void DressPanel::Destroy(PanelBase* panel, const std::string& name) {
+    PanelBase::Destroy(panel, name);
+    DressData::Reset();
+    dressup::UnloadAtlas(true);
+    dressup::HideBanner();
+    dressup::ClosePanel("AirPanel");
+    Unsubscribe();
+    if (bookAni) bookAni->Kill();
+    bookAni.reset();
+    DressStage::Mover() = nullptr;
+}
+
+void DressPanel::OnDestroy() {
+    Unsubscribe();
+    if (Instance == this) Instance = nullptr;
+    dressup::UnloadAtlas(false);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Recording stand-ins of the device services for tests.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/IClipboard.h"
+#include "platform/IMediaScanner.h"
+#include "platform/IShare.h"
+#include "platform/IUrlOpener.h"
+
+namespace platform {
+
+class FakeUrlOpener : public IUrlOpener {
+public:
+    bool OpenUrl(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+class FakeClipboard : public IClipboard {
+public:
+    bool SetText(const std::string& t) override {
+        text = t;
+        return true;
+    }
+    std::string text;
+};
+
+class FakeShare : public IShare {
+public:
+    struct Call {
+        std::string filePath, title, shareUrl;
+    };
+    void ShareImage(const std::string& f, const std::string& t, const std::string& u) override {
+        calls.push_back({f, t, u});
+    }
+    std::vector<Call> calls;
+};
+
+class FakeMediaScanner : public IMediaScanner {
+public:
+    void ScanFile(const std::vector<std::string>& paths) override {
+        if (fail) throw std::runtime_error("media scanner unavailable");
+        scanned.insert(scanned.end(), paths.begin(), paths.end());
+    }
+    bool fail = false;
+    std::vector<std::string> scanned;
+};
+
+}  // namespace platform

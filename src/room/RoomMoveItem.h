@@ -1,0 +1,53 @@
+#pragma once
+// A placed room item (character, decoration, bubble or word): pressed to the front, dragged
+// through the drag layer keeping its grab point, dropped on the delete zone to go.
+#include <string>
+
+#include "data/LocalData.h"
+#include "engine/Component.h"
+#include "engine/Graphic.h"
+#include "engine/InputField.h"
+#include "engine/Math.h"
+#include "engine/Node.h"
+
+class RoomMoveItem : public engine::Behaviour {
+public:
+    RoomMoveType moveType = RoomMoveType::Decorate;  // kind of item
+    bool m_isPrecision = true;  // keep the grab offset while dragging
+    int SaveDataID = 0;         // Body: the character's save ID; otherwise the room table ID
+    engine::Vec3 m_offset;      // item minus pointer, world units, fixed at drag start
+    engine::NodeRef m_Rect;     // the item's own node
+    engine::Ref<engine::Image> image;  // the item's own picture (its raycast target)
+    bool isDrag = false;        // set by a drag; cleared by the next click on a bubble
+    engine::Vec3 OriPos;        // world position at drag start
+    int Index = 0;              // sibling index in the room layer at drag start
+
+    void Awake() override;
+    // Sets the picture and resizes the item to it.
+    void SetSprite(engine::SpritePtr sprite);
+    // Sets a bubble's text.
+    void SetText(const std::string& text);
+    // The bubble's input field, child "InputField" (looked up on first use).
+    engine::InputField* Text();
+    // Gives a new item its cascading start position and advances the cascade.
+    void SetOffset();
+    // Returns the item from the drag layer to the room layer at its old sibling index.
+    void RestPos();
+    // Follows the pointer, keeping the grab offset.
+    void SetDraggedPosition(const engine::PointerEvent& eventData);
+
+    unsigned PointerHandlers() const override { return kDown | kBeginDrag | kDrag | kEndDrag | kClick; }
+    bool OnPointerDown(engine::PointerEvent& eventData) override;
+    bool OnBeginDrag(engine::PointerEvent& eventData) override;
+    bool OnDrag(engine::PointerEvent& eventData) override;
+    bool OnEndDrag(engine::PointerEvent& eventData) override;
+    bool OnPointerClick(engine::PointerEvent& eventData) override;
+    const char* TypeName() const override { return "RoomMoveItem"; }
+
+private:
+    // A screen point on the canvas plane, in world units.
+    engine::Vec3 PointerWorld(engine::Vec2 screen) const;
+
+    engine::Ref<engine::InputField> text_;
+    engine::Ref<engine::Graphic> Placeholder;
+};

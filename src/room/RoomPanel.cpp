@@ -1,0 +1,428 @@
+#include "room/RoomPanel.h"
+
+#include <spdlog/spdlog.h>
+
+#include "core/EventCenter.h"
+#include "data/CommonData.h"
+#include "data/LocalDataManager.h"
+#include "data/TableManager.h"
+#include "engine/Button.h"
+#include "engine/Ease.h"
+#include "engine/TweenShortcuts.h"
+#include "engine/World.h"
+#include "room/RoomAssets.h"
+#include "room/RoomCharacterFiles.h"
+#include "room/RoomData.h"
+#include "room/RoomGridBodyItem.h"
+#include "room/RoomLinks.h"
+#include "room/RoomMoveItem.h"
+#include "room/RoomRole.h"
+#include "services/AnalyticsController.h"
+
+RoomPanel* RoomPanel::_instance = nullptr;
+
+namespace {
+int DefaultBgId() {
+    auto* row = CommonData::Instance().GlobalTable.find("DefaultBGID");
+    if (!row) return 0;
+    try {
+        return std::stoi(row->param1);
+    } catch (const std::exception&) {
+        spdlog::warn("room: global 'DefaultBGID' is not an integer: '{}'", row->param1);
+        return 0;
+    }
+}
+
+std::string LangText(int id) {
+    auto* row = CommonData::Instance().LanguageData.find(id);
+    return row ? row->text : std::string();
+}
+}  // namespace
+
+std::string BookCountdownText(float seconds) {
+    int s = seconds > 0 ? static_cast<int>(seconds) : 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", s / 60, s % 60);
+    return buf;
+}
+
+RoomPanel::RoomPanel() : bGID(DefaultBgId()) {}
+
+RoomPanel::~RoomPanel() {
+    if (_instance == this) _instance = nullptr;
+}
+
+engine::Node* RoomPanel::Find(const char* path) const {
+    auto* root = panelTransform.get();
+    auto* node = root ? root->Find(path) : nullptr;
+    if (!node) spdlog::warn("room: view has no '{}'", path);
+    return node;
+}
+
+void RoomPanel::Bind(const char* path, std::function<void()> fn) {
+    auto* node = Find(path);
+    auto* button = node ? node->GetComponent<engine::Button>() : nullptr;
+    if (button) button->AddListener(std::move(fn));
+}
+
+// ---- panel life ----
+
+void RoomPanel::OnInit() {
+    PanelBase::OnInit();
+    isLoading = true;
+    cacheType = CacheType::RealTime;
+    _instance = this;
+    PanelPath = "Panel/RoomPanel";
+    auto& data = RoomData::Instance();
+    data.RoomTableData.clear();
+    try {
+        TableManager::Instance().LoadTable("Table/deploy_room", data.RoomTableData);
+    } catch (const TableError& e) {
+        spdlog::error("room: {}", e.what());
+    }
+}
+
+RoomPanel* RoomPanel::OpenOn(engine::Node& host, engine::Node& layer) {
+    auto* panel = host.AddComponent<RoomPanel>();
+    panel->OnInit();
+    if (!panel->Init()) return panel;
+    panel->panelTransform->SetParent(&layer);
+    panel->StartCoroutine([](RoomPanel* p) -> engine::Routine {
+        co_await p->Inited();
+        p->OnShow({});
+    }(panel));
+    return panel;
+}
+
+void RoomPanel::OnShow(const PanelArgs& para) {
+    PanelBase::OnShow(para);
+    CallLink(Links().reportInterstitialScene, "reportInterstitialScene", std::string("DIYPanel"));
+}
+
+engine::Routine RoomPanel::Inited() {
+    auto& analytics = AnalyticsController::Instance();
+    auto& game = CommonData::Instance().GameData();
+    analytics.Send("ui_open", "ui_name", std::string("RoomPanel"));
+
+    Bind("UI/MenuPanel/LeftBtn/Matrix/MatrixButton", [] {
+        AnalyticsController::Instance().Send("ui_open", "ui_name", std::string("moregame"));
+        CallLink(Links().openWebGame, "openWebGame", std::string("Game"));
+    });
+    Bind("UI/MenuPanel/LeftBtn/H5Button", [] {
+        AnalyticsController::Instance().Send("ui_open", "ui_name", std::string("makeup"));
+        CallLink(Links().openWebGame, "openWebGame", std::string("MakerUp"));
+    });
+    Bind("UI/MenuPanel/LeftBtn/openContactBtn",
+         [] { AnalyticsController::Instance().Send("ui_open", "ui_name", std::string("RoomContact")); });
+
+    VerticalParent = Find("UI/Scroll/Vertical");
+    HorizontalParent = Find("UI/Scroll/Horizontal/Viewport/mask2d/Content");
+    scroll = Find("UI/Scroll");
+    menuPanel = Find("UI/MenuPanel");
+    Content = Find("Content");
+    Temp = Find("UI/Temp");
+    FlexObj = Find("UI/MenuPanel/LeftBtn/Flex");
+    DeleteIcon = Find("UI/Delete");
+    MusicDis = Find("UI/MenuPanel/Music/Image");
+    if (auto* n = Find("UI")) UI = n->GetComponent<engine::CanvasGroup>();
+    if (auto* n = Find("UI/DeleteTip")) DeleteCanvas = n->GetComponent<engine::CanvasGroup>();
+    if (auto* n = DeleteIcon.get()) DeleteImg = n->GetComponent<engine::CanvasGroup>();
+    if (auto* n = Find("UI/MenuPanel/LeftBtn/Flex/flex1")) Flex1 = n->GetComponent<engine::Image>();
+    if (auto* n = Find("UI/MenuPanel/LeftBtn/Flex/flex2")) Flex2 = n->GetComponent<engine::Image>();
+    screenBtn = Find("UI/Scroll/Screen");
+    if (auto* n = Find("UI/MenuPanel/LeftBtn/BookButton/time")) timeTxt = n->GetComponent<engine::Text>();
+    if (auto* d = DeleteIcon.get()) d->SetActive(false);
+
+    Bind("UI/MenuPanel/LeftBtn/Flex", [this] { Flex(); });
+    Bind("UI/Scroll/Screen", [this] { OpenScreen(); });
+    Bind("UI/MenuPanel/LeftBtn/BookButton", [] { CallLink(Links().openBook, "openBook", 222); });
+    Bind("UI/MenuPanel/LeftBtn/DeleteAll", [this] { ShowGroup(DeleteCanvas.get(), true); });
+    Bind("UI/DeleteTip/bg/Yes", [this] {
+        DeleteAll();
+        ShowGroup(DeleteCanvas.get(), false);
+    });
+    Bind("UI/DeleteTip/Close", [this] { ShowGroup(DeleteCanvas.get(), false); });
+    Bind("UI/DeleteTip/bg/No", [this] { ShowGroup(DeleteCanvas.get(), false); });
+    Bind("UI/MenuPanel/Music", [this] { SetBGSwitch(); });
+    if (auto* m = MusicDis.get()) m->SetActive(!game.MusicSwitch());
+
+    co_await BuildCatalogue();
+    co_await BuildCharacterList();
+    ScreenInit();
+
+    auto saved = LocalDataManager::Instance().ReadData<LocalRoomData>("RoomSave_0.data");
+    if (saved) CreateRoom(*saved);
+    else SetBGID(bGID);
+
+    // Unlock pass: entries whose video was watched on an earlier run.
+    auto& locks = RoomData::Instance().RoomAllGridLockItem;
+    for (int id : game.GetRoomItem())
+        if (auto it = locks.find(id); it != locks.end()) it->second->SetAdsItem(false);
+
+    InitText();
+    if (!game.Saved()) {
+        CallLink(Links().openRate, "openRate");
+        game.SetSaved(true);
+    }
+    CallLink(Links().showBanner, "showBanner", 1);
+    if (auto* c = Content.get()) c->rect().anchoredPosition.x = -100;
+    ShareScreenPanel(false);
+    EventCenter::AddListener(EventType::BookTimeCom, this, &RoomPanel::TimeCom);
+    EventCenter::AddListener(EventType::UpdateBookAni, this, &RoomPanel::KillBookAni);
+    checkBookBtn();
+    H5LineEff();
+    co_await engine::NextFrame{};
+}
+
+engine::Routine RoomPanel::BuildCatalogue() {
+    auto& common = CommonData::Instance();
+    auto& data = RoomData::Instance();
+    for (auto& [key, row] : common.RoomPath) {
+        auto type = static_cast<RoomMoveType>(row.ID);
+        const char* listPath = type == RoomMoveType::Body ? "Prefabs/Room/RoomBodyVerticalItem" : "Prefabs/Room/RoomVerticalItem";
+        auto list = CreateView(listPath, VerticalParent.get());
+        if (list) {
+            auto* item = RoomVerticalItem::Create(list.get(), type);
+            item->SetCanvasActive(false);
+            if (type == RoomMoveType::Body) CreateBodyGridTransform = item->CreateTransform;
+        }
+        if (auto tab = CreateView("Prefabs/Room/RoomHorizontalItem", HorizontalParent.get()))
+            RoomHorizontalItem::Create(tab.get(), type)->SetActive(false);
+    }
+    int made = 0;
+    for (auto& [id, row] : data.RoomTableData) {
+        if (made % 25 == 0) co_await engine::NextFrame{};
+        ++made;
+        auto* list = data.Vertical(row.categoryId);
+        if (!list || !list->CreateTransform) {
+            spdlog::warn("room: entry {} has no list for category {}", id, static_cast<int>(row.categoryId));
+            continue;
+        }
+        if (auto entry = CreateView("Prefabs/Room/RoomGridItem", list->CreateTransform.get()))
+            RoomGridItem::Create(entry.get(), row);
+    }
+    if (auto* list = data.Vertical(data.currentOpenGroup)) list->SetCanvasActive(true);
+    if (auto* tab = data.Horizontal(data.currentOpenGroup)) tab->SetActive(true);
+}
+
+engine::Routine RoomPanel::BuildCharacterList() {
+    auto& files = LocalDataManager::Instance();
+    files.EnsureFolder("//BodyDir");
+    auto dated = DatedFilesIn(files.DataDir() + "/BodyDir", files.ListFolder("BodyDir"));
+    SortNewestFirst(dated);
+    for (auto& [name, when] : dated) {
+        co_await engine::EndOfFrame{};
+        auto record = files.ReadData<LocalRoleData>("//BodyDir/" + name);
+        if (!record || !CreateBodyGridTransform) continue;
+        if (auto entry = CreateView("Prefabs/Room/RoomGridBodyItem", CreateBodyGridTransform.get()))
+            bodyItems_.push_back(std::make_unique<RoomGridBodyItem>(entry.get(), std::move(*record)));
+    }
+}
+
+void RoomPanel::Destroy(PanelBase* panel, const std::string& name) {
+    if (destroyed_) return;
+    destroyed_ = true;
+    Save();
+    RoomData::Reset();
+    PanelBase::Destroy(panel, name);
+    CallLink(Links().unloadAtlas, "unloadAtlas", true);
+    CallLink(Links().hideBanner, "hideBanner");
+    EventCenter::RemoveListener(EventType::BookTimeCom, this, &RoomPanel::TimeCom);
+    EventCenter::RemoveListener(EventType::UpdateBookAni, this, &RoomPanel::KillBookAni);
+    if (bookAni) bookAni->Kill();
+    bookAni.reset();
+}
+
+void RoomPanel::OnDestroy() {
+    if (!destroyed_) {
+        // Torn down without the close path (the scene went): still keep the room.
+        Save();
+        EventCenter::RemoveListener(EventType::BookTimeCom, this, &RoomPanel::TimeCom);
+        EventCenter::RemoveListener(EventType::UpdateBookAni, this, &RoomPanel::KillBookAni);
+        destroyed_ = true;
+    }
+    if (_instance == this) _instance = nullptr;
+    CallLink(Links().unloadAtlas, "unloadAtlas", false);
+}
+
+void RoomPanel::OnApplicationFocus(bool focus) {
+    if (!focus) Save();
+}
+
+// ---- the room ----
+
+void RoomPanel::SetBGID(int id) {
+    auto* row = RoomData::Instance().RoomTableData.find(id);
+    if (!row) {
+        spdlog::warn("room: background {} is not in the room table, ignored", id);
+        return;
+    }
+    bGID = id;
+    auto* bg = Find("BG");
+    auto* image = bg ? bg->GetComponent<engine::Image>() : nullptr;
+    if (!image) return;
+    image->type = row->isRepeat ? engine::Image::Type::Tiled : engine::Image::Type::Simple;
+    image->sprite = ItemSprite(std::to_string(id));
+}
+
+void RoomPanel::Save() {
+    auto* content = Content.get();
+    if (!content) return;
+    LocalRoomData room;
+    room.SaveNameID = 0;
+    room.BGID = bGID;
+    auto& analytics = AnalyticsController::Instance();
+    for (auto& child : content->Children()) {
+        if (child->IsDestroyed() || !child->ActiveSelf()) continue;
+        auto* mover = child->GetComponent<RoomMoveItem>();
+        if (!mover) continue;
+        LocalRoomDataItem item;
+        item.type = mover->moveType;
+        engine::Vec3 p = child->LocalPosition();
+        item.posX = p.x;
+        item.posY = p.y;
+        if (mover->moveType == RoomMoveType::Body) {
+            item.SaveNameID = mover->SaveDataID;
+        } else {
+            item.ID = mover->SaveDataID;
+            if (mover->moveType == RoomMoveType::Chat)
+                if (auto* field = mover->Text()) item.Text = field->GetText();
+        }
+        room.localRoomDataItems.push_back(std::move(item));
+        analytics.Send("item_use", EventParams{{"item_type1", 1},
+                                               {"item_id", mover->SaveDataID},
+                                               {"item_type2", static_cast<int>(mover->moveType)}});
+    }
+    LocalDataManager::Instance().SaveData(room, "RoomSave_");
+}
+
+void RoomPanel::CreateRoom(const LocalRoomData& room) {
+    SetBGID(room.BGID);
+    for (auto& item : room.localRoomDataItems) CreateRoomItem(item);
+}
+
+void RoomPanel::CreateRoomItem(const LocalRoomDataItem& item) {
+    RoomMoveItem* mover = nullptr;
+    switch (item.type) {
+        case RoomMoveType::Body: {
+            auto record = CreateRoleByData(item.SaveNameID);
+            if (!record) return;
+            mover = CreateCharacter(*record);
+            break;
+        }
+        case RoomMoveType::Decorate:
+        case RoomMoveType::Word:
+        case RoomMoveType::Chat:
+            mover = CreateDecoration(item.type, item.ID);
+            if (mover && item.type == RoomMoveType::Chat) mover->SetText(item.Text);
+            break;
+        default:
+            spdlog::warn("room: saved item of kind {} skipped", static_cast<int>(item.type));
+            return;
+    }
+    if (mover) mover->GetNode().rect().anchoredPosition = {item.posX, item.posY};
+}
+
+std::optional<LocalRoleData> RoomPanel::CreateRoleByData(int id) {
+    return LocalDataManager::Instance().ReadData<LocalRoleData>("//BodyDir/BodySave_" + std::to_string(id) + ".data");
+}
+
+RoomMoveItem* RoomPanel::Place(const char* templatePath, RoomMoveType type, int saveId) {
+    auto view = CreateView(templatePath, Content.get());
+    if (!view) return nullptr;
+    auto* mover = view->GetComponent<RoomMoveItem>();
+    if (!mover) mover = view->AddComponent<RoomMoveItem>();
+    mover->moveType = type;
+    mover->SaveDataID = saveId;
+    return mover;
+}
+
+RoomMoveItem* RoomPanel::CreateDecoration(RoomMoveType type, int id) {
+    auto* mover = Place(type == RoomMoveType::Chat ? "Prefabs/Room/RoomChatItem" : "Prefabs/Room/RoomItem", type, id);
+    if (mover) mover->SetSprite(ItemSprite(std::to_string(id)));
+    return mover;
+}
+
+RoomMoveItem* RoomPanel::CreateCharacter(const LocalRoleData& record) {
+    auto* mover = Place("Prefabs/Role/RoomRole", RoomMoveType::Body, record.SaveNameID);
+    if (!mover) return nullptr;
+    auto* role = mover->GetNode().GetComponent<RoomRole>();
+    if (!role) role = mover->GetNode().AddComponent<RoomRole>();
+    role->CreateRole(&record);
+    return mover;
+}
+
+void RoomPanel::DeleteAll() {
+    if (auto* content = Content.get())
+        for (auto& child : content->Children()) child->Destroy();
+    CommonData::Instance().GameData().SetRoomPos(0);
+}
+
+void RoomPanel::SetBGSwitch() {
+    auto& game = CommonData::Instance().GameData();
+    game.SetMusicSwitch(!game.MusicSwitch());
+    if (auto* m = MusicDis.get()) m->SetActive(!game.MusicSwitch());
+}
+
+void RoomPanel::Flex() { ShowMenu(flexState); }
+
+void RoomPanel::ShowMenu(bool isActive) {
+    flexState = !isActive;
+    ShowGroup(DeleteImg.get(), isActive);
+    if (auto* f = Flex1.get()) f->enabled = isActive;
+    if (auto* f = Flex2.get()) f->enabled = !isActive;
+    if (auto* s = scroll.get())
+        engine::DOAnchorPos(*s, {isActive ? -540.f : -180.f, s->rect().anchoredPosition.y}, 0.3f)->SetEase(engine::Ease::InFlash);
+    if (auto* m = menuPanel.get())
+        engine::DOAnchorPos(*m, {isActive ? 0.f : -180.f, m->rect().anchoredPosition.y}, 0.3f)->SetEase(engine::Ease::InFlash);
+}
+
+void RoomPanel::SetDeleteIcon(bool state) {
+    if (auto* d = DeleteIcon.get()) d->SetActive(state);
+    if (auto* s = screenBtn.get()) s->SetActive(!state);
+}
+
+void RoomPanel::checkBookBtn() {
+    auto& game = CommonData::Instance().GameData();
+    auto* book = Find("UI/MenuPanel/LeftBtn/BookButton");
+    auto* left = Find("UI/MenuPanel/LeftBtn");
+    if (book) book->SetActive(!game.IsFirstOpenBox);
+    if (left) left->rect().anchoredPosition = game.IsFirstOpenBox ? engine::Vec2{97, 193} : engine::Vec2{94, -70.2f};
+}
+
+void RoomPanel::TimeCom() {
+    auto* book = Find("UI/MenuPanel/LeftBtn/BookButton");
+    if (!book) return;
+    if (bookAni) bookAni->Kill();
+    bookAni = engine::DOShakeRotation(*book, 1.f, {10, 10, 10}, 10, 180, false)->SetLoops(-1, engine::LoopType::Incremental);
+}
+
+void RoomPanel::KillBookAni() {
+    if (bookAni) bookAni->Kill();
+    bookAni.reset();
+    if (auto* book = Find("UI/MenuPanel/LeftBtn/BookButton")) book->rect().localEulerAngles = {0, 0, 0};
+}
+
+void RoomPanel::H5LineEff() {
+    auto* line = Find("UI/MenuPanel/LeftBtn/H5Button/Image/H5line");
+    if (!line) return;
+    engine::Vec3 p = line->LocalPosition();
+    engine::DOLocalMove(*line, {p.x, 317, p.z}, 2.f)->SetEase(engine::Ease::Linear)->SetLoops(-1, engine::LoopType::Restart);
+    spdlog::debug("room: make-up line running");
+}
+
+void RoomPanel::InitText() {
+    auto set = [this](const char* path, int id) {
+        auto* n = Find(path);
+        if (auto* t = n ? n->GetComponent<engine::Text>() : nullptr) t->text = LangText(id);
+    };
+    set("UI/DeleteTip/bg/Text", 10015);
+    set("UI/DeleteTip/bg/No/Text", 10019);
+    set("UI/DeleteTip/bg/Yes/Text", 10018);
+}
+
+void RoomPanel::Update() {
+    auto& game = CommonData::Instance().GameData();
+    if (!game.BookTimeIsStart) return;
+    if (auto* t = timeTxt.get()) t->text = BookCountdownText(game.bookTime);
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The room decoration screen: background, placed items, the catalogue, the left menu and
+// the screenshot mode. The room is saved on every close and every loss of focus and rebuilt
+// from "RoomSave_0.data" on every opening.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/PanelBase.h"
+#include "data/LocalData.h"
+#include "engine/Canvas.h"
+#include "engine/Component.h"
+#include "engine/Graphic.h"
+#include "engine/Math.h"
+#include "engine/Node.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
+
+class RoomGridBodyItem;
+class RoomMoveItem;
+
+class RoomPanel : public PanelBase {
+public:
+    static constexpr const char* kName = "RoomPanel";
+    std::string PanelName() const override { return kName; }
+    // The live room panel; placed items and the catalogue reach the room through it.
+    static RoomPanel* _instance;
+
+    engine::NodeRef VerticalParent;           // "UI/Scroll/Vertical": the category lists
+    engine::NodeRef HorizontalParent;         // tabs' parent
+    engine::NodeRef CreateBodyGridTransform;  // the Body list's content: character entries
+    engine::NodeRef scroll;                   // "UI/Scroll": the sliding catalogue
+    engine::NodeRef menuPanel;                // "UI/MenuPanel": the sliding left menu
+    engine::NodeRef Content;                  // "Content": placed items, sibling order = drawing order
+    engine::NodeRef Temp;                     // "UI/Temp": the drag layer
+    engine::NodeRef FlexObj;                  // the collapse button
+    engine::NodeRef DeleteIcon;               // "UI/Delete": the delete zone
+    engine::NodeRef MusicDis;                 // the music-off mark
+    engine::Ref<engine::CanvasGroup> UI;            // "UI"
+    engine::Ref<engine::CanvasGroup> DeleteCanvas;  // "UI/DeleteTip": clear-room confirmation
+    engine::Ref<engine::CanvasGroup> DeleteImg;     // the delete zone's group
+    engine::Ref<engine::Image> Flex1, Flex2;        // the collapse button's two arrows
+    engine::NodeRef screenBtn;                // "UI/Scroll/Screen"
+    engine::TweenPtr bookAni;                 // running shake of the book button
+    engine::Ref<engine::Text> timeTxt;        // the book countdown
+    bool flexState = false;                   // the menu is collapsed
+
+    // Screenshot mode.
+    engine::Ref<engine::CanvasGroup> ScreenPanel;  // "ScreenPanel"
+    std::string scrPathName;                       // the last picture written
+    engine::Rect rect, MainRect;                   // capture area: the whole screen
+    engine::NodeRef scrUI;                         // the save / share bar
+    engine::NodeRef flash;                         // white flash while capturing
+    engine::NodeRef shareScreenUI;                 // the bar, slid in and out
+    engine::Ref<engine::Image> CloseBtn;           // the mode's close button picture
+
+    RoomPanel();
+    ~RoomPanel() override;
+
+    // ---- panel life ----
+    // Takes the live slot and loads the room table.
+    void OnInit() override;
+    // The stepwise opening routine.
+    engine::Routine Inited() override;
+    // Shows the view and reports the interstitial entry scene.
+    void OnShow(const PanelArgs& para) override;
+    // Close path: saves, drops the catalogue state, releases the view and listeners.
+    void Destroy(PanelBase* panel, const std::string& name) override;
+    // Runs the opening with the view on `layer`, without the panel manager (tests, tools).
+    static RoomPanel* OpenOn(engine::Node& host, engine::Node& layer);
+
+    // ---- the room ----
+    int BGID() const { return bGID; }
+    // Sets the background (tiled or drawn once by its row); unknown IDs are ignored.
+    void SetBGID(int id);
+    // Writes the room ("RoomSave_0.data"); items being dragged are left out.
+    void Save();
+    // Rebuilds the saved room in its order.
+    void CreateRoom(const LocalRoomData& localRoomData);
+    // Rebuilds one saved item; unknown kinds and missing characters are skipped.
+    void CreateRoomItem(const LocalRoomDataItem& item);
+    // The character record of save `id`, or nothing.
+    std::optional<LocalRoleData> CreateRoleByData(int id);
+    // Places a new decoration, bubble or word of room table row `id`.
+    RoomMoveItem* CreateDecoration(RoomMoveType type, int id);
+    // Places a character.
+    RoomMoveItem* CreateCharacter(const LocalRoleData& record);
+    // Removes every placed item and restarts the cascade; the background stays.
+    void DeleteAll();
+    // Music on or off.
+    void SetBGSwitch();
+    // The collapse button.
+    void Flex();
+    // Slides the menu and catalogue in (true) or out.
+    void ShowMenu(bool isActive);
+    // Shows the delete zone (and hides the screenshot button) while an item is dragged.
+    void SetDeleteIcon(bool state);
+    // Book button placement by whether the air drop box was opened.
+    void checkBookBtn();
+    // The book's countdown ended: shake the book button.
+    void TimeCom();
+    // Stops the book button's shake.
+    void KillBookAni();
+    // Loops the line over the make-up button.
+    void H5LineEff();
+    // Fixed texts from the language table.
+    void InitText();
+
+    // ---- screenshot mode ----
+    void ScreenInit();
+    void OpenScreen();
+    void CloseScreen();
+    engine::Routine ScreenClick();
+    engine::Routine ShareClick();
+    // Slides the save / share bar in or out.
+    void ShareScreenPanel(bool isActive);
+
+    void Update() override;
+    void OnApplicationFocus(bool focus) override;
+    void OnDestroy() override;
+    const char* TypeName() const override { return "RoomPanel"; }
+
+private:
+    engine::Node* Find(const char* path) const;
+    void Bind(const char* path, std::function<void()> fn);
+    RoomMoveItem* Place(const char* templatePath, RoomMoveType type, int saveId);
+    engine::Routine BuildCatalogue();
+    engine::Routine BuildCharacterList();
+    // Writes the capture; false when the picture could not be stored.
+    bool Capture();
+
+    int bGID = 0;
+    bool destroyed_ = false;
+    bool lastCaptureOk_ = false;
+    std::vector<std::unique_ptr<RoomGridBodyItem>> bodyItems_;
+    std::vector<engine::TweenPtr> slides_;
+};
+
+// "mm:ss" of the whole seconds left (minutes may pass 99).
+std::string BookCountdownText(float seconds);

@@ -1,0 +1,25 @@
+#pragma once
+// A saved character rebuilt from its record, in the room (animated) or as the list's small
+// figure (still). Layers are drawn in the saved list order.
+#include "data/LocalData.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+// Builds the layers of `record` under `parent`; `animate` adds frame animation.
+void BuildRoomCharacter(engine::Node& parent, const LocalRoleData* record, bool animate);
+
+class RoomRole : public engine::Behaviour {
+public:
+    engine::Color outColor;  // scratch colour of the last parsed code
+    // Builds the character's animated layers; nothing when `localRoleData` is null.
+    void CreateRole(const LocalRoleData* localRoleData);
+    const char* TypeName() const override { return "RoomRole"; }
+};
+
+class RoomGridRole : public engine::Behaviour {
+public:
+    engine::Color outColor;  // scratch colour of the last parsed code
+    // Builds the character's still layers; nothing when `localRoleData` is null.
+    void CreateRole(const LocalRoleData* localRoleData);
+    const char* TypeName() const override { return "RoomGridRole"; }
+};

@@ -1,0 +1,150 @@
+// The room panel's screenshot mode: capture, store, register and share a picture of the room.
+#include <SDL.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include <spdlog/spdlog.h>
+
+#include "data/EventTempData.h"
+#include "data/LocalDataManager.h"
+#include "engine/Button.h"
+#include "engine/Ease.h"
+#include "engine/PngWriter.h"
+#include "engine/Renderer.h"
+#include "engine/TweenShortcuts.h"
+#include "engine/World.h"
+#include "room/RoomAssets.h"
+#include "room/RoomLinks.h"
+#include "room/RoomPanel.h"
+#include "room/RoomPicture.h"
+
+namespace {
+std::string PicturesDir() {
+    const auto& dir = Links().picturesDir;
+    if (!dir.empty()) return dir;
+    // Never the working folder: a picture written there may fail or get lost.
+    return LocalDataManager::Instance().DataDir() + "/Pictures";
+}
+}  // namespace
+
+void RoomPanel::ScreenInit() {
+    if (auto* n = Find("ScreenPanel")) ScreenPanel = n->GetComponent<engine::CanvasGroup>();
+    scrUI = Find("ScreenPanel/UI");
+    flash = Find("ScreenPanel/flash");
+    if (auto* n = Find("ScreenPanel/Close")) CloseBtn = n->GetComponent<engine::Image>();
+    shareScreenUI = scrUI;
+    Bind("ScreenPanel/UI/Screen", [this] {
+        StartCoroutine(ScreenClick());
+        auto& flags = EventTempData::Instance();
+        if (flags.Event_IsFirstSavePhotoToLocal()) flags.SetEvent_IsFirstSavePhotoToLocal(false);
+    });
+    Bind("ScreenPanel/UI/Share", [this] {
+        StartCoroutine(ShareClick());
+        auto& flags = EventTempData::Instance();
+        if (flags.Event_IsFirstSharePhotoToOther()) flags.SetEvent_IsFirstSharePhotoToOther(false);
+    });
+    Bind("ScreenPanel/Close", [this] { CloseScreen(); });
+    engine::Vec2 screen = GetWorld().ScreenSize();
+    MainRect = {0, 0, screen.x, screen.y};
+    rect = MainRect;
+    if (auto* f = flash.get()) f->SetActive(false);
+}
+
+void RoomPanel::OpenScreen() {
+    ShareScreenPanel(true);
+    ShowMenu(false);
+    ShowGroup(ScreenPanel.get(), true);
+    auto& flags = EventTempData::Instance();
+    if (flags.Event_IsFirstClickPhotoBtn()) flags.SetEvent_IsFirstClickPhotoBtn(false);
+}
+
+void RoomPanel::CloseScreen() {
+    ShowMenu(true);
+    ShareScreenPanel(false);
+    ShowGroup(ScreenPanel.get(), false);
+}
+
+void RoomPanel::ShareScreenPanel(bool isActive) {
+    if (auto* bar = shareScreenUI.get())
+        engine::DOAnchorPos(*bar, {bar->rect().anchoredPosition.x, isActive ? 0.f : -380.f}, 0.3f)
+            ->SetEase(engine::Ease::InFlash);
+    if (auto* flex = FlexObj.get())
+        engine::DOAnchorPos(*flex, {isActive ? -180.f : 0.f, flex->rect().anchoredPosition.y}, 0.3f)
+            ->SetEase(engine::Ease::InFlash);
+}
+
+bool RoomPanel::Capture() {
+    auto* view = panelTransform.get();
+    if (!view) return false;
+    int w = static_cast<int>(rect.w), h = static_cast<int>(rect.h);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!target) {
+        spdlog::error("room: no picture surface of {}x{}: {}", w, h, SDL_GetError());
+        return false;
+    }
+    // The picture shows the room only: the interface layers are left out of this render.
+    auto* ui = UI.get();
+    auto* mode = ScreenPanel.get();
+    float uiAlpha = ui ? ui->alpha : 1, modeAlpha = mode ? mode->alpha : 1;
+    if (ui) ui->alpha = 0;
+    if (mode) mode->alpha = 0;
+    bool drawn = engine::RenderToSurface(GetWorld(), view, target, {rect.x, rect.y});
+    if (ui) ui->alpha = uiAlpha;
+    if (mode) mode->alpha = modeAlpha;
+
+    bool ok = false;
+    if (drawn) {
+        std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::string dir = PicturesDir();
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        std::string path = UniquePicturePath(dir, PictureFileName(local));
+        ok = engine::WritePng(path, target, false);
+        if (ok) {
+            scrPathName = path;
+            spdlog::info("room: picture written to {}", path);
+        } else {
+            spdlog::error("room: picture could not be written to {}", path);
+        }
+    }
+    SDL_FreeSurface(target);
+    return ok;
+}
+
+engine::Routine RoomPanel::ScreenClick() {
+    auto restore = [this] {
+        if (auto* bar = scrUI.get()) bar->SetActive(true);
+        if (auto* close = CloseBtn.get()) close->enabled = true;
+    };
+    lastCaptureOk_ = false;
+    CallLink(Links().setTouchEffect, "setTouchEffect", false);
+    if (auto* bar = scrUI.get()) bar->SetActive(false);
+    if (auto* close = CloseBtn.get()) close->enabled = false;
+    if (auto* f = flash.get()) f->SetActive(true);
+    co_await engine::NextFrame{};
+
+    if (auto* f = flash.get()) f->SetActive(false);
+    if (!Capture()) {
+        restore();
+        CallLink(Links().setTouchEffect, "setTouchEffect", true);
+        co_return;
+    }
+    co_await engine::NextFrame{};
+
+    CallLink(Links().scanFile, "scanFile", std::vector<std::string>{scrPathName});
+    co_await engine::NextFrame{};
+
+    restore();
+    CallLink(Links().toast, "toast", 10035);
+    CallLink(Links().setTouchEffect, "setTouchEffect", true);
+    lastCaptureOk_ = true;
+}
+
+engine::Routine RoomPanel::ShareClick() {
+    co_await ScreenClick();
+    if (lastCaptureOk_) CallLink(Links().share, "share", scrPathName, std::string("share"), std::string("share"));
+}

@@ -1,0 +1,241 @@
+// The start-up component: the five start frames, the per-frame work and its order, focus.
+#include "startup_world.h"
+
+#include "core/CommonObject.h"
+#include "core/Helper.h"
+#include "core/MusicSource.h"
+#include "engine/Canvas.h"
+#include "engine/Graphic.h"
+#include "engine/SceneDump.h"
+
+namespace {
+
+class GameLanuchTest : public StartupWorld {};
+
+TEST_F(GameLanuchTest, StartStepsRunOnFiveConsecutiveFrames) {
+    ASSERT_TRUE(BuildScene());
+    ASSERT_NE(Find("CanvasRoot/Canvas/StartLoading"), nullptr);
+    EXPECT_TRUE(EventTempData::Instance().Event_IsFirstGame());
+
+    Frames(1);  // frame 0: step 1
+    EXPECT_TRUE(GameLanuch::instance->IsCanUpdate);
+    EXPECT_FALSE(CommonData::Instance().LanguageData.empty());
+    EXPECT_TRUE(LoaderManager::Instance().loader);
+    EXPECT_TRUE(sdkInitFrames.empty());
+
+    Frames(1);  // frame 1: step 2
+    ASSERT_EQ(sdkInitFrames.size(), 1u);
+    EXPECT_FALSE(PanelController::Instance().IsSettingUp("StartPanel"));
+
+    Frames(1);  // frame 2: step 3
+    EXPECT_TRUE(PanelController::Instance().IsSettingUp("StartPanel"));
+    EXPECT_TRUE(engine::IsVisible(*Find("CanvasRoot/Canvas/StartLoading")));
+
+    Frames(1);  // frame 3: step 4 (the cover goes at the end of the frame)
+    EXPECT_EQ(Find("CanvasRoot/Canvas/StartLoading"), nullptr);
+    EXPECT_NE(Find("CanvasRoot/CanvasTips/clickPtc"), nullptr);
+    EXPECT_TRUE(EventTempData::Instance().Event_IsFirstGame());
+
+    Frames(1);  // frame 4: step 5
+    EXPECT_FALSE(EventTempData::Instance().Event_IsFirstGame());
+    EXPECT_EQ(sdkInitFrames.size(), 1u);
+    EXPECT_NE(PanelController::Instance().Get("StartPanel"), nullptr);
+}
+
+TEST_F(GameLanuchTest, StartCoverFollowsTheSystemLanguage) {
+    struct Case {
+        int code;
+        const char* shown;
+        const char* hidden;
+    };
+    for (Case c : {Case{language_code::kEnglish, "en", "cn"}, Case{language_code::kChineseSimplified, "cn", "en"},
+                   Case{language_code::kChineseTraditional, "cn", "en"}, Case{language_code::kChinese, "cn", "en"}}) {
+        SCOPED_TRACE(c.code);
+        world.reset();
+        ResetGameSingletons();
+        LanguageManager::Instance().SetLanguageOverride(c.code);
+        ASSERT_TRUE(BuildScene());
+        EXPECT_TRUE(engine::IsVisible(*Find(std::string("CanvasRoot/Canvas/StartLoading/") + c.shown)));
+        EXPECT_FALSE(engine::IsVisible(*Find(std::string("CanvasRoot/Canvas/StartLoading/") + c.hidden)));
+    }
+}
+
+TEST_F(GameLanuchTest, WideScreensSwitchEveryScalerToHeightMatching) {
+    struct Case {
+        engine::Vec2 screen;
+        std::optional<bool> preset;
+        float match;
+    };
+    for (Case c : {Case{{1536, 2048}, {}, 1.f}, Case{{1080, 1920}, {}, 0.f}, Case{{1080, 1920}, true, 1.f},
+                   Case{{1920, 1080}, {}, 1.f}}) {
+        SCOPED_TRACE(c.screen.x);
+        world.reset();
+        ResetGameSingletons();
+        MakeWorld(c.screen);
+        GameSettings s;
+        s.isPad = c.preset;
+        ASSERT_TRUE(BuildScene(s));
+        std::vector<engine::CanvasScaler*> scalers;
+        Find("CanvasRoot")->GetComponentsInChildren(scalers);
+        ASSERT_EQ(scalers.size(), 4u);
+        for (auto* scaler : scalers) EXPECT_EQ(scaler->matchWidthOrHeight, c.match);
+    }
+}
+
+TEST_F(GameLanuchTest, PerFrameWorkRunsRewardThenBookThenCoolDown) {
+    ASSERT_TRUE(BuildScene());
+    Frames(1);
+    std::vector<std::string> order;
+    CommonData& common = CommonData::Instance();
+    BookJsonObject book;
+    book.ID = 1;
+    book.Countdown = 30;
+    common.GameData().TargetBook = book;
+    common.GameData().BookTimeIsStart = true;
+    common.GameData().bookTime = 30;
+    common.canPlayInsert = false;
+    float bookBefore = 0, insertBefore = 0;
+    LaunchHooks::Instance().rewardHandOff = [&] {
+        order.push_back("reward");
+        bookBefore = common.GameData().bookTime;
+        insertBefore = GameLanuch::instance->insertTimer;
+    };
+    Frames(1);
+    ASSERT_EQ(order.size(), 1u);
+    // When the hand-off runs, neither the countdown nor the cool-down has moved yet.
+    EXPECT_FLOAT_EQ(bookBefore, 30.f);
+    EXPECT_FLOAT_EQ(insertBefore, kFrame);
+    EXPECT_NEAR(common.GameData().bookTime, 30.f - kFrame, 1e-4);
+    EXPECT_NEAR(GameLanuch::instance->insertTimer, 2 * kFrame, 1e-4);
+}
+
+TEST_F(GameLanuchTest, CoolDownGrantsAfterTheConfiguredSecondsAndHoldsWhileGranted) {
+    ASSERT_TRUE(BuildScene());
+    Frames(1);
+    CommonData& common = CommonData::Instance();
+    GameLanuch& launch = *GameLanuch::instance;
+    int cd = common.GameData().GetInsertCD();
+    ASSERT_GT(cd, 1);
+    common.canPlayInsert = false;
+    launch.insertTimer = 0;
+    Wait(float(cd) - 0.5f);
+    EXPECT_FALSE(common.canPlayInsert);
+    Wait(0.6f);
+    EXPECT_TRUE(common.canPlayInsert);
+    EXPECT_FLOAT_EQ(launch.insertTimer, 0.f);
+    Wait(3);
+    EXPECT_FLOAT_EQ(launch.insertTimer, 0.f);  // open: the timer does not advance
+    common.canPlayInsert = false;
+    Frames(1);
+    EXPECT_NEAR(launch.insertTimer, kFrame, 1e-5);  // restarts from 0
+}
+
+TEST_F(GameLanuchTest, BookCountdownBroadcastsOnceAndStops) {
+    ASSERT_TRUE(BuildScene());
+    Frames(1);
+    int broadcasts = 0;
+    EventCenter::AddListener(EventType::BookTimeCom, MakeListener<>(ListenerKey::Tag(this, "book"), [&] { ++broadcasts; }));
+    GameData& game = CommonData::Instance().GameData();
+    BookJsonObject book;
+    book.ID = 3;
+    book.Countdown = 2;
+    game.TargetBook = book;
+    game.BookTimeIsStart = false;
+    game.bookTime = 0.5f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(game.bookTime, 2.f);  // held at the full countdown until started
+    game.BookTimeIsStart = true;
+    Wait(1.9f);
+    EXPECT_EQ(broadcasts, 0);
+    Wait(0.2f);
+    EXPECT_EQ(broadcasts, 1);
+    EXPECT_FALSE(game.BookTimeIsStart);
+    EXPECT_TRUE(game.IsReceiveBook);
+    game.IsReceiveBook = false;
+    Wait(3);
+    EXPECT_EQ(broadcasts, 1);
+}
+
+// Counts how often a stand-in rate award panel is opened.
+int g_rateAwards = 0;
+class RateAwardStandIn : public PanelBase {
+public:
+    static constexpr const char* kName = "RateAwardPanel";
+    std::string PanelName() const override { return kName; }
+    void OnInit() override {
+        ++g_rateAwards;
+        PanelPath = "Windows/Toast";
+        panelOrder = PanelOrder::CanvasTips;
+    }
+};
+
+TEST_F(GameLanuchTest, StoreReturnNeedsAnAbsenceOfOneSecond) {
+    ASSERT_TRUE(BuildScene());
+    PanelController::RegisterPanel<RateAwardStandIn>();
+    g_rateAwards = 0;
+    int banners = 0, hidden = 0;
+    LaunchHooks::Instance().showBanner = [&] { ++banners; };
+    LaunchHooks::Instance().hideBanner = [&] { ++hidden; };
+    Frames(6);
+    GameLanuch& launch = *GameLanuch::instance;
+    launch.isToStore = true;
+
+    world->SetFocus(false);
+    Wait(0.8f);
+    world->SetFocus(true);
+    EXPECT_EQ(g_rateAwards, 0);
+    EXPECT_TRUE(launch.isToStore);
+
+    world->SetFocus(false);
+    Wait(1.0f);
+    world->SetFocus(true);
+    EXPECT_EQ(g_rateAwards, 1);
+    EXPECT_FALSE(launch.isToStore);
+
+    world->SetFocus(false);
+    Wait(2.f);
+    world->SetFocus(true);
+    EXPECT_EQ(g_rateAwards, 1);
+    EXPECT_EQ(banners, 3);
+    EXPECT_EQ(hidden, 3);
+    EXPECT_FALSE(CommonData::Instance().GameData().LastTime().empty());
+}
+
+TEST_F(GameLanuchTest, MusicFollowsTheSwitchAndTheMusicEvent) {
+    CommonData::Instance().GameData().SetMusicSwitch(false);
+    ASSERT_TRUE(BuildScene());
+    MusicSource* music = Find("CanvasRoot")->GetComponent<MusicSource>();
+    ASSERT_NE(music, nullptr);
+    EXPECT_FALSE(music->IsPlaying());
+    EventCenter::Broadcast(EventType::Music, true);
+    EXPECT_TRUE(music->IsPlaying());
+    CommonData::Instance().GameData().SetMusicSwitch(false);
+    EXPECT_FALSE(music->IsPlaying());
+}
+
+TEST_F(GameLanuchTest, SecondTouchRestartsTheEffectAndDropsTheFirstFades) {
+    ASSERT_TRUE(BuildScene());
+    Frames(6);
+    CommonObject& effect = *CommonObject::instance;
+    ASSERT_TRUE(effect.clickEff_1);
+    EXPECT_EQ(effect.clickStars.size(), 6u);
+    auto touch = [&](engine::Vec2 p) {
+        world->PushInput({engine::InputEvent::Kind::PointerDown, p, {}, {}});
+        Frames(1);
+        world->PushInput({engine::InputEvent::Kind::PointerUp, p, {}, {}});
+    };
+    touch({200, 300});
+    Wait(0.5f);
+    touch({800, 1500});
+    engine::Vec2 at = effect.clickPtc->ScreenRect().Center();
+    EXPECT_NEAR(at.x, 800, 2);
+    EXPECT_NEAR(at.y, 1500, 2);
+    // 0.3 s after the second touch the first touch's ring fade (due at 0.7 s) would have begun.
+    Wait(0.3f);
+    EXPECT_GT(effect.clickEff_1->color.a, 0.45f);
+    Wait(0.8f);
+    EXPECT_LT(effect.clickEff_1->color.a, 0.01f);
+    for (auto& star : effect.clickStars) EXPECT_LT(star->color.a, 0.01f);
+}
+
+}  // namespace

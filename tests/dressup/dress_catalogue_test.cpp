@@ -1,0 +1,155 @@
+// The click rule, the clear items, the video locks of items and tabs and their persistence.
+#include <algorithm>
+
+#include "dress_fixture.h"
+#include "dressup/DressHorizontalItem.h"
+
+namespace {
+
+using CatalogueTest = DressFixture;
+
+TEST_F(CatalogueTest, ClickWearsAtTheEndOfTheFrameAndASecondClickTakesOffAFrameLater) {
+    DressItemMgr::Instance().OnClickDressItem(Item(802));
+    EXPECT_EQ(Worn(BigEquipType::Coat, 8), nullptr) << "nothing before the end of the frame";
+    Frames(1);
+    EXPECT_EQ(Worn(BigEquipType::Coat, 8), Item(802));
+    EXPECT_EQ(role_->WornIds(), (std::vector<int>{802}));
+    EXPECT_FALSE(Item(801)->IsSelectedLook()) << "the clear item shows not-worn";
+
+    DressItemMgr::Instance().OnClickDressItem(Item(802));
+    Frames(1);
+    EXPECT_EQ(Worn(BigEquipType::Coat, 8), Item(802)) << "still in its group for one frame";
+    EXPECT_FALSE(Item(802)->IsSelectedLook());
+    Frames(1);
+    EXPECT_EQ(Worn(BigEquipType::Coat, 8), nullptr);
+    EXPECT_TRUE(role_->WornIds().empty());
+    EXPECT_TRUE(Item(801)->IsSelectedLook()) << "an emptied category shows its clear item worn";
+}
+
+TEST_F(CatalogueTest, BodyCannotBeClickedOffAndAnotherBodyReplacesItAFrameLater) {
+    DressItemMgr::Instance().OnClickDressItem(Item(101));
+    Frames(1);
+    DressItemMgr::Instance().OnClickDressItem(Item(101));
+    Frames(3);
+    EXPECT_EQ(role_->WornIds(), (std::vector<int>{101}));
+
+    DressItemMgr::Instance().OnClickDressItem(Item(102));
+    Frames(1);
+    EXPECT_EQ(Worn(BigEquipType::Body, 1), nullptr) << "old body off, new one waits a frame";
+    Frames(1);
+    EXPECT_EQ(Worn(BigEquipType::Body, 1), Item(102));
+    EXPECT_EQ(role_->WornIds(), (std::vector<int>{102}));
+    EXPECT_EQ(role_->BodyColorID(), 2);
+}
+
+TEST_F(CatalogueTest, ADressTakesOffTheSkirtOfTheSameSmallSlot) {
+    DressItemMgr::Instance().OnClickDressItem(Item(1002));
+    Frames(1);
+    DressItemMgr::Instance().OnClickDressItem(Item(1102));
+    Frames(2);
+    EXPECT_EQ(Worn(BigEquipType::Skirt, 9), nullptr);
+    EXPECT_EQ(Worn(BigEquipType::Dress, 9), Item(1102));
+    EXPECT_EQ(role_->WornIds(), (std::vector<int>{1102}));
+    EXPECT_FALSE(Item(1002)->IsSelectedLook());
+}
+
+TEST_F(CatalogueTest, ClearItemsClearTheirCategoryAtOnceExceptForTheBody) {
+    DressItemMgr::Instance().OnClickDressItem(Item(1302));
+    Frames(1);
+    DressItemMgr::Instance().OnClickDressItem(Item(1301));
+    EXPECT_EQ(Worn(BigEquipType::Shoes, 13), nullptr) << "the clear item needs no frame";
+    EXPECT_TRUE(Item(1301)->IsSelectedLook());
+    Frames(1);
+    EXPECT_TRUE(role_->WornIds().empty());
+
+    DressItemMgr::Instance().OnClickDressItem(Item(101));  // the body row 101 is a real body
+    Frames(1);
+    EXPECT_EQ(role_->WornIds(), (std::vector<int>{101}));
+}
+
+TEST_F(CatalogueTest, TakeOffEverythingKeepsTheBody) {
+    for (int id : {101, 202, 1102, 1302}) DressItemMgr::Instance().CreateByData(Item(id));
+    DressItemMgr::Instance().ClearAll(false);
+    Frames(1);
+    EXPECT_EQ(role_->WornIds(), (std::vector<int>{101}));
+    EXPECT_EQ(Worn(BigEquipType::Body, 1), Item(101));
+}
+
+TEST_F(CatalogueTest, SuitItemsStayHiddenUntilTheirBookOrTheItemIsOwned) {
+    ASSERT_TRUE(CommonData::Instance().DressTableData().at(708).isShowStore);
+    EXPECT_FALSE(Item(708)->IsShown());
+    CommonData::Instance().GameData().SetDressItem(708);
+    Restart();
+    EXPECT_TRUE(Item(708)->IsShown());
+
+    // A suit item is also shown once a book that holds it is owned.
+    for (const auto& [bookId, book] : CommonData::Instance().BookTable) {
+        for (int id : book.group.suitId) {
+            if (id == 708 || !CommonData::Instance().DressTableData().contains(id)) continue;
+            if (!CommonData::Instance().DressTableData().at(id).isShowStore) continue;
+            EXPECT_FALSE(Item(id)->IsShown());
+            CommonData::Instance().GameData().SetADSDressSuit(bookId);
+            Restart();
+            EXPECT_TRUE(Item(id)->IsShown()) << "book " << bookId << " item " << id;
+            return;
+        }
+    }
+    ADD_FAILURE() << "no book holds a suit item";
+}
+
+TEST_F(CatalogueTest, VideoLockedItemIsFreedOnlyByAPaidVideoAndStaysFreeAfterARestart) {
+    DressItem* locked = Item(205);
+    ASSERT_TRUE(locked->isAdsItem);
+    ads_->pays = false;
+    locked->OnClickItem();
+    Frames(2);
+    EXPECT_TRUE(locked->isAdsItem);
+    EXPECT_EQ(Worn(BigEquipType::FrontHair, 2), nullptr);
+
+    ads_->pays = true;
+    locked->OnClickItem();
+    Frames(2);
+    EXPECT_FALSE(locked->isAdsItem);
+    EXPECT_EQ(Worn(BigEquipType::FrontHair, 2), nullptr) << "freed, not worn";
+    EXPECT_EQ(EventTempData::Instance().SingleUnlockNum(), 1);
+
+    Restart();
+    EXPECT_FALSE(Item(205)->isAdsItem);
+    Item(205)->OnClickItem();
+    Frames(1);
+    EXPECT_EQ(Worn(BigEquipType::FrontHair, 2), Item(205));
+}
+
+TEST_F(CatalogueTest, LockedTabOpensAfterAPaidVideoAndStaysOpen) {
+    auto& tabs = DressData::Instance().DressHorizontal();
+    auto* tab = tabs.at(BigEquipType::FaceDress).get();
+    auto* badge = tab->transform->Find("ads");
+    ASSERT_TRUE(badge->ActiveSelf());
+    ads_->pays = false;
+    tab->OnClickItem();
+    EXPECT_EQ(DressData::Instance().currentOpenGroup, BigEquipType::Body);
+
+    ads_->pays = true;
+    tab->OnClickItem();
+    EXPECT_EQ(DressData::Instance().currentOpenGroup, BigEquipType::FaceDress);
+    EXPECT_FALSE(badge->ActiveSelf());
+
+    Restart();
+    auto* again = DressData::Instance().DressHorizontal().at(BigEquipType::FaceDress).get();
+    EXPECT_FALSE(again->transform->Find("ads")->ActiveSelf());
+    const int asked = ads_->rewardedAsked;
+    again->OnClickItem();
+    EXPECT_EQ(ads_->rewardedAsked, asked) << "no video for an unlocked tab";
+    EXPECT_EQ(DressData::Instance().currentOpenGroup, BigEquipType::FaceDress);
+}
+
+TEST_F(CatalogueTest, OnlyTheOpenCategoryListIsVisible) {
+    auto& data = DressData::Instance();
+    data.DressHorizontal().at(BigEquipType::Coat)->OnClickItem();
+    for (auto& [type, list] : data.DressVerticalGroup()) {
+        EXPECT_EQ(list->canvasGroup->alpha, type == BigEquipType::Coat ? 1.f : 0.f) << int(type);
+        EXPECT_EQ(list->canvasGroup->blocksRaycasts, type == BigEquipType::Coat);
+    }
+}
+
+}  // namespace

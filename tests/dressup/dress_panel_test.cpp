@@ -1,0 +1,165 @@
+// The dress panel in the real main scene: modes, saving and numbering, random outfits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "ads/AdsController.h"
+#include "core/MainScene.h"
+#include "core/PanelController.h"
+#include "data/CommonData.h"
+#include "data/EventTempData.h"
+#include "data/LocalDataManager.h"
+#include "data/LocalPrefs.h"
+#include "dress_fixture.h"
+#include "dressup/DressPanel.h"
+#include "dressup/DressSetup.h"
+#include "engine/Renderer.h"
+
+namespace {
+
+class DressPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("dress_panel_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        Stop();
+        std::filesystem::remove_all(dir_);
+    }
+    // Boots the main scene on the data dir and waits for the start panel.
+    void Boot() {
+        Stop();
+        engine::WorldOptions options;
+        options.assetsDir = ATELIER_TEST_ASSETS;
+        options.seed = 7;
+        world_ = std::make_unique<engine::World>(options);
+        GameSettings settings;
+        settings.dataDir = dir_.string();
+        settings.headless = true;
+        settings.language = 10;
+        InstallDressUp();
+        ASSERT_TRUE(BuildMainScene(*world_, settings));
+        Seconds(1);
+        auto ads = std::make_unique<FakeAds>();
+        ads_ = ads.get();
+        AdsController::Instance().AdsInstance = std::move(ads);
+    }
+    void Stop() {
+        if (world_) {
+            if (DressPanel::Instance) PanelController::Instance().Close(DressPanel::kName);
+            Seconds(0.1f);
+        }
+        world_.reset();
+        DressFixture::ResetSingletons();
+        DressData::Reset();
+        PanelController::Reset();
+    }
+    void Seconds(float s) {
+        for (float t = 0; t < s; t += 1.f / 60.f) world_->Step(1.f / 60.f);
+    }
+    DressPanel* Open(PanelArgs args) {
+        PanelController::Instance().Open<DressPanel>(std::move(args));
+        Seconds(2.5f);
+        return PanelController::Instance().Get<DressPanel>();
+    }
+    void Shot(const std::string& name) {
+        auto renderer = engine::Renderer::CreateHeadless(1080, 1920);
+        if (!renderer) return;
+        renderer->Render(*world_);
+        renderer->SavePng((dir_.parent_path() / name).string());
+    }
+    std::vector<int> Saved(int slot) {
+        std::ifstream in(dir_ / "BodyDir" / ("BodySave_" + std::to_string(slot) + ".data"));
+        if (!in) return {};
+        return nlohmann::json::parse(in)["roleData"].get<std::vector<int>>();
+    }
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::World> world_;
+    FakeAds* ads_ = nullptr;
+};
+
+TEST_F(DressPanelTest, NewCharacterGetsTheNextNumberAndAnEditKeepsItsOwn) {
+    Boot();
+    CommonData::Instance().GameData().SetBodySaveSum(4);
+    auto* panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    Shot("dress_panel_create.png");
+    ASSERT_TRUE(DressRole::_instance);
+    EXPECT_EQ(DressRole::_instance->WornIds(), (std::vector<int>{101})) << "only the default body";
+    DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(1102));
+    Seconds(0.1f);
+    panel->Save(false);
+    Seconds(0.1f);
+    EXPECT_EQ(CommonData::Instance().GameData().BodySaveSum(), 5);
+    EXPECT_EQ(Saved(5), (std::vector<int>{101, 1102}));
+
+    panel = Open({DressOpenType::Edit, 5});
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(DressRole::_instance->WornIds(), (std::vector<int>{101, 1102}));
+    DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(402));
+    Seconds(0.1f);
+    panel->Save(false);
+    Seconds(0.1f);
+    EXPECT_EQ(CommonData::Instance().GameData().BodySaveSum(), 5);
+    EXPECT_EQ(Saved(5), (std::vector<int>{101, 1102, 402}));
+    EXPECT_TRUE(Saved(6).empty());
+}
+
+TEST_F(DressPanelTest, ThreeFreeRandomOutfitsThenTheVideoRefillsWithoutDressing) {
+    Boot();
+    auto* panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->freeTimes, 3);
+    for (int i = 0; i < 3; ++i) {
+        world_->routines().Start(this, DressPanel::RandomDress());
+        Seconds(0.1f);
+        auto ids = DressRole::_instance->WornIds();
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), 101), 1) << "the body stays";
+        bool skirt = false, dress = false;
+        for (int id : ids) {
+            skirt |= id / 100 == 10;
+            dress |= id / 100 == 11;
+            const auto& row = CommonData::Instance().DressTableData().at(id);
+            EXPECT_FALSE(row.isShowStore) << id;
+            EXPECT_FALSE(row.isUnlock) << id << " is locked";
+        }
+        EXPECT_FALSE(skirt && dress);
+    }
+    Shot("dress_panel_random.png");
+    EXPECT_EQ(panel->freeTimes, 0);
+    auto* video = panel->FindInView("UI/MenuPanel/RadomBtn/video");
+    EXPECT_EQ(video->GetComponent<engine::CanvasGroup>()->alpha, 1.f);
+    auto before = DressRole::_instance->WornIds();
+    world_->routines().Start(this, DressPanel::RandomDress());
+    Seconds(0.1f);
+    EXPECT_EQ(panel->freeTimes, 3);
+    EXPECT_EQ(DressRole::_instance->WornIds(), before) << "the video gives draws, not an outfit";
+}
+
+TEST_F(DressPanelTest, FlexingTwiceReturnsToTheHairPosition) {
+    Boot();
+    auto* panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    DressData::Instance().DressHorizontal().at(BigEquipType::FrontHair)->OnClickItem();
+    Seconds(0.5f);
+    Shot("dress_panel_hair.png");
+    auto* player = panel->FindInView("Player");
+    EXPECT_FLOAT_EQ(player->rect().anchoredPosition.x, -180.f);
+    panel->Flex();
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(player->rect().anchoredPosition.x, 0.f);
+    Shot("dress_panel_flex.png");
+    panel->Flex();
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(player->rect().anchoredPosition.x, -180.f);
+    EXPECT_FLOAT_EQ(panel->FindInView("UI/Scroll")->rect().anchoredPosition.x, -540.f);
+}
+
+}  // namespace

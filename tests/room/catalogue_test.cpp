@@ -1,0 +1,191 @@
+// The room catalogue: lists, tabs, entries, their video locks and what a tap does.
+#include <fstream>
+
+#include "engine/Button.h"
+#include "room_world.h"
+
+namespace {
+bool Visible(const RoomVerticalItem* list) { return list && list->canvasGroup && list->canvasGroup->alpha == 1; }
+}  // namespace
+
+TEST_F(RoomWorld, BuildsOneListAndTabPerCategoryWithTheBodyListHoldingCharacters) {
+    SaveCharacter(1, "Mia");
+    OpenRoom();
+    auto& data = RoomData::Instance();
+    size_t categories = CommonData::Instance().RoomPath.size();
+    EXPECT_EQ(data.RoomVerticalGroup.size(), categories);
+    EXPECT_EQ(data.RoomHorizontal.size(), categories);
+    EXPECT_EQ(panel->VerticalParent->ChildCount(), categories);
+    EXPECT_EQ(panel->HorizontalParent->ChildCount(), categories);
+    int bodyLists = 0;
+    for (auto& child : panel->VerticalParent->Children()) bodyLists += child->Name() == "RoomBodyVerticalItem";
+    EXPECT_EQ(bodyLists, 1);
+    auto* body = data.Vertical(RoomMoveType::Body);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(panel->CreateBodyGridTransform.get(), body->CreateTransform.get());
+    EXPECT_TRUE(body->CreateTransform->Find("RoomGridBodyItem"));
+    EXPECT_TRUE(Visible(body)) << "Body is the open category";
+    EXPECT_FALSE(Visible(data.Vertical(RoomMoveType::Decorate)));
+}
+
+// Entries are built 25 a frame, with a wait before the 1st, 26th, 51st...
+class EntryFrames : public RoomWorld, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(EntryFrames, TakesOneFramePerTwentyFiveRows) {
+    auto [rows, frames] = GetParam();
+    RoomTempDir assets;
+    std::filesystem::create_directories(assets.path() + "/resources/Table");
+    std::ofstream table(assets.path() + "/resources/Table/deploy_room.txt");
+    table << "[\n";
+    for (int i = 0; i < rows; ++i)
+        table << "{\"ID\": " << 30001 + (i % 40) + (i / 40) * 100 << ", \"categoryId\": 3}" << (i + 1 < rows ? ",\n" : "\n");
+    table << "]\n";
+    table.close();
+    TableManager::Instance().SetAssetsDir(assets.path());
+
+    panel = RoomPanel::OpenOn(*host, *layer);
+    auto& all = RoomData::Instance().RoomAllGridItem;
+    int waited = 0;
+    while (all.size() < static_cast<size_t>(rows) && waited < 10) {
+        EXPECT_EQ(all.size(), static_cast<size_t>(std::min(rows, waited * 25)));
+        Step();
+        ++waited;
+    }
+    EXPECT_EQ(all.size(), static_cast<size_t>(rows));
+    EXPECT_EQ(waited, frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EntryFrames, ::testing::Values(std::pair{25, 1}, std::pair{26, 2}, std::pair{60, 3}));
+
+TEST_F(RoomWorld, OpenTabSwitchesListsAndAsksForAnInterstitial) {
+    OpenRoom();
+    auto& data = RoomData::Instance();
+    data.Horizontal(RoomMoveType::Decorate)->OnClickItem();
+    EXPECT_EQ(data.currentOpenGroup, RoomMoveType::Decorate);
+    EXPECT_TRUE(Visible(data.Vertical(RoomMoveType::Decorate)));
+    EXPECT_FALSE(Visible(data.Vertical(RoomMoveType::Body)));
+    EXPECT_EQ(insertLabels, std::vector<std::string>{"DIYPanel"});
+    EXPECT_EQ(videos, 0);
+    auto* tab = data.Horizontal(RoomMoveType::Decorate);
+    EXPECT_EQ(tab->select->color.a, 1);
+    EXPECT_EQ(tab->bg->color.a, 0);
+    EXPECT_EQ(data.Horizontal(RoomMoveType::Body)->select->color.a, 0);
+}
+
+TEST_F(RoomWorld, LockedTabOpensOnlyAfterAPaidVideoAndStaysOpenAfterARestart) {
+    OpenRoom();
+    auto& data = RoomData::Instance();
+    auto* word = data.Horizontal(RoomMoveType::Word);
+    ASSERT_TRUE(word) << "the word tab is the locked one in the shipped table";
+    EXPECT_TRUE(word->mtans->Find("ads")->ActiveSelf());
+
+    videosPay = false;
+    word->OnClickItem();
+    EXPECT_EQ(videos, 1);
+    EXPECT_EQ(data.currentOpenGroup, RoomMoveType::Body);
+    EXPECT_TRUE(insertLabels.empty());
+
+    videosPay = true;
+    word->OnClickItem();
+    EXPECT_EQ(data.currentOpenGroup, RoomMoveType::Word);
+    EXPECT_FALSE(word->mtans->Find("ads")->ActiveSelf());
+
+    CloseRoom();
+    Restart();
+    OpenRoom();
+    auto* again = RoomData::Instance().Horizontal(RoomMoveType::Word);
+    EXPECT_FALSE(again->mtans->Find("ads")->ActiveSelf());
+    again->OnClickItem();
+    EXPECT_EQ(videos, 2) << "no second video once unlocked";
+    EXPECT_EQ(RoomData::Instance().currentOpenGroup, RoomMoveType::Word);
+}
+
+TEST_F(RoomWorld, LockedEntryKeepsItsBadgeUntilItsVideoPaidOnce) {
+    OpenRoom();
+    auto* entry = RoomData::Instance().RoomAllGridItem.at(20006).get();
+    ASSERT_TRUE(entry->isAdsItem);
+    EXPECT_TRUE(entry->AdsIcon()->ActiveSelf());
+    int bg = panel->BGID();
+
+    videosPay = false;
+    entry->OnClickItem();
+    EXPECT_TRUE(entry->isAdsItem);
+    CloseRoom();
+    Restart();
+    OpenRoom();
+    entry = RoomData::Instance().RoomAllGridItem.at(20006).get();
+    EXPECT_TRUE(entry->AdsIcon()->ActiveSelf()) << "still locked after a restart";
+
+    videosPay = true;
+    entry->OnClickItem();
+    EXPECT_FALSE(entry->AdsIcon()->ActiveSelf());
+    EXPECT_EQ(panel->BGID(), bg) << "the reward does not apply the entry";
+    EXPECT_EQ(rewards, (std::vector<std::pair<int, int>>{{2, 20006}}));
+    EXPECT_EQ(EventTempData::Instance().SingleUnlockNum(), 1);
+
+    CloseRoom();
+    Restart();
+    OpenRoom();
+    entry = RoomData::Instance().RoomAllGridItem.at(20006).get();
+    EXPECT_FALSE(entry->isAdsItem);
+    EXPECT_FALSE(entry->AdsIcon()->ActiveSelf());
+    entry->OnClickItem();
+    EXPECT_EQ(panel->BGID(), 20006);
+}
+
+// What a tap on an unlocked entry does, by category.
+struct TapCase {
+    int id;
+    const char* placedFrom;  // "" when nothing is placed
+};
+
+class EntryTap : public RoomWorld, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(EntryTap, PlacesFromTheRightTemplateOrChangesTheBackground) {
+    OpenRoom();
+    auto tc = GetParam();
+    RoomData::Instance().RoomAllGridItem.at(tc.id)->OnClickItem();
+    auto placed = Placed();
+    if (std::string(tc.placedFrom).empty()) {
+        EXPECT_TRUE(placed.empty());
+        EXPECT_EQ(panel->BGID(), tc.id);
+        return;
+    }
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0]->GetNode().Name(), tc.placedFrom);
+    EXPECT_EQ(placed[0]->SaveDataID, tc.id);
+    auto* image = placed[0]->image.get();
+    ASSERT_TRUE(image && image->sprite);
+    EXPECT_EQ(placed[0]->GetNode().Size().x, static_cast<float>(image->sprite->Width()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Categories, EntryTap,
+                         ::testing::Values(TapCase{20003, ""}, TapCase{30001, "RoomItem"},
+                                           TapCase{40001, "RoomChatItem"}, TapCase{50001, "RoomItem"}));
+
+TEST_F(RoomWorld, TiledBackgroundsTileAndUnknownOnesAreIgnored) {
+    OpenRoom();
+    auto* bg = panel->panelTransform->Find("BG")->GetComponent<engine::Image>();
+    panel->SetBGID(20009);
+    EXPECT_EQ(bg->type, engine::Image::Type::Tiled);
+    panel->SetBGID(20002);
+    EXPECT_EQ(bg->type, engine::Image::Type::Simple);
+    EXPECT_EQ(bg->SpriteName(), "20002");
+    panel->SetBGID(99999);
+    EXPECT_EQ(panel->BGID(), 20002);
+    EXPECT_EQ(bg->SpriteName(), "20002");
+}
+
+TEST_F(RoomWorld, AddButtonSavesTheRoomAndStartsANewCharacter) {
+    OpenRoom();
+    RoomData::Instance().RoomAllGridItem.at(30001)->OnClickItem();
+    CommonData::Instance().currentSaveID = 5;
+    panel->CreateBodyGridTransform->Find("AddBG/Add")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(panel, nullptr) << "the room closed";
+    EXPECT_EQ(CommonData::Instance().currentSaveID, 0);
+    EXPECT_EQ(dressOpens, (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_EQ(EventTempData::Instance().CreateNewPlayerNum(), 1);
+    auto saved = LocalDataManager::Instance().ReadData<LocalRoomData>("RoomSave_0.data");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->localRoomDataItems.size(), 1u);
+}

@@ -1,0 +1,132 @@
+// The character list: newest first, nickname rewrites, delete and edit, and the rebuilt figure.
+#include <fstream>
+
+#include "data/CommonData.h"
+#include "engine/Button.h"
+#include "engine/InputField.h"
+#include "room/RoomCharacterFiles.h"
+#include "room/RoomColor.h"
+#include "room_world.h"
+
+namespace {
+std::vector<std::string> ListedNames(RoomPanel& panel) {
+    std::vector<std::string> names;
+    for (auto& child : panel.CreateBodyGridTransform->Children())
+        if (child->Name() == "RoomGridBodyItem" && !child->IsDestroyed())
+            names.push_back(child->Find("InputField")->GetComponent<engine::InputField>()->GetText());
+    return names;
+}
+}  // namespace
+
+TEST_F(RoomWorld, CharactersAreListedNewestFirst) {
+    SaveCharacter(1, "First");
+    SaveCharacter(10, "Third");
+    SaveCharacter(2, "Second");
+    OpenRoom();
+    EXPECT_EQ(ListedNames(*panel), (std::vector<std::string>{"Third", "Second", "First"}));
+}
+
+TEST_F(RoomWorld, RenamingACharacterKeepsItsPlaceInTheList) {
+    SaveCharacter(1, "Old");
+    SaveCharacter(2, "New");
+    // The older character's file is rewritten last, as a nickname change does.
+    SaveCharacter(1, "Old renamed");
+    OpenRoom();
+    EXPECT_EQ(ListedNames(*panel), (std::vector<std::string>{"New", "Old renamed"}));
+}
+
+TEST(SortNewestFirst, LaterFilesComeFirst) {
+    std::vector<DatedFile> files{{"a", 1}, {"b", 3}, {"c", 2}, {"d", 3}};
+    SortNewestFirst(files);
+    EXPECT_EQ(files[0].second, 3);
+    EXPECT_EQ(files[1].second, 3);
+    EXPECT_EQ(files[2].first, "c");
+    EXPECT_EQ(files[3].first, "a");
+}
+
+TEST_F(RoomWorld, UnreadableCharacterFilesAreNotListed) {
+    SaveCharacter(1, "Mia");
+    LocalDataManager::Instance().EnsureFolder("//BodyDir");
+    std::ofstream(data.path() + "/BodyDir/BodySave_9.data") << "garbage";
+    OpenRoom();
+    EXPECT_EQ(ListedNames(*panel), std::vector<std::string>{"Mia"});
+}
+
+TEST_F(RoomWorld, EveryNicknameChangeRewritesTheSaveFile) {
+    SaveCharacter(4, "");
+    OpenRoom();
+    auto* field = panel->CreateBodyGridTransform->Find("RoomGridBodyItem/InputField")->GetComponent<engine::InputField>();
+    field->Focus();
+    std::string typed;
+    for (const char* key : {"L", "u", "n", "a"}) {
+        field->OnTextInput(key);
+        typed += key;
+        auto record = LocalDataManager::Instance().ReadData<LocalRoleData>("BodyDir/BodySave_4.data");
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->NickName, typed);
+        EXPECT_EQ(record->roleData.size(), 4u) << "the rest of the record is kept";
+    }
+}
+
+TEST_F(RoomWorld, DeletedCharacterStaysInTheRoomUntilTheNextOpening) {
+    SaveCharacter(2, "Mia");
+    OpenRoom();
+    auto* entry = panel->CreateBodyGridTransform->Find("RoomGridBodyItem");
+    entry->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(inserts, 1);
+    ASSERT_EQ(Placed().size(), 1u);
+    entry->Find("Delete")->GetComponent<engine::Button>()->Click();
+    Step();
+    EXPECT_FALSE(std::filesystem::exists(data.path() + "/BodyDir/BodySave_2.data"));
+    EXPECT_TRUE(ListedNames(*panel).empty());
+    EXPECT_EQ(Placed().size(), 1u) << "the placed copy stays for now";
+    CloseRoom();
+    OpenRoom();
+    EXPECT_TRUE(Placed().empty());
+    EXPECT_TRUE(ListedNames(*panel).empty());
+}
+
+TEST_F(RoomWorld, EditLeavesTheRoomForTheDressPanelInEditMode) {
+    SaveCharacter(6, "Mia");
+    OpenRoom();
+    panel->CreateBodyGridTransform->Find("RoomGridBodyItem/Edit")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(panel, nullptr);
+    EXPECT_EQ(dressOpens, (std::vector<std::pair<int, int>>{{1, 6}}));
+    EXPECT_TRUE(LocalDataManager::Instance().ReadData<LocalRoleData>("RoomSave_0.data") ||
+                std::filesystem::exists(data.path() + "/RoomSave_0.data"));
+}
+
+// The rebuilt figure: saved order, hair tint, untinted light, hand line in the body colour.
+TEST_F(RoomWorld, CharacterIsRebuiltWithItsColoursInSavedOrder) {
+    auto& table = CommonData::Instance().DressTableData();
+    int hair = 0, hand = 0;
+    for (auto& [id, row] : table) {
+        if (!hair && row.BigEquipTypeID == BigEquipType::FrontHair && id % 100 != 1) hair = id;
+        if (!hand && row.BigEquipTypeID == BigEquipType::Package && id % 100 != 1) hand = id;
+    }
+    ASSERT_TRUE(hair && hand);
+    SaveCharacter(1, "Mia", {101, hair, 99999, hand});
+    OpenRoom();
+    panel->CreateBodyGridTransform->Find("RoomGridBodyItem")->GetComponent<engine::Button>()->Click();
+    auto& role = Placed().at(0)->GetNode();
+    ASSERT_EQ(role.ChildCount(), 3u) << "unknown IDs are skipped";
+    auto* hairImage = role.Child(1)->GetComponent<engine::Image>();
+    EXPECT_EQ(hairImage->SpriteName(), std::to_string(hair));
+    EXPECT_EQ(hairImage->color, *ParseHtmlColor("#3366CC"));
+    auto* light = role.Child(1)->ChildCount() ? role.Child(1)->Child(0)->GetComponent<engine::Image>() : nullptr;
+    ASSERT_TRUE(light) << "hair layers get a light overlay";
+    EXPECT_EQ(light->color, engine::Color::White());
+    auto* line = role.Child(2)->ChildCount() ? role.Child(2)->Child(0)->GetComponent<engine::Image>() : nullptr;
+    ASSERT_TRUE(line) << "hand items get a line overlay";
+    auto* body = CommonData::Instance().BodyColor.find(2);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(line->color, *ParseHtmlColor("#" + body->colorLabel));
+    EXPECT_EQ(line->enabled, line->sprite != nullptr) << "a missing overlay picture leaves it off";
+    EXPECT_EQ(role.Child(0)->ChildCount(), 0u) << "the body gets no overlay";
+}
+
+TEST(ParseHtmlColor, AcceptsHashedHexOnly) {
+    EXPECT_EQ(*ParseHtmlColor("#FF0080"), engine::Color::Bytes(255, 0, 128));
+    EXPECT_EQ(ParseHtmlColor("#ff008040")->a, engine::Color::Bytes(0, 0, 0, 64).a);
+    for (const char* bad : {"", "#", "FF0080", "#FF00", "#GG0000"}) EXPECT_FALSE(ParseHtmlColor(bad)) << bad;
+}

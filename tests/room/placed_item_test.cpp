@@ -1,0 +1,113 @@
+// Placed items: cascade, bring to front, drag and drop on the delete zone, bubble clicks.
+#include "engine/EventSystem.h"
+#include "room_world.h"
+
+namespace {
+engine::Vec2 AnchoredOf(RoomMoveItem* m) { return m->GetNode().rect().anchoredPosition; }
+}  // namespace
+
+TEST_F(RoomWorld, NewItemsCascadeByTenAndWrapAtThreeHundred) {
+    OpenRoom();
+    for (int i = 0; i < 31; ++i) RoomData::Instance().RoomAllGridItem.at(30001)->OnClickItem();
+    auto placed = Placed();
+    ASSERT_EQ(placed.size(), 31u);
+    struct { int index; float pos; } cases[] = {{0, 0}, {1, 10}, {29, 290}, {30, 0}};
+    for (auto c : cases) EXPECT_EQ(AnchoredOf(placed[c.index]), (engine::Vec2{c.pos, c.pos})) << "item " << c.index + 1;
+
+    panel->DeleteAll();
+    Step();
+    EXPECT_TRUE(Placed().empty());
+    RoomData::Instance().RoomAllGridItem.at(50001)->OnClickItem();
+    EXPECT_EQ(AnchoredOf(Placed().at(0)), (engine::Vec2{0, 0})) << "clearing restarts the cascade";
+}
+
+TEST_F(RoomWorld, ClearingKeepsTheBackground) {
+    OpenRoom();
+    panel->SetBGID(20004);
+    RoomData::Instance().RoomAllGridItem.at(30002)->OnClickItem();
+    panel->DeleteAll();
+    Step();
+    EXPECT_TRUE(Placed().empty());
+    EXPECT_EQ(panel->BGID(), 20004);
+}
+
+class DragWorld : public RoomWorld {
+protected:
+    void SetUp() override {
+        RoomWorld::SetUp();
+        OpenRoom();
+        auto& all = RoomData::Instance().RoomAllGridItem;
+        all.at(30001)->OnClickItem();  // back, at (0, 0)
+        all.at(30002)->OnClickItem();  // front, at (10, 10)
+        Step();
+        back = Placed().at(0);
+        front = Placed().at(1);
+    }
+    engine::Vec2 DeletePoint() { return ScreenCentre(*panel->DeleteIcon.get()); }
+    RoomMoveItem* back = nullptr;
+    RoomMoveItem* front = nullptr;
+};
+
+TEST_F(DragWorld, PressBringsAnItemToTheFront) {
+    // A point the back item covers and the front one does not.
+    engine::Rect r = back->GetNode().ScreenRect();
+    Tap({r.x + 4, r.y + r.h - 4});
+    EXPECT_EQ(Placed().back(), back);
+}
+
+TEST_F(DragWorld, DropOnTheDeleteZoneRemovesTheItem) {
+    EXPECT_FALSE(panel->DeleteIcon->ActiveSelf());
+    engine::Vec2 from = ScreenCentre(front->GetNode());
+    Press(from);
+    MoveTo(from + engine::Vec2{0, 60});
+    EXPECT_TRUE(panel->DeleteIcon->ActiveSelf()) << "shown while dragging";
+    EXPECT_FALSE(panel->screenBtn->ActiveSelf());
+    EXPECT_EQ(front->GetNode().Parent(), panel->Temp.get());
+    MoveTo(DeletePoint());
+    Release(DeletePoint());
+    EXPECT_EQ(Placed(), std::vector<RoomMoveItem*>{back});
+    EXPECT_FALSE(panel->DeleteIcon->ActiveSelf());
+    EXPECT_TRUE(panel->screenBtn->ActiveSelf());
+}
+
+TEST_F(DragWorld, DropElsewhereReturnsTheItemInItsNewPlaceKeepingTheGrabPoint) {
+    engine::Rect r = front->GetNode().ScreenRect();
+    engine::Vec2 grab{r.x + 60, r.y + 50};  // off centre on purpose
+    Drag(grab, grab + engine::Vec2{-120, -300});
+    EXPECT_EQ(Placed(), (std::vector<RoomMoveItem*>{back, front}));
+    EXPECT_EQ(front->GetNode().Parent(), panel->Content.get());
+    engine::Vec2 pos = AnchoredOf(front);
+    EXPECT_NEAR(pos.x, 10 - 120, 0.5);
+    EXPECT_NEAR(pos.y, 10 + 300, 0.5);
+    EXPECT_TRUE(front->image->raycastTarget);
+}
+
+TEST_F(DragWorld, DropOnTheHiddenZoneOfACollapsedMenuKeepsTheItem) {
+    engine::Vec2 zone = DeletePoint();
+    panel->Flex();
+    Step(30);
+    EXPECT_TRUE(panel->flexState);
+    Drag(ScreenCentre(front->GetNode()), zone);
+    EXPECT_EQ(Placed().size(), 2u);
+    panel->Flex();
+    Step(30);
+    EXPECT_FALSE(panel->flexState);
+    Drag(ScreenCentre(back->GetNode()), zone);
+    EXPECT_EQ(Placed(), std::vector<RoomMoveItem*>{front}) << "expanded again, the zone takes drops";
+}
+
+TEST_F(RoomWorld, TheFirstTapAfterDraggingABubbleDoesNotStartEditing) {
+    OpenRoom();
+    RoomData::Instance().RoomAllGridItem.at(40001)->OnClickItem();
+    Step();
+    auto* bubble = Placed().at(0);
+    auto* field = bubble->Text();
+    ASSERT_TRUE(field);
+    Drag(ScreenCentre(bubble->GetNode()), ScreenCentre(bubble->GetNode()) + engine::Vec2{0, -200});
+    Tap(ScreenCentre(bubble->GetNode()));
+    EXPECT_FALSE(field->IsFocused());
+    Tap(ScreenCentre(bubble->GetNode()));
+    EXPECT_TRUE(field->IsFocused());
+    world->events().Focused()->OnTextInput("hi");
+    EXPECT_EQ(field->GetText(), "hi");
+}
