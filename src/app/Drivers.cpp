@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include "ads/AdsSetup.h"
 #include "engine/Renderer.h"
 #include "engine/World.h"
 
@@ -13,9 +14,7 @@ namespace app {
 using engine::InputEvent;
 
 HeadlessHost::HeadlessHost(engine::World& world, const AppOptions& options)
-    : world_(world), dt_(1.f / float(options.fps)) {
-    if (!options.adsMode.empty()) SetAdsMode(options.adsMode);
-}
+    : world_(world), dt_(1.f / float(options.fps)) {}
 
 HeadlessHost::~HeadlessHost() = default;
 
@@ -40,9 +39,7 @@ bool HeadlessHost::Shot(const std::string& file, std::string& error) {
     return true;
 }
 
-void HeadlessHost::SetAdsMode(const std::string& mode) {
-    spdlog::info("ads mode: {}", mode);
-}
+void HeadlessHost::SetAdsMode(const std::string& mode) { SetDesktopAdFill(mode); }
 
 std::unique_ptr<engine::Renderer> TryOpenWindow(const AppOptions& options) {
     int w = options.windowSizeGiven ? options.width : 540;
@@ -53,7 +50,6 @@ std::unique_ptr<engine::Renderer> TryOpenWindow(const AppOptions& options) {
 WindowHost::WindowHost(engine::World& world, const AppOptions& options, std::unique_ptr<engine::Renderer> renderer)
     : world_(world), dt_(1.f / float(options.fps)), renderer_(std::move(renderer)) {
     SDL_StartTextInput();
-    if (!options.adsMode.empty()) SetAdsMode(options.adsMode);
 }
 
 WindowHost::~WindowHost() { SDL_StopTextInput(); }
@@ -152,6 +148,6 @@ bool WindowHost::Shot(const std::string& file, std::string& error) {
     return true;
 }
 
-void WindowHost::SetAdsMode(const std::string& mode) { spdlog::info("ads mode: {}", mode); }
+void WindowHost::SetAdsMode(const std::string& mode) { SetDesktopAdFill(mode); }
 
 }  // namespace app

@@ -1,12 +1,36 @@
 #include "app/GameScene.h"
 
-#include "app/DemoScene.h"
+#include <spdlog/spdlog.h>
+
+#include "ads/AdsSetup.h"
+#include "core/GameSettings.h"
+#include "core/MainScene.h"
+#include "data/LanguageCode.h"
+#include "dressup/DressSetup.h"
+#include "platform/DesktopAdNetwork.h"
+#include "room/RoomWiring.h"
 
 namespace app {
 
-bool BuildGameScene(engine::World& world, const AppOptions& /*options*/) {
-    // Until the game's own main scene lands, the engine demo stands in for it.
-    return BuildDemoScene(world);
+bool BuildGameScene(engine::World& world, const AppOptions& o) {
+    GameSettings s;
+    s.dataDir = o.dataDir;
+    s.assetsDir = o.assetsDir;
+    s.picturesDir = o.picturesDir;
+    s.configFile = o.configFile;
+    s.headless = o.headless;
+    if (!o.lang.empty()) {
+        s.language = language_code::FromArgument(o.lang);
+        if (!s.language) spdlog::warn("--lang {}: not a language code or locale name; using the system's", o.lang);
+    }
+    // A player decides in a window; headless videos play to the end by themselves.
+    platform::AdFill fill = o.headless ? platform::AdFill::Fill : platform::AdFill::Ask;
+    if (!o.adsMode.empty()) platform::ParseAdFill(o.adsMode, fill);
+    s.installAds = DesktopAdsInstaller(world, fill);
+
+    InstallDressUp();
+    InstallRoomLinks(s);
+    return BuildMainScene(world, s);
 }
 
 }  // namespace app

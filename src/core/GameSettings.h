@@ -14,4 +14,5 @@ struct GameSettings {
     bool headless = false;
     bool remoteConfig = true;  // fetch the remote configuration (tests switch it off)    // addresses are logged instead of opened in a browser
     std::function<void()> quit;  // ends the app (default: an SDL quit event)
+    std::function<void()> installAds;  // installs the advertising provider in start step 2
 };

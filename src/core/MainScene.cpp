@@ -49,6 +49,7 @@ void InstallServices(const GameSettings& settings, const platform::BuildConfig& 
     SDKSettings sdk;
     sdk.dataDir = settings.dataDir;
     sdk.build = build;
+    sdk.installAds = settings.installAds;
     SDKManager::Instance().Configure(std::move(sdk));
     ConfigRows::Install(std::make_shared<CommonConfigRows>());
 

@@ -51,6 +51,8 @@ engine::Routine MatrixPanel::Inited() {
         if (!icon) continue;
         bool used = size_t(slot) < games.size();
         Helper::SetActive(icon, used);
+        // Unused slots also leave the grid's layout, so the used ones stay centred.
+        icon->SetActive(used);
         if (!used) continue;
         if (auto* label = icon->Find("Name") ? icon->Find("Name")->GetComponent<engine::Text>() : nullptr)
             label->text = games[slot].name;

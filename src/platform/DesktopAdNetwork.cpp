@@ -25,6 +25,8 @@ bool ParseAdFill(const std::string& text, AdFill& out) {
 
 namespace {
 
+constexpr float kProgressWidth = 800.f;
+
 // Drives the network from the frame loop and keeps its layer above every canvas.
 class AdsLayerDriver : public Behaviour {
 public:
@@ -80,28 +82,55 @@ void DesktopAdNetwork::BuildViews() {
     group->blocksRaycasts = false;
     group->interactable = false;
     overlay_ = overlay;
-    title_ = AddText(*overlay, "Title", {0, 200}, {900, 120}, 64, Color::White());
-    countdown_ = AddText(*overlay, "Countdown", {0, 0}, {900, 200}, 120, Color::Bytes(255, 200, 220));
+    // The "video": a lighter screen with an ad badge, the countdown and a progress bar.
+    NodePtr screen = overlay->CreateChild("Screen");
+    screen->rect().anchoredPosition = {0, 60};
+    screen->rect().sizeDelta = {940, 700};
+    screen->AddComponent<Image>()->color = Color::Bytes(74, 52, 96);
+    NodePtr badge = screen->CreateChild("Badge");
+    badge->rect().anchorMin = badge->rect().anchorMax = {0, 1};
+    badge->rect().pivot = {0, 1};
+    badge->rect().anchoredPosition = {24, -24};
+    badge->rect().sizeDelta = {110, 60};
+    badge->AddComponent<Image>()->color = Color::Bytes(255, 206, 92);
+    AddText(*badge, "Label", {0, 0}, {110, 60}, 36, Color::Bytes(74, 52, 96))->text = "Ad";
+    title_ = AddText(*overlay, "Title", {0, 260}, {900, 120}, 64, Color::White());
+    title_->bold = true;
+    countdown_ = AddText(*overlay, "Countdown", {0, 40}, {900, 240}, 150, Color::Bytes(255, 200, 220));
+    countdown_->bold = true;
+    NodePtr progress = overlay->CreateChild("Progress");
+    progress->rect().anchoredPosition = {0, -200};
+    progress->rect().sizeDelta = {kProgressWidth, 28};
+    progress->AddComponent<Image>()->color = Color::Bytes(255, 255, 255, 50);
+    NodePtr fillBar = progress->CreateChild("Fill");
+    fillBar->rect().anchorMin = {0, 0};
+    fillBar->rect().anchorMax = {0, 1};
+    fillBar->rect().pivot = {0, 0.5f};
+    fillBar->rect().sizeDelta = {0, 0};
+    fillBar->AddComponent<Image>()->color = Color::Bytes(255, 127, 168);
+    progressFill_ = fillBar;
 
     NodePtr close = overlay->CreateChild("Close");
     close->rect().anchorMin = close->rect().anchorMax = {1, 1};
     close->rect().pivot = {1, 1};
     close->rect().anchoredPosition = {-40, -60};
     close->rect().sizeDelta = {260, 110};
-    close->AddComponent<Image>()->color = Color::Bytes(255, 255, 255, 60);
+    close->AddComponent<Image>()->color = Color::Bytes(255, 127, 168);
     close->AddComponent<Button>()->AddListener([this] { CloseShowing(); });
     closeLabel_ = AddText(*close, "Label", {0, 0}, {260, 110}, 44, Color::White());
     closeLabel_->text = "Close";
+    closeLabel_->bold = true;
 
     NodePtr banner = layer->CreateChild("Banner");
     banner->rect().anchorMin = banner->rect().anchorMax = {0.5f, 1};
     banner->rect().pivot = {0.5f, 1};
-    banner->rect().sizeDelta = {1000, 140};
+    // A phone banner (320 x 50 points) at this canvas's scale; it leaves the corner buttons free.
+    banner->rect().sizeDelta = {720, 112};
     banner->AddComponent<Image>()->color = Color::Bytes(255, 250, 235);
     auto* bannerGroup = banner->AddComponent<CanvasGroup>();
     bannerGroup->alpha = 0;
     bannerGroup->blocksRaycasts = false;
-    Text* bannerText = AddText(*banner, "Label", {0, 0}, {980, 130}, 40, Color::Bytes(120, 90, 60));
+    Text* bannerText = AddText(*banner, "Label", {0, 0}, {700, 100}, 34, Color::Bytes(120, 90, 60));
     bannerText->text = "Desktop banner ad - your brand here";
     banner_view_ = banner;
 }
@@ -214,6 +243,7 @@ void DesktopAdNetwork::Update(float dt) {
 
     elapsed_ += dt;
     float left = std::max(0.f, kVideoSeconds - elapsed_);
+    if (Node* bar = progressFill_.get()) bar->rect().sizeDelta.x = kProgressWidth * std::min(1.f, elapsed_ / kVideoSeconds);
     if (fill_ == AdFill::CloseEarly && elapsed_ >= kEarlyCloseSeconds && left > 0) {
         Finish(true);
         return;
@@ -224,9 +254,10 @@ void DesktopAdNetwork::Update(float dt) {
         return;
     }
     if (showing_ == Showing::Rewarded && !paid_) {
+        // Earned now, reported when the viewer closes: the close then finds the reward
+        // already in, as with a phone SDK that reports both together.
         paid_ = true;
         spdlog::info("desktop ads: rewarded video watched to the end");
-        if (rewardedListeners_.onReward) Guard("ads", [&] { rewardedListeners_.onReward(InfoFor(rewarded_.id)); });
     }
     countdown_->text = showing_ == Showing::Rewarded ? "Reward earned!" : "Thanks for watching";
     closeLabel_->text = "Done";
@@ -244,6 +275,8 @@ void DesktopAdNetwork::Finish(bool closedEarly) {
     SetOverlayVisible(false);
     if (was == Showing::Rewarded) {
         if (closedEarly) spdlog::info("desktop ads: rewarded video closed early, no reward");
+        if (paid_ && rewardedListeners_.onReward)
+            Guard("ads", [&] { rewardedListeners_.onReward(InfoFor(rewarded_.id)); });
         if (rewardedListeners_.onClosed) Guard("ads", [&] { rewardedListeners_.onClosed(InfoFor(rewarded_.id)); });
     } else if (was == Showing::Interstitial) {
         if (interstitialListeners_.onClosed)

@@ -76,7 +76,7 @@ private:
     Showing showing_ = Showing::None;
     float elapsed_ = 0;
     bool paid_ = false;
-    engine::NodeRef layer_, overlay_, banner_view_;
+    engine::NodeRef layer_, overlay_, banner_view_, progressFill_;
     engine::Ref<engine::Text> countdown_, title_, closeLabel_;
 };
 

@@ -107,6 +107,28 @@ TEST_F(GameLanuchTest, PerFrameWorkRunsRewardThenBookThenCoolDown) {
     EXPECT_FLOAT_EQ(insertBefore, kFrame);
     EXPECT_NEAR(common.GameData().bookTime, 30.f - kFrame, 1e-4);
     EXPECT_NEAR(GameLanuch::instance->insertTimer, 2 * kFrame, 1e-4);
+
+    // A failing step is logged; the rest of the frame's work still runs.
+    LaunchHooks::Instance().rewardHandOff = [] { throw std::runtime_error("ads gone"); };
+    Frames(1);
+    EXPECT_NEAR(common.GameData().bookTime, 30.f - 2 * kFrame, 1e-4);
+    EXPECT_NEAR(GameLanuch::instance->insertTimer, 3 * kFrame, 1e-4);
+}
+
+TEST_F(GameLanuchTest, LoadSeneEmptiesTheRebuiltSlotsAndLoadsTheScene) {
+    ASSERT_TRUE(BuildScene());
+    Frames(6);
+    std::string loaded;
+    int slots = 0;
+    LaunchHooks::Instance().resetSceneSlots = [&] { ++slots; };
+    LaunchHooks::Instance().loadScene = [&](const std::string& name) { loaded = name; };
+    CommonData::Instance().canPlayInsert = true;
+    ASSERT_TRUE(PanelController::HasInstance());
+    GameLanuch::instance->LoadSene("Main");
+    EXPECT_FALSE(CommonData::HasInstance());
+    EXPECT_FALSE(PanelController::HasInstance());
+    EXPECT_EQ(slots, 1);
+    EXPECT_EQ(loaded, "Main");
 }
 
 TEST_F(GameLanuchTest, CoolDownGrantsAfterTheConfiguredSecondsAndHoldsWhileGranted) {

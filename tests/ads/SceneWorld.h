@@ -1,0 +1,148 @@
+#pragma once
+// The game's main scene on the build's assets, with the ads provider installed over a
+// scriptable ad service in start step 2, recorded analytics and a recording store opener.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/AdScenarioManager.h"
+#include "ads/AdsController.h"
+#include "ads/AdsMediation.h"
+#include "ads/AdsPanels.h"
+#include "ads/AdsSetup.h"
+#include "core/EventCenter.h"
+#include "core/GameLanuch.h"
+#include "core/LaunchHooks.h"
+#include "core/LoaderManager.h"
+#include "core/MainScene.h"
+#include "core/PanelController.h"
+#include "core/StartPanel.h"
+#include "core/Tools.h"
+#include "data/CommonData.h"
+#include "data/EventTempData.h"
+#include "data/IConfigRows.h"
+#include "data/LanguageCode.h"
+#include "data/LanguageManager.h"
+#include "data/LocalDataManager.h"
+#include "data/LocalPrefs.h"
+#include "data/TableManager.h"
+#include "engine/Renderer.h"
+#include "engine/SceneDump.h"
+#include "engine/World.h"
+#include "platform/FakeAdMediation.h"
+#include "platform/FakeDeviceServices.h"
+#include "services/AnalyticsController.h"
+#include "services/SDKManager.h"
+
+class SceneWorld : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.f / 60.f;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/atelier-ads-XXXXXX";
+        dataDir = mkdtemp(tmpl);
+        ResetAll();
+        LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(dataDir));
+        LanguageManager::Instance().SetLanguageOverride(language_code::kEnglish);
+    }
+    void TearDown() override {
+        ResetAll();
+        world.reset();
+        LocalPrefs::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    static void ResetAll() {
+        AdsController::Reset();
+        AdScenarioManager::Reset();
+        ResetDesktopAds();
+        EventCenter::Reset();
+        ConfigRows::Install(nullptr);
+        CommonData::Reset();
+        LanguageManager::Reset();
+        TableManager::Reset();
+        PanelController::Reset();
+        LoaderManager::Reset();
+        Tools::Reset();
+        LaunchHooks::Reset();
+        EventTempData::Reset();
+        AnalyticsController::Reset();
+        SDKManager::Reset();
+        LocalDataManager::Reset();
+        StartPanel::IsFirstOpenStart = true;
+    }
+
+    // Builds the scene and plays its five start frames; the configuration row, when
+    // given, replaces the remote configuration for both user groups.
+    void StartGame(std::vector<std::string> row = {}) {
+        engine::WorldOptions o;
+        o.assetsDir = ATELIER_TEST_ASSETS;
+        o.seed = 7;
+        world = std::make_unique<engine::World>(o);
+        GameSettings settings;
+        settings.dataDir = dataDir;
+        settings.headless = true;
+        settings.remoteConfig = false;
+        ASSERT_TRUE(BuildMainScene(*world, settings));
+        if (!row.empty()) ConfigRows::Install(std::make_shared<Rows>(row));
+        auto& hooks = LaunchHooks::Instance();
+        hooks.sdkInit = [this] {
+            AdsController::Instance().SetBridge(std::make_unique<platform::FakePlatformBridge>());
+            AdsController::Instance().Init(std::make_unique<AdsMediation>(*world, sdk, AdUnits{"R", "I", "B"}));
+            InstallAdsLaunchHooks();
+            RegisterAdsPanels();
+        };
+        hooks.servicesUpdate = nullptr;
+        opener = std::make_shared<platform::FakeUrlOpener>();
+        Tools::Instance().urlOpener = opener;
+        Frames(5);
+        ASSERT_TRUE(AdsController::Instance().AdsInstance);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world->Step(kFrame);
+    }
+    void Wait(float seconds) { Frames(int(seconds / kFrame + 0.5f)); }
+    engine::Node* Find(const std::string& path) const { return world->Find(path); }
+    bool Visible(const std::string& path) const {
+        engine::Node* n = Find(path);
+        return n && engine::IsVisible(*n);
+    }
+    // Press and release on the centre of the node at `path`, through the raycast.
+    bool Tap(const std::string& path) {
+        engine::Node* n = Find(path);
+        if (!n) return false;
+        world->LayoutNow();
+        engine::Rect r = n->ScreenRect();
+        engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
+        world->PushInput({engine::InputEvent::Kind::PointerDown, p, {}, {}});
+        Frames(1);
+        world->PushInput({engine::InputEvent::Kind::PointerUp, p, {}, {}});
+        Frames(1);
+        return true;
+    }
+    // Writes a picture of the screen under the test folder, for looking at.
+    void Shot(const std::string& name) {
+        auto r = engine::Renderer::CreateHeadless(1080, 1920);
+        ASSERT_TRUE(r);
+        r->Render(*world);
+        std::filesystem::create_directories("ads_shots");
+        ASSERT_TRUE(r->SavePng("ads_shots/" + name + ".png"));
+    }
+
+    struct Rows : IConfigRows {
+        explicit Rows(std::vector<std::string> r) : row(std::move(r)) {}
+        std::optional<std::vector<std::string>> GetNaturalConfig() const override { return row; }
+        std::optional<std::vector<std::string>> GetBuyerConfig() const override { return row; }
+        std::vector<std::string> row;
+    };
+
+    std::string dataDir;
+    std::unique_ptr<engine::World> world;
+    std::shared_ptr<platform::FakeAdMediation> sdk = std::make_shared<platform::FakeAdMediation>();
+    std::shared_ptr<platform::FakeUrlOpener> opener;
+};

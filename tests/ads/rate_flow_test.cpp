@@ -1,0 +1,111 @@
+// The rate prompt: stars, the toast for low ratings, the store round trip and the award.
+#include "SceneWorld.h"
+
+#include "core/RatePanel.h"
+#include "engine/Graphic.h"
+
+namespace {
+
+const std::string kPrompt = "CanvasRoot/CanvasEffect/RatePanel";
+const std::string kAward = "CanvasRoot/CanvasTips/RateAwardPanel";
+const std::string kToastText = "CanvasRoot/CanvasTips/Toast/Text";
+const std::string kStore = "market://details?id=com.kelvo.atelier";
+
+class RateFlow : public SceneWorld {
+protected:
+    void OpenPrompt() {
+        StartGame();
+        ASSERT_NE(PanelController::Instance().OpenByName("RatePanel"), nullptr);
+        Frames(3);
+        ASSERT_TRUE(Visible(kPrompt + "/Google/Google"));
+    }
+    int LitStars() {
+        int lit = 0;
+        for (int k = 1; k <= 5; ++k)
+            lit += Find(kPrompt + "/Google/Google/Grid/" + std::to_string(k) + "/Image")->GetComponent<engine::Image>()->enabled;
+        return lit;
+    }
+    std::vector<int32_t> Suits() { return CommonData::Instance().GameData().GetDressSuit(); }
+    // The app goes to the background for `seconds` and comes back.
+    void Away(float seconds) {
+        world->SetFocus(false);
+        Wait(seconds);
+        world->SetFocus(true);
+        Frames(3);
+    }
+};
+
+struct StarCase {
+    int star;
+    bool toStore;
+};
+
+class RateStars : public RateFlow, public ::testing::WithParamInterface<StarCase> {};
+
+TEST_P(RateStars, LightsTheStarsThenClosesHalfASecondLaterTowardsStoreOrToast) {
+    OpenPrompt();
+    ASSERT_TRUE(Tap(kPrompt + "/Google/Google/Grid/" + std::to_string(GetParam().star)));
+    EXPECT_EQ(LitStars(), GetParam().star);
+    EXPECT_TRUE(opener->opened.empty());
+    Wait(0.3f);
+    EXPECT_NE(Find(kPrompt), nullptr) << "still up within the half second";
+
+    Wait(0.3f);
+    EXPECT_EQ(Find(kPrompt), nullptr);
+    EXPECT_EQ(GameLanuch::instance->isToStore, GetParam().toStore);
+    if (GetParam().toStore) {
+        EXPECT_EQ(opener->opened, std::vector<std::string>{kStore});
+        EXPECT_FALSE(Visible(kToastText));
+    } else {
+        EXPECT_TRUE(opener->opened.empty());
+        Frames(2);
+        ASSERT_TRUE(Visible(kToastText));
+        EXPECT_EQ(Find(kToastText)->GetComponent<engine::Text>()->text, "Thank you for your rating!");
+    }
+    EXPECT_TRUE(Suits().empty()) << "nothing is granted by the prompt itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stars, RateStars,
+                         ::testing::Values(StarCase{1, false}, StarCase{3, false}, StarCase{4, true},
+                                           StarCase{5, true}),
+                         [](const auto& info) { return "Star" + std::to_string(info.param.star); });
+
+TEST_F(RateFlow, ReturnFromTheStoreOpensTheAwardOnceAndGrantsTheSuit) {
+    OpenPrompt();
+    ASSERT_TRUE(Tap(kPrompt + "/Google/Google/Grid/5"));
+    Wait(0.6f);
+    Away(10.f);
+    ASSERT_TRUE(Visible(kAward + "/YesButton"));
+    EXPECT_EQ(Find(kAward + "/YesButton/Text")->GetComponent<engine::Text>()->text, "Claim");
+    EXPECT_EQ(Suits(), std::vector<int32_t>{1}) << "the Raterewards suit, granted on opening";
+    EXPECT_FALSE(GameLanuch::instance->isToStore);
+
+    ASSERT_TRUE(Tap(kAward + "/YesButton"));
+    Frames(2);
+    EXPECT_EQ(Find(kAward), nullptr);
+    Away(5.f);
+    EXPECT_EQ(Find(kAward), nullptr) << "one award per store visit";
+    EXPECT_EQ(Suits(), std::vector<int32_t>{1});
+}
+
+TEST_F(RateFlow, ClosingThePromptGrantsNothing) {
+    OpenPrompt();
+    ASSERT_TRUE(Tap(kPrompt + "/Google/Google/Close"));
+    Frames(2);
+    EXPECT_EQ(Find(kPrompt), nullptr);
+    Away(5.f);
+    EXPECT_EQ(Find(kAward), nullptr);
+    EXPECT_TRUE(Suits().empty());
+    EXPECT_TRUE(opener->opened.empty());
+}
+
+TEST_F(RateFlow, AwardWithABrokenSuitParameterGrantsNothingButStillOpens) {
+    StartGame();
+    CommonData::Instance().GlobalTable["Raterewards"].param1 = "x1";
+    ASSERT_NE(PanelController::Instance().OpenByName("RateAwardPanel"), nullptr);
+    Frames(3);
+    EXPECT_TRUE(Visible(kAward + "/YesButton"));
+    EXPECT_TRUE(Suits().empty());
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The automation script runner driven end to end over the engine's demo scene: every
+// command acts on real controls, and what they did shows in the scene.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <SDL_image.h>
+
+#include "app/DemoScene.h"
+#include "app/Drivers.h"
+#include "app/ScriptRunner.h"
+#include "engine/Graphic.h"
+#include "engine/Node.h"
+#include "engine/World.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DemoScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("atelier_demo_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+        engine::WorldOptions wo;
+        wo.assetsDir = ATELIER_TEST_ASSETS;
+        wo.seed = 7;
+        world_ = std::make_unique<engine::World>(wo);
+        ASSERT_TRUE(app::BuildDemoScene(*world_));
+        options_.headless = true;
+        host_ = std::make_unique<app::HeadlessHost>(*world_, options_);
+    }
+    void TearDown() override {
+        host_.reset();
+        world_.reset();
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+    bool Run(const std::string& source) {
+        app::ScriptRunner runner(*host_);
+        bool ok = runner.Run(app::ParseScript(source));
+        error_ = runner.Error();
+        return ok;
+    }
+    std::string TextAt(const char* path) {
+        engine::Node* n = world_->Find(path);
+        auto* t = n ? n->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : "<none>";
+    }
+
+    fs::path dir_, old_;
+    app::AppOptions options_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<app::HeadlessHost> host_;
+    std::string error_;
+};
+
+TEST_F(DemoScript, EveryCommandActsOnTheScene) {
+    std::ifstream in(std::string(ATELIER_SOURCE_DIR) + "/tests/app/demo_script.txt");
+    std::stringstream script;
+    script << in.rdbuf();
+    ASSERT_TRUE(Run(script.str())) << error_;
+
+    EXPECT_EQ(TextAt("DemoScene/Counter"), "Picked row 6") << "two taps, then a row below the fold after scrolling";
+    EXPECT_EQ(TextAt("DemoScene/Echo"), "Hello, Mia 小") << "typed text, one CJK character backspaced";
+    EXPECT_EQ(TextAt("DemoScene/SliderValue"), "Volume 100%");
+    std::ifstream dump("after_taps.json");
+    std::stringstream taps;
+    taps << dump.rdbuf();
+    EXPECT_NE(taps.str().find("Clicked 2 times"), std::string::npos);
+    EXPECT_NE(taps.str().find("\"path\": \"DemoScene/TapButton\""), std::string::npos);
+
+    for (const char* shot : {"demo_start.png", "demo_end.png"}) {
+        SDL_Surface* png = IMG_Load(shot);
+        ASSERT_NE(png, nullptr) << shot;
+        EXPECT_EQ(png->w, 1080);
+        EXPECT_EQ(png->h, 1920);
+        SDL_FreeSurface(png);
+    }
+}
+
+TEST_F(DemoScript, FailingLinesStopTheRunAndSayWhere) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 0.1\nexpect DemoScene/Nope\n", "script line 2: expect DemoScene/Nope -> no such node"},
+        {"expect-not DemoScene/Header/Title\n", "node is visible"},
+        {"tap Nowhere/At/All\n", "no node at Nowhere/At/All"},
+        {"key Tab\n", "expected Return, Escape or Backspace"},
+        {"drag 1 2 3\n", "expected X1 Y1 X2 Y2 [S]"},
+        {"frobnicate\n", "unknown command 'frobnicate'"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(Run(c.script)) << c.script;
+        EXPECT_NE(error_.find(c.message), std::string::npos) << error_;
+    }
+}
+
+TEST_F(DemoScript, CommentsBlankLinesAndQuitEndEarly) {
+    ASSERT_TRUE(Run("# a comment\n\n  wait 0.5 # half a second\nquit\nexpect DemoScene/Nope\n")) << error_;
+    EXPECT_EQ(world_->time().frameCount, 30u) << "wait 0.5 at 60 fps is 30 frames";
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The asset loader: bundles opened once and kept, lower-case files, failures not cached,
+// templates cached (absent ones too), and the release of everything.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/BundleLoader.h"
+#include "engine/World.h"
+#include "startup_world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BundleLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(Bundles() + "/item");
+        fs::create_directories(Bundles() + "/thumb");
+        fs::copy_file(Shipped("item/1001"), Bundles() + "/item/1001.bytes");
+        fs::copy_file(Shipped("thumb/ui"), Bundles() + "/thumb/ui.bytes");
+        fs::create_directories(dir.path() + "/views/Test");
+        std::ofstream(dir.path() + "/views/Test/Box.json") << R"({"name": "Box"})";
+        engine::WorldOptions o;
+        o.assetsDir = dir.path();
+        world = std::make_unique<engine::World>(o);
+        loader = std::make_unique<BundleLoader>(*world);
+    }
+    static std::string Shipped(const std::string& bundle) {
+        return std::string(ATELIER_TEST_ASSETS) + "/bundles/" + bundle + ".bytes";
+    }
+    std::string Bundles() const { return dir.path() + "/bundles"; }
+
+    StartupTempDir dir;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<BundleLoader> loader;
+};
+
+TEST_F(BundleLoaderTest, ItemBundleIsOpenedOnceAndKept) {
+    ASSERT_TRUE(loader->GetABSprite("1001"));
+    // The file is gone, but the open bundle still serves the picture.
+    fs::remove(Bundles() + "/item/1001.bytes");
+    auto again = loader->GetABSprite("1001");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Name(), "1001");
+    EXPECT_EQ(loader->ABDict.size(), 1u);
+    // Released: the next request looks for the file again, and finds none.
+    loader->UnloadUnUsedAtlas(false);
+    EXPECT_FALSE(loader->GetABSprite("1001"));
+}
+
+TEST_F(BundleLoaderTest, MixedCaseNamesOpenTheLowerCaseFileUnderTheirOwnName) {
+    auto logo = loader->GetSpriteFromAB("UI", "logo");
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->Name(), "logo");
+    EXPECT_EQ(loader->ABDict.count("thumb/UI"), 1u);
+    EXPECT_FALSE(loader->GetSpriteFromAB("ui", "no_such_picture"));
+}
+
+TEST_F(BundleLoaderTest, FailedOpensAreRetried) {
+    EXPECT_FALSE(loader->GetABSprite("1002"));
+    EXPECT_TRUE(loader->ABDict.empty());
+    fs::copy_file(Shipped("item/1002"), Bundles() + "/item/1002.bytes");
+    EXPECT_TRUE(loader->GetABSprite("1002"));
+}
+
+TEST_F(BundleLoaderTest, UnloadAllEmptiesPicturesAlreadyHandedOut) {
+    struct Case {
+        bool unloadAll;
+        bool emptied;
+    };
+    for (Case c : {Case{false, false}, Case{true, true}}) {
+        auto sprite = loader->GetSpriteFromAB("ui", "star_on");
+        ASSERT_TRUE(sprite);
+        loader->UnloadUnUsedAtlas(c.unloadAll);
+        EXPECT_EQ(sprite->IsUnloaded(), c.emptied);
+        EXPECT_TRUE(loader->ABDict.empty());
+    }
+}
+
+TEST_F(BundleLoaderTest, TemplatesAreCachedAndAbsentOnesCachedAsAbsent) {
+    auto box = loader->LoadPrefab("Test/Box");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(loader->LoadPrefab("Test/Box"), box);
+    EXPECT_FALSE(loader->LoadPrefab("Test/Late"));
+    std::ofstream(dir.path() + "/views/Test/Late.json") << R"({"name": "Late"})";
+    world->templates().Clear();
+    EXPECT_FALSE(loader->LoadPrefab("Test/Late"));  // still known as absent
+    loader->UnloadUnUsedAtlas(false);
+    EXPECT_TRUE(loader->LoadPrefab("Test/Late"));
+}
+
+}  // namespace
