@@ -1,4 +1,5 @@
 // Atelier: command line, logging, the scene, then a window or a headless run.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,8 +84,11 @@ static int RunTour(app::ScriptHost& host, const app::AppOptions& o) {
         return 1;
     }
     std::cout << "No display: played the headless tour. Screenshots are in " << shots.string() << "\n";
+    std::vector<std::string> pictures;
     for (auto& entry : fs::directory_iterator(shots))
-        if (entry.path().extension() == ".png") std::cout << "  " << entry.path().string() << "\n";
+        if (entry.path().extension() == ".png") pictures.push_back(entry.path().string());
+    std::sort(pictures.begin(), pictures.end());
+    for (const auto& p : pictures) std::cout << "  " << p << "\n";
     return 0;
 }
 

@@ -65,6 +65,9 @@ engine::Routine RatePanel::Inited() {
 }
 
 void RatePanel::OnClickRate(int i) {
+    // One rating per prompt: a second press while it closes would open the store twice.
+    if (rated_) return;
+    rated_ = true;
     for (int k = 1; k <= i && k <= 5; ++k) {
         if (auto* lit = ViewComponent<engine::Image>("Google/Google/Grid/" + std::to_string(k) + "/Image"))
             lit->enabled = true;

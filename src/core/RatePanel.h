@@ -19,6 +19,9 @@ public:
 
     engine::NodeRef left;   // decoration "Google/left"
     engine::NodeRef right;  // decoration "Google/right"
+
+private:
+    bool rated_ = false;  // a star was pressed; the prompt is closing
 };
 
 // Makes the rate prompt and the award window openable by name.

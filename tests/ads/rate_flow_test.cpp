@@ -88,6 +88,15 @@ TEST_F(RateFlow, ReturnFromTheStoreOpensTheAwardOnceAndGrantsTheSuit) {
     EXPECT_EQ(Suits(), std::vector<int32_t>{1});
 }
 
+TEST_F(RateFlow, SecondStarWhileClosingChangesNothing) {
+    OpenPrompt();
+    ASSERT_TRUE(Tap(kPrompt + "/Google/Google/Grid/5"));
+    ASSERT_TRUE(Tap(kPrompt + "/Google/Google/Grid/2"));
+    Wait(0.6f);
+    EXPECT_EQ(opener->opened, std::vector<std::string>{kStore}) << "the store page opens once";
+    EXPECT_FALSE(Visible(kToastText));
+}
+
 TEST_F(RateFlow, ClosingThePromptGrantsNothing) {
     OpenPrompt();
     ASSERT_TRUE(Tap(kPrompt + "/Google/Google/Close"));
