@@ -30,7 +30,6 @@
 #include "data/LocalDataManager.h"
 #include "data/LocalPrefs.h"
 #include "data/TableManager.h"
-#include "engine/Renderer.h"
 #include "engine/SceneDump.h"
 #include "engine/World.h"
 #include "platform/FakeAdMediation.h"
@@ -125,15 +124,6 @@ protected:
         Frames(1);
         return true;
     }
-    // Writes a picture of the screen under the test folder, for looking at.
-    void Shot(const std::string& name) {
-        auto r = engine::Renderer::CreateHeadless(1080, 1920);
-        ASSERT_TRUE(r);
-        r->Render(*world);
-        std::filesystem::create_directories("ads_shots");
-        ASSERT_TRUE(r->SavePng("ads_shots/" + name + ".png"));
-    }
-
     struct Rows : IConfigRows {
         explicit Rows(std::vector<std::string> r) : row(std::move(r)) {}
         std::optional<std::vector<std::string>> GetNaturalConfig() const override { return row; }

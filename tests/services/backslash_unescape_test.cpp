@@ -14,6 +14,9 @@ class UnescapeTest : public ::testing::TestWithParam<UnescapeCase> {};
 
 TEST_P(UnescapeTest, Unescapes) { EXPECT_EQ(UnescapeBackslashes(GetParam().in), GetParam().out); }
 
+// Shows the escaped input in test listings instead of the case's bytes.
+void PrintTo(const UnescapeCase& c, std::ostream* os) { *os << c.in; }
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, UnescapeTest,
     ::testing::Values(UnescapeCase{R"({\"a\":1})", R"({"a":1})"}, UnescapeCase{R"(a\nb\tc)", "a\nb\tc"},

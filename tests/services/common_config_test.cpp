@@ -101,6 +101,9 @@ struct BodyCase {
     std::optional<Row> buyer;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.name; }
+
 class ConfigBodyTest : public CommonConfigTest, public ::testing::WithParamInterface<BodyCase> {};
 
 TEST_P(ConfigBodyTest, StoresWhatTheBodyHoldsForThisVersion) {
