@@ -54,9 +54,11 @@ void SetActive(engine::CanvasGroup* group, bool show) {
     group->blocksRaycasts = show;
 }
 
-std::string LangText(int id, const std::string& fallback) {
+std::string LangText(int id) {
     const auto* row = CommonData::Instance().LanguageData.find(id);
-    return row && !row->text.empty() ? row->text : fallback;
+    if (row && !row->text.empty()) return row->text;
+    spdlog::warn("dress: language text {} is missing", id);
+    return {};
 }
 
 }  // namespace dressup

@@ -20,7 +20,7 @@ engine::SpritePtr ItemSprite(const std::string& name);
 engine::SpritePtr ThumbSprite(const std::string& bundle, const std::string& name);
 // Shows or hides a view through its canvas group: opacity, input and raycasts together.
 void SetActive(engine::CanvasGroup* group, bool show);
-// The language text `id`, or `fallback` when the language table lacks it.
-std::string LangText(int id, const std::string& fallback);
+// The language text `id` of the current language; empty (logged) when the table lacks it.
+std::string LangText(int id);
 
 }  // namespace dressup

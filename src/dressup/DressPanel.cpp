@@ -19,6 +19,7 @@
 #include "dressup/DressItemMgr.h"
 #include "dressup/DressRole.h"
 #include "dressup/DressStage.h"
+#include "dressup/RoleTint.h"
 #include "dressup/SelectData.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -60,8 +61,8 @@ void DressPanel::WireButton(const char* path, std::function<void()> action) {
     if (auto* button = ViewComponent<engine::Button>(path)) button->AddListener(std::move(action));
 }
 
-void DressPanel::SetText(const char* path, int id, const char* fallback) {
-    if (auto* text = ViewComponent<engine::Text>(path)) text->text = dressup::LangText(id, fallback);
+void DressPanel::SetText(const char* path, int id) {
+    if (auto* text = ViewComponent<engine::Text>(path)) text->text = dressup::LangText(id);
 }
 
 engine::Routine DressPanel::Inited() {
@@ -151,12 +152,12 @@ engine::Routine DressPanel::Inited() {
     dressup::OpenCurrentCategory();
     dressup::ApplyUnlocks();
 
-    SetText("UI/SaveTip/bg/Text", 11004, "Leave without saving your doll?");
-    SetText("UI/SaveTip/bg/No/Text", 10019, "No");
-    SetText("UI/SaveTip/bg/Yes/Text", 10018, "Yes");
-    SetText("UI/DeleteTip/bg/Text", 10024, "Take off everything?");
-    SetText("UI/DeleteTip/bg/No/Text", 10019, "No");
-    SetText("UI/DeleteTip/bg/Yes/Text", 10018, "Yes");
+    SetText("UI/SaveTip/bg/Text", 11004);
+    SetText("UI/SaveTip/bg/No/Text", 10019);
+    SetText("UI/SaveTip/bg/Yes/Text", 10018);
+    SetText("UI/DeleteTip/bg/Text", 10024);
+    SetText("UI/DeleteTip/bg/No/Text", 10019);
+    SetText("UI/DeleteTip/bg/Yes/Text", 10018);
     dressup::ShowBanner(1);
 
     auto& common = CommonData::Instance();
@@ -210,6 +211,7 @@ void DressPanel::StartNewCharacter() {
     isAdd = true;
     auto& common = CommonData::Instance();
     common.currentSaveID = common.GameData().BodySaveSum();
+    if (auto* role = DressRole::_instance; role && role->HairColorID().empty()) role->SetHairColorID(roletint::DefaultHairColor());
     const int body = ToInt(GlobalText("DefaultBodyID"), 101);
     DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(body));
 }

@@ -64,7 +64,7 @@ public:
 private:
     void StartNewCharacter();
     void Leave();
-    void SetText(const char* path, int id, const char* fallback);
+    void SetText(const char* path, int id);
     void WireButton(const char* path, std::function<void()> action);
     void CheckBookBtn();
     void Unsubscribe();

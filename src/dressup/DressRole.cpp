@@ -202,7 +202,7 @@ void DressRole::SaveRole() {
     record.SaveNameID = slot;
     record.BodyColor = bodyColorID;
     record.HairColor = hairColorID;
-    std::string nick = dressup::LangText(10022, "Doll {0}");
+    std::string nick = dressup::LangText(10022);
     if (auto pos = nick.find("{0}"); pos != std::string::npos) nick.replace(pos, 3, std::to_string(slot));
     record.NickName = nick;
     auto& files = LocalDataManager::Instance();

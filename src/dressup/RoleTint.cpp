@@ -39,6 +39,13 @@ engine::Color BodyColor(int bodyColorId) {
     return row ? TintOf(row->colorLabel) : engine::Color::White();
 }
 
+std::string DefaultHairColor() {
+    for (const auto& [id, row] : CommonData::Instance().BodyColor) {
+        if (row.type == 0) return row.colorLabel;
+    }
+    return {};
+}
+
 int ChannelText(float value) { return int(std::ceil(value * 255.f - 1e-4f)); }
 
 int ChannelByte(float value) {

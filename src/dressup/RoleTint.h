@@ -17,6 +17,9 @@ std::optional<engine::Color> ParseHex(const std::string& hex);
 engine::Color TintOf(const std::string& hex);
 // The skin colour of colour-table row `bodyColorId`; white when the row is missing.
 engine::Color BodyColor(int bodyColorId);
+// The first hair swatch of the colour table (rows of type 0): a new doll's hair colour, since
+// the hair pictures are painted pale for tinting. Empty when the table has no swatch.
+std::string DefaultHairColor();
 // One 0..1 channel as the 0..255 number shown beside a slider: rounded up.
 int ChannelText(float value);
 // One 0..1 channel as a byte for saving: nearest, halves to even.

@@ -9,6 +9,7 @@
 
 #include "ads/AdsController.h"
 #include "ads/IAds.h"
+#include "core/LoaderManager.h"
 #include "data/CommonData.h"
 #include "data/EventTempData.h"
 #include "data/LocalDataManager.h"
@@ -99,6 +100,8 @@ public:
         EventTempData::Reset();
         AdsController::Reset();
         AnalyticsController::Reset();
+        // The main scene installs a bundle loader bound to its world; it must not outlive it.
+        LoaderManager::Instance().loader.reset();
     }
 
 protected:

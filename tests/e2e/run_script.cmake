@@ -1,16 +1,39 @@
 # Runs one automation script headless in a fresh data dir, then checks every PNG it wrote.
 # Inputs: ATELIER (program), SCRIPT, OUT (work folder), CHECKER (PNG checker).
+# An optional "<name>.needs" names another script of this folder (without ".txt") that runs
+# first in the same data and pictures dirs, as an earlier run of the game; its own files land
+# in OUT/needs so the checks only see this script's output.
+get_filename_component(script_dir ${SCRIPT} DIRECTORY)
+get_filename_component(script_name ${SCRIPT} NAME_WE)
+
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/data ${OUT}/pictures)
-execute_process(
-  COMMAND ${ATELIER} --headless --data-dir ${OUT}/data --pictures-dir ${OUT}/pictures
-          --seed 7 --lang en --script ${SCRIPT}
-  WORKING_DIRECTORY ${OUT}
-  RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "script ${SCRIPT} failed with ${rc}")
+
+function(run_game script workdir)
+  execute_process(
+    COMMAND ${ATELIER} --headless --data-dir ${OUT}/data --pictures-dir ${OUT}/pictures
+            --seed 7 --lang en --script ${script}
+    WORKING_DIRECTORY ${workdir}
+    RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "script ${script} failed with ${rc}")
+  endif()
+endfunction()
+
+set(needs ${script_dir}/${script_name}.needs)
+if(EXISTS ${needs})
+  file(STRINGS ${needs} needed LIMIT_COUNT 1)
+  string(STRIP "${needed}" needed)
+  if(NOT EXISTS ${script_dir}/${needed}.txt)
+    message(FATAL_ERROR "needs: ${script_dir}/${needed}.txt does not exist")
+  endif()
+  file(MAKE_DIRECTORY ${OUT}/needs)
+  run_game(${script_dir}/${needed}.txt ${OUT}/needs)
 endif()
-file(GLOB shots ${OUT}/*.png)
+
+run_game(${SCRIPT} ${OUT})
+# Pictures the game stored for the player hold PNG data under a ".jpg" name.
+file(GLOB shots ${OUT}/*.png ${OUT}/needs/*.png ${OUT}/pictures/*.jpg)
 foreach(png ${shots})
   execute_process(COMMAND ${CHECKER} ${png} RESULT_VARIABLE crc)
   if(NOT crc EQUAL 0)
@@ -19,8 +42,6 @@ foreach(png ${shots})
 endforeach()
 
 # Optional checks: "<file>|<text>" lines; the text must appear in the file the script wrote.
-get_filename_component(script_dir ${SCRIPT} DIRECTORY)
-get_filename_component(script_name ${SCRIPT} NAME_WE)
 set(checks ${script_dir}/${script_name}.checks)
 if(EXISTS ${checks})
   file(STRINGS ${checks} lines ENCODING UTF-8)
