@@ -24,6 +24,7 @@
 #include "engine/ViewTemplate.h"
 #include "engine/World.h"
 #include "services/AnalyticsController.h"
+#include "services/SDKManager.h"
 
 // Rewarded videos that pay out (or not) at once; counts what was asked.
 class FakeAds : public IAds {
@@ -100,8 +101,10 @@ public:
         EventTempData::Reset();
         AdsController::Reset();
         AnalyticsController::Reset();
-        // The main scene installs a bundle loader bound to its world; it must not outlive it.
+        // The main scene installs a bundle loader bound to its world and SDK services that
+        // are configured once per run; neither may outlive the run.
         LoaderManager::Instance().loader.reset();
+        SDKManager::Reset();
     }
 
 protected:
