@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include "engine/EventSystem.h"
 #include "engine/Node.h"
 #include "engine/SceneDump.h"
 #include "engine/World.h"
@@ -91,6 +92,11 @@ bool ScriptRunner::PointOf(const std::vector<std::string>& args, size_t first, V
         return false;
     }
     out = node->ScreenRect().Center();
+    // The press goes through the raycast like a finger's; say so when something else gets it.
+    engine::Node* hit = host_.GetWorld().events().RaycastTop(out);
+    if (hit != node && !(hit && hit->IsChildOf(node)))
+        spdlog::warn("tap {}: the point ({:.0f}, {:.0f}) lands on {}", args[first], out.x, out.y,
+                     hit ? hit->Path() : std::string("nothing"));
     return true;
 }
 

@@ -34,6 +34,12 @@ public:
     void Update() override {
         if (!network) return;
         if (GetNode().SiblingIndex() != int(GetNode().Parent()->ChildCount()) - 1) GetNode().SetAsLastSibling();
+        // Wide screens fit by height, as the game's own canvases do, so the banner and the
+        // video keep their phone size instead of growing with the window's width.
+        if (auto* scaler = GetNode().GetComponent<CanvasScaler>()) {
+            Vec2 screen = GetWorld().ScreenSize();
+            scaler->matchWidthOrHeight = screen.y > 0 && screen.x / screen.y >= 0.75f ? 1.f : 0.f;
+        }
         network->Update(GetWorld().time().deltaTime);
     }
     const char* TypeName() const override { return "AdsLayerDriver"; }

@@ -11,11 +11,13 @@
 #include "core/PanelController.h"
 #include "data/CommonData.h"
 #include "data/EventTempData.h"
+#include "data/LocalData.h"
 #include "data/LocalDataManager.h"
 #include "data/LocalPrefs.h"
 #include "dress_fixture.h"
 #include "dressup/DressPanel.h"
 #include "dressup/DressSetup.h"
+#include "engine/Graphic.h"
 #include "engine/Renderer.h"
 
 namespace {
@@ -160,6 +162,49 @@ TEST_F(DressPanelTest, FlexingTwiceReturnsToTheHairPosition) {
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(player->rect().anchoredPosition.x, -180.f);
     EXPECT_FLOAT_EQ(panel->FindInView("UI/Scroll")->rect().anchoredPosition.x, -540.f);
+}
+
+TEST_F(DressPanelTest, QuestionTextsComeFromTheLanguageTable) {
+    Boot();
+    auto* panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    const struct {
+        const char* path;
+        int id;
+    } cases[] = {
+        {"UI/SaveTip/bg/Text", 11004},   {"UI/SaveTip/bg/No/Text", 10019},   {"UI/SaveTip/bg/Yes/Text", 10018},
+        {"UI/DeleteTip/bg/Text", 10024}, {"UI/DeleteTip/bg/No/Text", 10019}, {"UI/DeleteTip/bg/Yes/Text", 10018},
+    };
+    for (const auto& c : cases) {
+        const auto* row = CommonData::Instance().LanguageData.find(c.id);
+        ASSERT_TRUE(row) << c.id;
+        auto* node = panel->FindInView(c.path);
+        ASSERT_TRUE(node) << c.path;
+        EXPECT_FALSE(row->text.empty()) << c.id;
+        EXPECT_EQ(node->GetComponent<engine::Text>()->text, row->text) << c.path;
+    }
+}
+
+TEST_F(DressPanelTest, NewDollStartsWithTheFirstHairSwatchAndAnEditKeepsItsSavedColour) {
+    Boot();
+    auto* panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    // The first hair row of the colour table, whatever skin rows stand before it.
+    EXPECT_EQ(DressRole::_instance->HairColorID(), "5b3a29");
+    panel->Save(false);
+    Seconds(0.1f);
+    std::ifstream first(dir_ / "BodyDir" / "BodySave_1.data");
+    EXPECT_EQ(nlohmann::json::parse(first)["HairColor"], "5b3a29");
+
+    // A save written without a hair colour opens as it was, not with the default.
+    LocalRoleData bare;
+    bare.SaveNameID = 2;
+    bare.roleData = {101, 204};
+    ASSERT_TRUE(LocalDataManager::Instance().SaveData(bare, "//BodyDir/BodySave_"));
+    panel = Open({DressOpenType::Edit, 2});
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(DressRole::_instance->HairColorID(), "");
+    EXPECT_EQ(DressRole::_instance->WornIds(), (std::vector<int>{101, 204}));
 }
 
 }  // namespace
