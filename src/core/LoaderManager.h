@@ -1,9 +1,13 @@
 #pragma once
 // Holder of the installed asset loader.
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/ILoader.h"
 #include "core/SingleTon.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
 
 namespace engine { class Behaviour; }
 
@@ -11,6 +15,15 @@ class LoaderManager : public SingleTon<LoaderManager> {
 public:
     // Keeps `loader` and runs its Init routine on `host` (the start-up component).
     void Init(std::unique_ptr<ILoader> loader, engine::Behaviour* host);
+
+    // The lookups screens use: through the installed loader, or straight from the live
+    // world's libraries before one is installed (tests, tools).
+    // An instance of the view template `path` under `parent`; nullptr when missing.
+    engine::NodePtr CreateView(std::string_view path, engine::Node* parent);
+    // The picture of the item bundle `name` ("1203", "1203light"); nullptr when absent.
+    engine::SpritePtr ItemSprite(const std::string& name);
+    // Picture `name` of the thumbnail bundle `bundle` ("dresscommon"); nullptr when absent.
+    engine::SpritePtr ThumbSprite(const std::string& bundle, const std::string& name);
 
     std::unique_ptr<ILoader> loader;
 };

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/Helper.h"
 #include "core/LoaderManager.h"
 #include "data/CommonData.h"
 #include "engine/Canvas.h"
@@ -12,14 +13,7 @@
 namespace dressup {
 
 engine::NodePtr CreateView(std::string_view path, engine::Node* parent) {
-    auto* world = engine::World::Current();
-    if (!world) return nullptr;
-    engine::NodePtr node;
-    if (auto& loader = LoaderManager::Instance().loader) {
-        if (auto view = loader->LoadPrefab(std::string(path))) node = world->templates().Instantiate(*view, parent);
-    } else {
-        node = world->templates().Instantiate(path, parent);
-    }
+    auto node = LoaderManager::Instance().CreateView(path, parent);
     if (!node) spdlog::warn("dress: view '{}' could not be created", path);
     return node;
 }
@@ -35,23 +29,14 @@ bool PreloadView(const std::string& path) {
     return found;
 }
 
-engine::SpritePtr ItemSprite(const std::string& name) {
-    if (auto& loader = LoaderManager::Instance().loader) return loader->GetABSprite(name);
-    auto* world = engine::World::Current();
-    return world ? world->sprites().Get("item/" + name, name) : nullptr;
-}
+engine::SpritePtr ItemSprite(const std::string& name) { return LoaderManager::Instance().ItemSprite(name); }
 
 engine::SpritePtr ThumbSprite(const std::string& bundle, const std::string& name) {
-    if (auto& loader = LoaderManager::Instance().loader) return loader->GetSpriteFromAB(bundle, name);
-    auto* world = engine::World::Current();
-    return world ? world->sprites().Get("thumb/" + bundle, name) : nullptr;
+    return LoaderManager::Instance().ThumbSprite(bundle, name);
 }
 
 void SetActive(engine::CanvasGroup* group, bool show) {
-    if (!group) return;
-    group->alpha = show ? 1.f : 0.f;
-    group->interactable = show;
-    group->blocksRaycasts = show;
+    Helper::SetActive(group, show);
 }
 
 std::string LangText(int id) {
