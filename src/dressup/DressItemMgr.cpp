@@ -47,12 +47,7 @@ void DressItemMgr::OnClickDressItem(DressItem* item) {
     if (auto* world = engine::World::Current()) world->routines().Start(this, WaitClear());
 }
 
-engine::Routine DressItemMgr::WaitClear() {
-    co_await engine::EndOfFrame{};
-    if (!DressData::HasInstance()) co_return;
-    const int id = dressItem;
-    DressItem* item = DressData::Instance().Item(id);
-    if (!item) co_return;
+bool DressItemMgr::PlaceIfFree(DressItem* item) {
     const BigEquipType type = item->m_table.BigEquipTypeID;
     const int slot = item->m_table.SmallEquipType;
     auto& groups = DressData::Instance().DressThumbItemDict();
@@ -61,16 +56,26 @@ engine::Routine DressItemMgr::WaitClear() {
         groups[type][slot] = item;
         item->OnSelect();
         if (type != BigEquipType::Body) ClearLook(type, false);
-        co_return;
+        return true;
     }
-    auto& group = git->second;
+    if (git->second.count(slot)) return false;
+    git->second[slot] = item;
+    item->OnSelect();
+    ClearLook(type, false);
+    return true;
+}
+
+engine::Routine DressItemMgr::WaitClear() {
+    co_await engine::EndOfFrame{};
+    if (!DressData::HasInstance()) co_return;
+    const int id = dressItem;
+    DressItem* item = DressData::Instance().Item(id);
+    if (!item) co_return;
+    const BigEquipType type = item->m_table.BigEquipTypeID;
+    const int slot = item->m_table.SmallEquipType;
+    if (PlaceIfFree(item)) co_return;
+    auto& group = DressData::Instance().DressThumbItemDict()[type];
     auto sit = group.find(slot);
-    if (sit == group.end()) {
-        group[slot] = item;
-        item->OnSelect();
-        ClearLook(type, false);
-        co_return;
-    }
     if (sit->second->m_table.ID == id) {
         if (type == BigEquipType::Body) co_return;
         item->OnDisSelect();
@@ -97,22 +102,9 @@ void DressItemMgr::CreateByData(DressItem* item) {
     if (!item) return;
     const BigEquipType type = item->m_table.BigEquipTypeID;
     const int slot = item->m_table.SmallEquipType;
-    auto& groups = DressData::Instance().DressThumbItemDict();
-    auto git = groups.find(type);
-    if (git == groups.end()) {
-        groups[type][slot] = item;
-        item->OnSelect();
-        if (type != BigEquipType::Body) ClearLook(type, false);
-        return;
-    }
-    auto& group = git->second;
+    if (PlaceIfFree(item)) return;
+    auto& group = DressData::Instance().DressThumbItemDict()[type];
     auto sit = group.find(slot);
-    if (sit == group.end()) {
-        group[slot] = item;
-        item->OnSelect();
-        ClearLook(type, false);
-        return;
-    }
     if (sit->second == item || sit->second->m_table.ID == item->m_table.ID) {
         if (type == BigEquipType::Body) return;
         item->OnDisSelect();

@@ -24,4 +24,7 @@ public:
 private:
     // The click's put-on/take-off, one frame apart so taken-off views are gone first.
     engine::Routine WaitClear();
+    // Puts `item` on when its category or its small slot is still free (clearing the
+    // category's clear item); false when the slot already holds an item.
+    bool PlaceIfFree(DressItem* item);
 };
