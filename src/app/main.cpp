@@ -1,6 +1,7 @@
 // Atelier: command line, logging, the scene, then a window or a headless run.
 #include <algorithm>
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -83,7 +84,8 @@ static int RunTour(app::ScriptHost& host, const app::AppOptions& o) {
         std::cerr << runner.Error() << "\n";
         return 1;
     }
-    std::cout << "No display: played the headless tour. Screenshots are in " << shots.string() << "\n";
+    std::cout << "No display: played the headless tour. Screenshots are in " << shots.string()
+              << " (room pictures in " << o.picturesDir << ")\n";
     std::vector<std::string> pictures;
     for (auto& entry : fs::directory_iterator(shots))
         if (entry.path().extension() == ".png") pictures.push_back(entry.path().string());
@@ -96,8 +98,6 @@ int main(int argc, char** argv) {
     app::AppOptions options;
     int exitCode = 0;
     if (!app::ParseCommandLine(argc, argv, options, exitCode)) return exitCode;
-    app::ResolveDefaultPaths(options);
-    SetUpLogging(options);
 
     std::unique_ptr<engine::Renderer> window;
     if (!options.headless && HasDisplay()) {
@@ -105,9 +105,21 @@ int main(int argc, char** argv) {
         if (!window) spdlog::warn("no window could be opened; running headless");
     }
     if (!window && !options.headless) options.headless = true;
+    // The tour plays a first game: it gets a data dir of its own unless one was given, so
+    // it neither depends on nor touches the player's saves and pictures.
+    if (!window && options.script.empty() && options.dataDir.empty()) {
+        std::string dir = (fs::temp_directory_path() / "atelier-tour-XXXXXX").string();
+        if (mkdtemp(dir.data())) {
+            options.dataDir = dir;
+            if (options.picturesDir.empty()) options.picturesDir = dir + "/pictures/";
+        }
+    }
+    app::ResolveDefaultPaths(options);
+    SetUpLogging(options);
     if (options.headless) {
-        // Keep SDL away from any display the environment may name.
+        // Keep SDL away from any display or sound card the environment may name.
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
 
     engine::WorldOptions wo;

@@ -108,6 +108,7 @@ void GameLanuch::InterstitialCoolDown(float dt) {
     if (insertTimer >= float(common.GameData().GetInsertCD())) {
         common.canPlayInsert = true;
         insertTimer = 0;
+        spdlog::info("GameLanuch: interstitial cool-down over, an interstitial may show");
     }
 }
 

@@ -15,6 +15,7 @@
 #include "core/MatrixPanel.h"
 #include "core/MusicSource.h"
 #include "core/PanelController.h"
+#include "core/RatePanel.h"
 #include "core/RemoteConfigDriver.h"
 #include "core/StartPanel.h"
 #include "core/ToastTip.h"
@@ -76,6 +77,8 @@ void RegisterCorePanels() {
     PanelController::RegisterPanel<ToastTip>();
     PanelController::RegisterPanel<GMPanel>();
     PanelController::RegisterPanel<MatrixPanel>();
+    // The room opens the prompt and start-up the award by name, with or without ads.
+    RegisterRatePanels();
 }
 
 bool BuildMainScene(engine::World& world, const GameSettings& settings) {

@@ -155,6 +155,9 @@ engine::Routine PanelController::SetUpBehindLoading(std::string name, engine::Re
     PanelBase* p = panel.get();
     if (!p || !p->Init() || !Attach(*p)) {
         Abandon(name, p);
+        // The loading screen is still in its own set-up here; closing it now would miss
+        // it and leave it covering the screen for good.
+        while (IsSettingUp(LoadingPanel::kName)) co_await engine::NextFrame{};
         Close(LoadingPanel::kName);
         co_return;
     }

@@ -1,6 +1,8 @@
 // The start-up component: the five start frames, the per-frame work and its order, focus.
 #include "startup_world.h"
 
+#include "log_capture.h"
+
 #include "core/CommonObject.h"
 #include "core/Helper.h"
 #include "core/MusicSource.h"
@@ -140,10 +142,12 @@ TEST_F(GameLanuchTest, CoolDownGrantsAfterTheConfiguredSecondsAndHoldsWhileGrant
     ASSERT_GT(cd, 1);
     common.canPlayInsert = false;
     launch.insertTimer = 0;
+    LogCapture log;
     Wait(float(cd) - 0.5f);
     EXPECT_FALSE(common.canPlayInsert);
     Wait(0.6f);
     EXPECT_TRUE(common.canPlayInsert);
+    EXPECT_TRUE(log.Contains("cool-down over"));
     EXPECT_FLOAT_EQ(launch.insertTimer, 0.f);
     Wait(3);
     EXPECT_FLOAT_EQ(launch.insertTimer, 0.f);  // open: the timer does not advance
@@ -221,6 +225,20 @@ TEST_F(GameLanuchTest, StoreReturnNeedsAnAbsenceOfOneSecond) {
     EXPECT_EQ(banners, 3);
     EXPECT_EQ(hidden, 3);
     EXPECT_FALSE(CommonData::Instance().GameData().LastTime().empty());
+}
+
+TEST_F(GameLanuchTest, StoreReturnOpensTheRealAwardWithoutAnAdProvider) {
+    ASSERT_TRUE(BuildScene());
+    Frames(6);
+    GameLanuch::instance->isToStore = true;
+    world->SetFocus(false);
+    Wait(1.5f);
+    world->SetFocus(true);
+    Frames(2);
+    PanelBase* award = PanelController::Instance().Get("RateAwardPanel");
+    ASSERT_NE(award, nullptr);
+    EXPECT_EQ(award->PanelPath, "Windows/RateAwardPanel");
+    EXPECT_FALSE(GameLanuch::instance->isToStore);
 }
 
 TEST_F(GameLanuchTest, MusicFollowsTheSwitchAndTheMusicEvent) {

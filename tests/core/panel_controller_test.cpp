@@ -244,6 +244,24 @@ TEST_F(PanelControllerTest, UnknownNamesAndMissingTemplatesOpenNothing) {
     EXPECT_FALSE(panels().IsSettingUp(ProbePanel::kName));
 }
 
+TEST_F(PanelControllerTest, LoadingPanelWithoutAViewTakesTheLoadingScreenAway) {
+    struct BrokenLoading : ProbePanel {
+        void OnInit() override {
+            ProbePanel::OnInit();
+            isLoading = true;
+            PanelPath = "Panel/DoesNotExist";
+        }
+    };
+    panels().Open<BrokenLoading>();
+    Wait(1.f);
+    EXPECT_EQ(probe(), nullptr);
+    EXPECT_FALSE(panels().IsSettingUp(ProbePanel::kName));
+    // Nothing is left covering the screen or waiting to show.
+    EXPECT_EQ(panels().Get(LoadingPanel::kName), nullptr);
+    EXPECT_FALSE(panels().IsSettingUp(LoadingPanel::kName));
+    EXPECT_EQ(Find("CanvasRoot/CanvasTips/LoadingPanel"), nullptr);
+}
+
 TEST_F(PanelControllerTest, PressAnimationBouncesAndThenCallsBack) {
     panels().Open<ProbePanel>();
     Frames(2);
