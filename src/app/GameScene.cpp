@@ -4,10 +4,13 @@
 
 #include "ads/AdsSetup.h"
 #include "core/GameSettings.h"
+#include "core/LaunchHooks.h"
 #include "core/MainScene.h"
 #include "data/LanguageCode.h"
+#include "dressup/DressData.h"
 #include "dressup/DressSetup.h"
 #include "platform/DesktopAdNetwork.h"
+#include "room/RoomData.h"
 #include "room/RoomWiring.h"
 
 namespace app {
@@ -30,6 +33,11 @@ bool BuildGameScene(engine::World& world, const AppOptions& o) {
 
     InstallDressUp();
     InstallRoomLinks(s);
+    // A scene reload empties the screens' data slots too; they are rebuilt on next use.
+    LaunchHooks::Instance().resetSceneSlots = [] {
+        RoomData::Reset();
+        DressData::Reset();
+    };
     return BuildMainScene(world, s);
 }
 
