@@ -20,9 +20,17 @@ LocalPrefs& Prefs() { return LocalPrefs::Instance(); }
 bool FromInverted(int stored) { return stored == 0; }
 int ToInverted(bool value) { return value ? 0 : 1; }
 
+// Whole-text integer; blanks around it and a leading '+' are allowed, as operators type
+// rows like "0, 60, 120" by hand.
 bool ParseInt(const std::string& text, int& out) {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && ec == std::errc() && p == text.data() + text.size();
+    const char* b = text.data();
+    const char* e = b + text.size();
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (b < e && blank(*b)) ++b;
+    while (e > b && blank(e[-1])) --e;
+    if (b + 1 < e && *b == '+' && b[1] != '-') ++b;
+    auto [p, ec] = std::from_chars(b, e, out);
+    return b < e && ec == std::errc() && p == e;
 }
 
 }  // namespace

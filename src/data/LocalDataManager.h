@@ -27,7 +27,9 @@ public:
         nlohmann::json j = nlohmann::json::object();
         j[kTypeKey] = T::kRecordType;
         data.Write(j);
-        return WriteRecord(pathName + std::to_string(data.SaveNameID) + ".data", j.dump());
+        // A nickname cut inside a multi-byte letter must not cost the save: bad bytes become U+FFFD.
+        return WriteRecord(pathName + std::to_string(data.SaveNameID) + ".data",
+                           j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
 
     // The record of type T in D + "/" + pathName; nothing when the file is missing,

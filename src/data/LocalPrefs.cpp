@@ -30,10 +30,9 @@ bool ParseInt64(std::string_view text, int64_t& out) {
 
 }  // namespace
 
-LocalPrefs::LocalPrefs() {
-    spdlog::warn("LocalPrefs: no data dir given, preferences live in memory for this run");
-    OpenMemory();
-}
+// Start-up opens the file right after creating the singleton, so the in-memory warning
+// waits for the first write that would really be lost.
+LocalPrefs::LocalPrefs() { OpenMemory(); }
 
 LocalPrefs::LocalPrefs(const std::string& dataDir) {
     if (!Open(dataDir)) OpenMemory();
@@ -48,6 +47,8 @@ void LocalPrefs::Close() {
 
 void LocalPrefs::OpenMemory() {
     Close();
+    persistent_ = false;
+    warnedMemory_ = false;
     sqlite3_open(":memory:", &db_);
     Exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)");
 }
@@ -80,6 +81,7 @@ bool LocalPrefs::OpenFile(const std::string& path) {
     }
     Close();
     db_ = db;
+    persistent_ = true;
     return true;
 }
 
@@ -118,6 +120,10 @@ std::optional<LocalPrefs::Value> LocalPrefs::Read(const std::string& key) {
 }
 
 void LocalPrefs::Write(const std::string& key, const Value& value) {
+    if (!persistent_ && !warnedMemory_) {
+        warnedMemory_ = true;
+        spdlog::warn("LocalPrefs: no data dir open, preferences live in memory for this run");
+    }
     if (!Exec(db_, "BEGIN IMMEDIATE")) {
         LogError("write", key);
         return;

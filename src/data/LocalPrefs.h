@@ -23,7 +23,8 @@ public:
     // Database file name inside the data dir.
     static constexpr const char* kFileName = "prefs.sqlite3";
 
-    // A store in memory only, until Open() is called (logged: nothing survives the run).
+    // A store in memory only, until Open() is called (the first write logs that nothing
+    // survives the run).
     LocalPrefs();
     // Opens (creating when missing) the store in `dataDir`.
     explicit LocalPrefs(const std::string& dataDir);
@@ -82,4 +83,6 @@ private:
     void LogError(const char* what, const std::string& key) const;
 
     sqlite3* db_ = nullptr;
+    bool persistent_ = false;    // a file store is open
+    bool warnedMemory_ = false;  // the in-memory warning was written
 };

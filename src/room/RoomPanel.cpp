@@ -102,7 +102,9 @@ void RoomPanel::OnShow(const PanelArgs& para) {
 engine::Routine RoomPanel::Inited() {
     auto& analytics = AnalyticsController::Instance();
     auto& game = CommonData::Instance().GameData();
-    analytics.Send("ui_open", "ui_name", std::string("RoomPanel"));
+    // Names the node the panel component sits on, as the other screens' opening events do
+    // not: that is "CanvasRoot".
+    analytics.Send("ui_open", "ui_name", GetNode().Name());
 
     Bind("UI/MenuPanel/LeftBtn/Matrix/MatrixButton", [] {
         AnalyticsController::Instance().Send("ui_open", "ui_name", std::string("moregame"));

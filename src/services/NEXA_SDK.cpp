@@ -106,7 +106,8 @@ std::string NEXA_SDK::Serialise(const EventParams& params) const {
     for (const auto& [key, value] : params) obj[key] = ToJson(value);
     obj["_day"] = targetDay;
     obj["user_day"] = userDay;
-    return obj.dump();
+    // A text parameter with broken UTF-8 still goes out, with U+FFFD in place of the bad bytes.
+    return obj.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void NEXA_SDK::OnNewEvent(const std::string& eventId) { UnitedSDKManager::OnNewEvent(eventId, Serialise({})); }

@@ -142,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
                       InsertCase{"ComplianceOnlyForOne", true, Row{"2", "5", "6"}, 5, 6, false},
                       InsertCase{"ShortRowUsesBuiltIn", true, Row{"0", "60"}, 30, 30, true},
                       InsertCase{"NonNumberUsesBuiltIn", true, Row{"0", "sixty", "120"}, 30, 30, true},
-                      InsertCase{"TrailingJunkUsesBuiltIn", true, Row{"0", "60s", "120"}, 30, 30, true}),
+                      InsertCase{"TrailingJunkUsesBuiltIn", true, Row{"0", "60s", "120"}, 30, 30, true},
+                      InsertCase{"BlanksAroundNumbersAreRead", true, Row{"0", " 60", "+120 "}, 60, 120, false},
+                      InsertCase{"SignsOnlyOnce", true, Row{"0", "+-60", "120"}, 30, 30, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameDataTest, OrganicUsersReadTheNaturalRow) {

@@ -51,6 +51,15 @@ TEST_F(LocalDataManagerTest, CharacterRoundTripThroughDoubledSeparators) {
     }
 }
 
+TEST_F(LocalDataManagerTest, NickNameWithBrokenUtf8StillSaves) {
+    ASSERT_TRUE(saves().EnsureFolder("/BodyDir"));
+    ASSERT_TRUE(saves().SaveData(Role(3, "Mi\xE4"), "/BodyDir/BodySave_"));  // cut inside a letter
+    auto back = saves().ReadData<LocalRoleData>("/BodyDir/BodySave_3.data");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->NickName, "Mi\xEF\xBF\xBD");
+    EXPECT_THAT(back->roleData, ElementsAre(101, 201, 1305));
+}
+
 TEST_F(LocalDataManagerTest, EmptyListsAndTextsRoundTrip) {
     saves().EnsureFolder("/BodyDir");
     LocalRoleData bare;

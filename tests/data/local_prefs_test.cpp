@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/log_capture.h"
 #include "data_world.h"
 
 using ::testing::ElementsAre;
@@ -30,6 +31,24 @@ TEST_F(LocalPrefsTest, GettersWriteTheirDefaultButGetBoolDoesNot) {
     EXPECT_FLOAT_EQ(prefs().GetFloat("Volume", 1.0f), 0.5f);
     EXPECT_EQ(prefs().GetBigInt("Gold", 0), 9000000000LL);
     EXPECT_EQ(prefs().GetString("Gold", "x"), "9000000000");  // big integers are decimal texts
+}
+
+TEST(LocalPrefsMemory, OnlyAStoreThatStaysInMemoryWarnsAndOnlyOnce) {
+    TempDir dir;
+    LogCapture log;
+    {
+        LocalPrefs opened;  // how start-up builds it: default first, then the data dir
+        ASSERT_TRUE(opened.Open(dir.path()));
+        opened.SetInt("A", 1);
+    }
+    EXPECT_FALSE(log.Contains("in memory"));
+
+    LocalPrefs memory;
+    memory.SetInt("A", 1);
+    memory.SetString("B", "x");
+    int warnings = 0;
+    for (const auto& line : log.Lines()) warnings += line.find("in memory") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(LocalPrefsTest, ValuesSurviveARestartWithTheirKinds) {

@@ -83,6 +83,14 @@ TEST_F(NexaTest, ParametersKeepTheirOrderAndKindsThenTheCounters) {
     EXPECT_EQ(plugin->Events()[2].second, R"({"ui_name":"DressPanel","_day":1,"user_day":1})");
 }
 
+TEST_F(NexaTest, BrokenUtf8TextIsSentWithAReplacementCharacter) {
+    Launch(FirstLaunch() + hours{0});
+    plugin->calls.clear();
+    AnalyticsController::Instance().Send("element_use", "ui_name", std::string("Co\xC3"));
+    ASSERT_EQ(EventNames(), (std::vector<std::string>{"element_use"}));
+    EXPECT_EQ(plugin->Events()[0].second, "{\"ui_name\":\"Co\xEF\xBF\xBD\",\"_day\":1,\"user_day\":1}");
+}
+
 TEST_F(NexaTest, AppRunGoesOutEveryTwentySecondsOfTicks) {
     Launch(FirstLaunch());
     plugin->calls.clear();
