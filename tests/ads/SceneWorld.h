@@ -3,6 +3,8 @@
 // scriptable ad service in start step 2, recorded analytics and a recording store opener.
 #include <gtest/gtest.h>
 
+#include "support/reset_singletons.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -56,23 +58,7 @@ protected:
         std::filesystem::remove_all(dataDir, ec);
     }
     static void ResetAll() {
-        AdsController::Reset();
-        AdScenarioManager::Reset();
-        ResetDesktopAds();
-        EventCenter::Reset();
-        ConfigRows::Install(nullptr);
-        CommonData::Reset();
-        LanguageManager::Reset();
-        TableManager::Reset();
-        PanelController::Reset();
-        LoaderManager::Reset();
-        Tools::Reset();
-        LaunchHooks::Reset();
-        EventTempData::Reset();
-        AnalyticsController::Reset();
-        SDKManager::Reset();
-        LocalDataManager::Reset();
-        StartPanel::IsFirstOpenStart = true;
+        ResetAllSingletons();
     }
 
     // Builds the scene and plays its five start frames; the configuration row, when

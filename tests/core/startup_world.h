@@ -3,6 +3,8 @@
 // singletons, and the main scene when a test asks for it.
 #include <gtest/gtest.h>
 
+#include "support/reset_singletons.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -70,20 +72,7 @@ public:
 };
 
 inline void ResetGameSingletons() {
-    EventCenter::Reset();
-    ConfigRows::Install(nullptr);
-    CommonData::Reset();
-    LanguageManager::Reset();
-    TableManager::Reset();
-    PanelController::Reset();
-    LoaderManager::Reset();
-    Tools::Reset();
-    LaunchHooks::Reset();
-    EventTempData::Reset();
-    AnalyticsController::Reset();
-    SDKManager::Reset();
-    LocalDataManager::Reset();
-    StartPanel::IsFirstOpenStart = true;
+    ResetAllSingletons();
 }
 
 class StartupWorld : public ::testing::Test {

@@ -2,6 +2,8 @@
 // A fresh world with the shipped tables and assets, a character and a built catalogue.
 #include <gtest/gtest.h>
 
+#include "support/reset_singletons.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -93,18 +95,7 @@ protected:
     }
 public:
     static void ResetSingletons() {
-        DressData::Reset();
-        DressItemMgr::Reset();
-        CommonData::Reset();
-        LocalPrefs::Reset();
-        LocalDataManager::Reset();
-        EventTempData::Reset();
-        AdsController::Reset();
-        AnalyticsController::Reset();
-        // The main scene installs a bundle loader bound to its world and SDK services that
-        // are configured once per run; neither may outlive the run.
-        LoaderManager::Instance().loader.reset();
-        SDKManager::Reset();
+        ResetAllSingletons();
     }
 
 protected:

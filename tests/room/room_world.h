@@ -3,6 +3,8 @@
 // opened on a bare canvas, with fake links that record what the room asked for.
 #include <gtest/gtest.h>
 
+#include "support/reset_singletons.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -65,14 +67,7 @@ protected:
         ResetSingletons();
     }
     static void ResetSingletons() {
-        EventCenter::Reset();
-        CommonData::Reset();
-        RoomData::Reset();
-        RoomItemMgr::Reset();
-        EventTempData::Reset();
-        LocalPrefs::Reset();
-        LocalDataManager::Reset();
-        TableManager::Reset();
+        ResetAllSingletons();
         Links() = RoomLinks{};
     }
     void InstallLinks() {
