@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/reset_singletons.h"
+#include "support/scene_input.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -97,19 +98,7 @@ protected:
         engine::Node* n = Find(path);
         return n && engine::IsVisible(*n);
     }
-    // Press and release on the centre of the node at `path`, through the raycast.
-    bool Tap(const std::string& path) {
-        engine::Node* n = Find(path);
-        if (!n) return false;
-        world->LayoutNow();
-        engine::Rect r = n->ScreenRect();
-        engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
-        world->PushInput({engine::InputEvent::Kind::PointerDown, p, {}, {}});
-        Frames(1);
-        world->PushInput({engine::InputEvent::Kind::PointerUp, p, {}, {}});
-        Frames(1);
-        return true;
-    }
+    bool Tap(const std::string& path) { return TapNode(*world, path, kFrame); }
     struct Rows : IConfigRows {
         explicit Rows(std::vector<std::string> r) : row(std::move(r)) {}
         std::optional<std::vector<std::string>> GetNaturalConfig() const override { return row; }

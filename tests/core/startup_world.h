@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/reset_singletons.h"
+#include "support/scene_input.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -126,19 +127,7 @@ protected:
     }
     void Wait(float seconds) { Frames(int(seconds / kFrame + 0.5f)); }
     engine::Node* Find(const std::string& path) const { return world->Find(path); }
-    // Press and release at the centre of the node at `path` (through the raycast).
-    bool Tap(const std::string& path) {
-        engine::Node* n = Find(path);
-        if (!n) return false;
-        world->LayoutNow();
-        engine::Rect r = n->ScreenRect();
-        engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
-        world->PushInput({engine::InputEvent::Kind::PointerDown, p, {}, {}});
-        Frames(1);
-        world->PushInput({engine::InputEvent::Kind::PointerUp, p, {}, {}});
-        Frames(1);
-        return true;
-    }
+    bool Tap(const std::string& path) { return TapNode(*world, path, kFrame); }
     // Renders the scene to a PNG under the build's test output folder, for looking at.
     void Shot(const std::string& name) {
         auto size = world->ScreenSize();
