@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "ads/AdsSetup.h"
+#include "books/BookSetup.h"
 #include "core/GameSettings.h"
 #include "core/LaunchHooks.h"
 #include "core/MainScene.h"
@@ -33,6 +34,7 @@ bool BuildGameScene(engine::World& world, const AppOptions& o) {
 
     InstallDressUp();
     InstallRoomLinks(s);
+    InstallBooks();
     // A scene reload empties the screens' data slots too; they are rebuilt on next use.
     LaunchHooks::Instance().resetSceneSlots = [] {
         RoomData::Reset();

@@ -1,0 +1,241 @@
+// The air drop: its fall cycle, the first-box phase, the book and item offers, and the
+// suit reward window it opens.
+#include "book_world.h"
+
+#include "books/BookRewardSuitPanel.h"
+#include "core/ToastTip.h"
+#include "dressup/DressData.h"
+#include "dressup/DressOpenType.h"
+#include "dressup/DressPanel.h"
+
+namespace {
+
+class AirDrop : public BookWorld {
+protected:
+    // Opens the air drop by itself (no dress panel), past the first-box phase unless asked.
+    AirPanel* OpenAir(bool firstBox = false) {
+        Game().IsFirstOpenBox = firstBox;
+        PanelController::Instance().OpenByName(AirPanel::kName);
+        Frames(3);
+        return PanelController::Instance().Get<AirPanel>();
+    }
+    float DropY() const { return Find(std::string(kAirPanel) + "/Air")->LocalPosition().y; }
+    void SetRewardList(const std::string& ids) { CommonData::Instance().GlobalTable.find("ShakingSuitReward")->param1 = ids; }
+    std::string Offer(const std::string& rest) const { return std::string(kAirPanel) + "/SuitPanel/" + rest; }
+};
+
+TEST_F(AirDrop, FallsForTenSecondsThenEveryFiftyRestartedByEachInteraction) {
+    Launch();
+    auto* air = OpenAir();
+    ASSERT_TRUE(air);
+    const float start = air->oldPos.y;
+    const float stop = Find(std::string(kAirPanel) + "/Target")->LocalPosition().y;
+    ASSERT_GT(start, stop + 100);
+    // Timed from the first frame the drop moves.
+    for (int i = 0; i < 120 && DropY() == start; ++i) Frames(1);
+    ASSERT_LT(DropY(), start);
+    // Times from the opening: fall, rest at the start for 40 s, fall again.
+    struct Step {
+        float wait;
+        float y;  // as a fraction from start (0) to stop (1)
+    };
+    // At 5, 9.9, 10.1, 49.7, 55 and 60.2 s.
+    const Step steps[] = {{5, 0.5f}, {4.9f, 0.99f}, {0.2f, 0}, {39.6f, 0}, {5.3f, 0.5f}, {5.2f, 0}};
+    for (const Step& s : steps) {
+        Wait(s.wait);
+        EXPECT_NEAR(DropY(), start + (stop - start) * s.y, 12.f) << "after " << s.wait;
+    }
+    // A closed offer restarts the pause: no fall for another 40 s.
+    Wait(20);
+    air->OnClickClose();
+    Wait(39.5f);
+    EXPECT_FLOAT_EQ(DropY(), start);
+    Wait(5.5f);
+    EXPECT_NEAR(DropY(), (start + stop) / 2, 12.f);
+}
+
+TEST_F(AirDrop, FirstLandingOfALaunchOpensTheBookPanel) {
+    Launch();
+    auto* air = OpenAir(true);
+    ASSERT_TRUE(air);
+    Wait(9.5f);
+    EXPECT_FALSE(PanelController::Instance().Get<BookPanel>());
+    EXPECT_NEAR(DropY(), air->oldPos.y * 0.05f, 12.f) << "the first flight goes down to 0";
+    Wait(1);
+    auto* books = PanelController::Instance().Get<BookPanel>();
+    ASSERT_TRUE(books);
+    EXPECT_TRUE(books->isBox);
+    EXPECT_FLOAT_EQ(DropY(), air->oldPos.y);
+    ASSERT_TRUE(Tap(std::string(kBookPanel) + "/BG/Close"));
+    Wait(0.2f);
+    // Nobody took the first-box phase away (the dress panel does): a tap opens the panel again.
+    ASSERT_TRUE(Game().IsFirstOpenBox);
+    air->OnClickAirButton();
+    Wait(0.5f);
+    EXPECT_TRUE(PanelController::Instance().Get<BookPanel>());
+    EXPECT_FALSE(Visible(Offer("BG/YesButton")));
+    // Later landings do nothing by themselves.
+    ASSERT_TRUE(Tap(std::string(kBookPanel) + "/BG/Close"));
+    Game().IsFirstOpenBox = false;
+    Wait(51);
+    EXPECT_FALSE(PanelController::Instance().Get<BookPanel>());
+}
+
+TEST_F(AirDrop, BookOfferNeedsAsManyVideosAsTestAirAB) {
+    struct Case {
+        int testAB;  // 0: the key is absent
+        std::vector<std::string> progress;  // after each video but the last
+    };
+    const Case cases[] = {{0, {}}, {3, {"(1/3)", "(2/3)"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.testAB);
+        Launch();
+        if (c.testAB) LocalPrefs::Instance().SetInt("TestAirAB", c.testAB);
+        auto* air = OpenAir();
+        ASSERT_TRUE(air);
+        ASSERT_TRUE(Tap(std::string(kAirPanel) + "/Air"));
+        ASSERT_TRUE(Visible(Offer("BG/YesButton")));
+        EXPECT_FALSE(Visible(Offer("window/YesButton")));
+        EXPECT_EQ(air->kachaPool, (std::vector<int32_t>{3, 4, 5}));
+        const int book = air->kachaPool[air->ran];
+        const int need = c.testAB ? c.testAB : 1;
+        EXPECT_NE(Text(Offer("BG/Des")).find("(0/" + std::to_string(need) + ")"), std::string::npos);
+        for (const std::string& line : c.progress) {
+            ASSERT_TRUE(Tap(Offer("BG/YesButton")));
+            EXPECT_NE(Text(Offer("BG/Des")).find(line), std::string::npos) << Text(Offer("BG/Des"));
+            EXPECT_FALSE(Has(Game().GetADSDressSuit(), book));
+        }
+        ASSERT_TRUE(Tap(Offer("BG/YesButton")));
+        EXPECT_EQ(ads->labels, std::vector<std::string>(need, "AirDrop"));
+        EXPECT_TRUE(Has(Game().GetADSDressSuit(), book));
+        for (int id : CommonData::Instance().BookTable.find(book)->group.suitId) EXPECT_TRUE(Has(Game().GetDressItem(), id));
+        EXPECT_EQ(EventTempData::Instance().SuitUnlockNum(), 1);
+        EXPECT_FALSE(Visible(Offer("BG/YesButton")));
+
+        // The reward window shows the book and leads to it in the book panel.
+        Wait(0.5f);
+        auto* reward = PanelController::Instance().Get<BookRewardSuitPanel>();
+        ASSERT_TRUE(reward);
+        EXPECT_EQ(reward->ri.RewardID, book);
+        EXPECT_FALSE(Visible("CanvasRoot/CanvasWindows/BookRewardSuitPanel/BG/Des"));
+        EXPECT_FALSE(Visible("CanvasRoot/CanvasWindows/BookRewardSuitPanel/BG/defaultButton"));
+        EXPECT_FALSE(Visible("CanvasRoot/CanvasWindows/BookRewardSuitPanel/BG/YesButton/ads"));
+        ASSERT_TRUE(Tap("CanvasRoot/CanvasWindows/BookRewardSuitPanel/BG/YesButton"));
+        Wait(0.5f);
+        EXPECT_FALSE(PanelController::Instance().Get<BookRewardSuitPanel>());
+        auto* books = PanelController::Instance().Get<BookPanel>();
+        ASSERT_TRUE(books);
+        EXPECT_FLOAT_EQ(books->CreateTransform->rect().anchoredPosition.y, BookPanel::ScrollY(book - 1));
+        EXPECT_FALSE(books->isBox);
+        EXPECT_TRUE(Visible(Entry(book) + "/OneDress"));
+    }
+}
+
+TEST_F(AirDrop, OffersItemsOnceAsManyBooksAreObtainedAsTheListHolds) {
+    struct Case {
+        const char* list;
+        const char* obtained;
+        const char* offer;  // "book", "items" or "toast"
+    };
+    const Case cases[] = {
+        {"3#4#5", "1,2", "book"},      // counts decide: 2 < 3
+        {"3#4#5", "1,2,6", "items"},   // three obtained, none of them listed
+        {"3#4#5#6", "3,4,5,6", "items"},
+        {"3#3#4", "3,4", "toast"},     // every listed book obtained, fewer than listed
+        {"3#4#99", "3,4", "toast"},    // 99 is no book
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " / " + c.obtained);
+        Launch({{ConstClass::ShopADSSuit, c.obtained}});
+        SetRewardList(c.list);
+        auto* air = OpenAir();
+        ASSERT_TRUE(air);
+        ASSERT_TRUE(Tap(std::string(kAirPanel) + "/Air"));
+        Frames(2);
+        const std::string offer = c.offer;
+        EXPECT_EQ(Visible(Offer("BG/YesButton")), offer == "book");
+        EXPECT_EQ(Visible(Offer("window/YesButton")), offer == "items");
+        EXPECT_EQ(PanelController::Instance().Get<ToastTip>() != nullptr || PanelController::Instance().IsSettingUp("ToastTip"),
+                  offer == "toast");
+        if (offer == "items") {
+            EXPECT_EQ(air->ItemIdList.size(), 3u);
+        }
+    }
+}
+
+TEST_F(AirDrop, ItemRewardFreesTheItemsInTheOpenCatalogue) {
+    Launch({{ConstClass::ShopADSSuit, "3,4,5"}});
+    Game().IsFirstOpenBox = false;
+    CommonData::Instance().isFirstOpenDress = false;
+    PanelController::Instance().OpenByName("DressPanel", {DressOpenType::Create});
+    Wait(11);
+    auto* air = PanelController::Instance().Get<AirPanel>();
+    ASSERT_TRUE(air) << "the dress panel opens the air drop after 10 s";
+    ASSERT_TRUE(Tap(std::string(kAirPanel) + "/Air"));
+    ASSERT_TRUE(Visible(Offer("window/YesButton")));
+    const auto items = air->ItemIdList;
+    ASSERT_EQ(items.size(), 3u);
+    for (int id : items) ASSERT_TRUE(DressData::Instance().Item(id)->isAdsItem) << id;
+    ASSERT_TRUE(Tap(Offer("window/YesButton")));
+    for (int id : items) {
+        EXPECT_TRUE(Has(Game().GetDressItem(), id)) << id;
+        EXPECT_FALSE(DressData::Instance().Item(id)->isAdsItem) << id;
+        EXPECT_TRUE(DressData::Instance().Item(id)->IsShown()) << id;
+    }
+    EXPECT_TRUE(Visible(Offer("window/ReceiveBtn")));
+    EXPECT_EQ(Text(Offer("window/title/Text")), Lang(10054));
+    EXPECT_EQ(Text(Offer("window/Des")), "");
+    ASSERT_TRUE(Tap(Offer("window/ReceiveBtn")));
+    EXPECT_FALSE(Visible(Offer("window/YesButton")));
+    // The air drop goes with the dress panel.
+    PanelController::Instance().Close("DressPanel");
+    Wait(0.5f);
+    EXPECT_FALSE(PanelController::Instance().Get<AirPanel>());
+}
+
+TEST_F(AirDrop, GrantingTheTargetBookMovesTheCountdownOn) {
+    struct Case {
+        const char* obtained;  // before the offer
+        int target;            // target before (-1: none)
+        int next;              // target after the grant (-1: none)
+    };
+    const Case cases[] = {{"1,2", 3, 4}, {"1,2,4,5,6,7,8", 3, -1}, {"1,2,3,4,5,6,7,8", -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.obtained);
+        Launch({{ConstClass::ShopADSSuit, c.obtained}});
+        LocalPrefs::Instance().SetInt("TestAirAB", 2);
+        // Book 3 on offer (the list holds one book more than the player owns of it).
+        SetRewardList(c.target < 0 ? "3#9#10#11#12#13#14#15#16" : "3#3#3#3#3#3#3#3");
+        auto* air = OpenAir();
+        ASSERT_TRUE(air);
+        ASSERT_TRUE(Tap(std::string(kAirPanel) + "/Air"));
+        if (c.target < 0) {
+            ASSERT_FALSE(Game().TargetBook);
+            air->kachaPool = {3};
+            air->ran = 0;
+            air->AdsCallBack();
+            air->AdsCallBack();
+            EXPECT_FALSE(Game().TargetBook);
+            continue;
+        }
+        ASSERT_EQ(air->kachaPool[air->ran], 3);
+        ASSERT_EQ(Game().TargetBook->ID, c.target);
+        Game().bookTime = 50;
+        ASSERT_TRUE(Tap(Offer("BG/YesButton")));
+        EXPECT_EQ(Game().TargetBook->ID, 3) << "not granted yet";
+        EXPECT_GT(Game().bookTime, 479.f) << "each video for the target restarts its countdown";
+        Game().bookTime = 50;
+        ASSERT_TRUE(Tap(Offer("BG/YesButton")));
+        EXPECT_TRUE(Has(Game().GetADSDressSuit(), 3));
+        if (c.next < 0) {
+            EXPECT_FALSE(Game().TargetBook);
+            EXPECT_FALSE(Game().BookTimeIsStart);
+        } else {
+            ASSERT_TRUE(Game().TargetBook);
+            EXPECT_EQ(Game().TargetBook->ID, c.next);
+            EXPECT_GT(Game().bookTime, 539.f);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// The target book, its countdown and the book entries of the book panel.
+#include "book_world.h"
+
+#include <filesystem>
+
+#include "core/EventCenter.h"
+#include "dressup/DressData.h"
+#include "dressup/DressOpenType.h"
+#include "dressup/DressPanel.h"
+#include "dressup/RoleItem.h"
+
+namespace {
+
+class BookEntries : public BookWorld {};
+
+// Book 1: packs 1106#1206, 1306#1507, 1605#1806, countdown 300 s. Book 2: countdown 420 s.
+constexpr const char* kBook1Pack1 = "1106,1206";
+constexpr const char* kBook1Packs12 = "1106,1206,1306,1507";
+// Every item of book 3, as the air drop or its three packs leave them.
+constexpr const char* kBook3 = "708,1010,1207,1308,1509,1606";
+
+TEST_F(BookEntries, StartUpTargetsTheFirstBookNotObtained) {
+    struct Case {
+        const char* obtained;
+        int target;  // -1: none
+    };
+    const Case cases[] = {{"", 1}, {"1", 2}, {"2,1,3", 4}, {"1,2,3,4,5,6,7,8", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("obtained: ") + c.obtained);
+        Launch({{ConstClass::ShopADSSuit, c.obtained}});
+        if (c.target < 0) {
+            EXPECT_FALSE(Game().TargetBook);
+            EXPECT_FALSE(Game().BookTimeIsStart);
+            continue;
+        }
+        ASSERT_TRUE(Game().TargetBook);
+        EXPECT_EQ(Game().TargetBook->ID, c.target);
+        EXPECT_TRUE(Game().BookTimeIsStart);
+        const float full = float(Game().TargetBook->Countdown);
+        EXPECT_LT(Game().bookTime, full);
+        EXPECT_GT(Game().bookTime, full - 2.f);
+    }
+}
+
+TEST_F(BookEntries, CountdownStartsFromFullAfterARelaunch) {
+    Launch();
+    Wait(290);
+    EXPECT_NEAR(Game().bookTime, 300 - 290 - 1, 1.f);
+    Relaunch();
+    EXPECT_GT(Game().bookTime, 298.f);
+}
+
+TEST_F(BookEntries, ProgressLineCountsPacksFromTheDressItemList) {
+    struct Case {
+        const char* dressItems;
+        const char* progress;
+        int previewsShown;
+    };
+    // Pack 2 alone counts as two packs: only its first ID and the highest pack matter.
+    const Case cases[] = {{"", "(0/6)", 0}, {kBook1Pack1, "(2/6)", 2}, {"1306", "(4/6)", 2}, {"1106,1306", "(4/6)", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dressItems);
+        Launch({{ConstClass::DressItem, c.dressItems}});
+        auto* panel = OpenBooks({BookPanel::kFromDress});
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(Text(Entry(1) + "/ToBuy/AdsText"), Lang(11003) + c.progress);
+        int shown = 0;
+        for (int i = 0; i < 6; ++i) shown += Visible(Entry(1) + "/mb/Image" + std::to_string(i) + "/Image");
+        EXPECT_EQ(shown, c.previewsShown);
+    }
+}
+
+TEST_F(BookEntries, EndOfCountdownShowsTheReadyFaceAndCollectsForFree) {
+    Launch();
+    auto* panel = OpenBooks({BookPanel::kFromDress});
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(Visible(Entry(1) + "/ToTime"));
+    EXPECT_FALSE(Visible(Entry(1) + "/ToBuy"));
+    EXPECT_EQ(Text(Entry(1) + "/ToTime/AdsText"), Lang(11002));
+    EXPECT_EQ(Text(Entry(1) + "/ToTime/Text"), Lang(10092));
+    EXPECT_EQ(Text(Entry(1) + "/ToTime/timeText"), "04:57");
+
+    Game().bookTime = 1.f;
+    Wait(1.5f);
+    EXPECT_TRUE(Game().IsReceiveBook);
+    EXPECT_EQ(Text(Entry(1) + "/ToTime/AdsText"), Lang(11001));
+    EXPECT_EQ(Text(Entry(1) + "/ToTime/Text"), Lang(10066));
+    EXPECT_FALSE(Visible(Entry(1) + "/ToTime/Image"));
+    Wait(2);
+    EXPECT_EQ(Text(Entry(1) + "/ToTime/timeText"), "") << "the time stops once the pack is ready";
+
+    ASSERT_TRUE(TapEntry(1, "ToTime"));
+    EXPECT_TRUE(ads->labels.empty()) << "a ready pack needs no video";
+    EXPECT_TRUE(Has(Game().GetDressItem(), 1106));
+    EXPECT_TRUE(Has(Game().GetDressItem(), 1206));
+    EXPECT_FALSE(Game().IsReceiveBook);
+    EXPECT_TRUE(Game().BookTimeIsStart);
+    EXPECT_EQ(Game().TargetBook->ID, 1);
+    EXPECT_GT(Game().bookTime, 299.f);
+    EXPECT_EQ(Text(Entry(1) + "/ToTime/AdsText"), Lang(11002));
+    EXPECT_TRUE(Visible(Entry(1) + "/ToTime/Image"));
+}
+
+TEST_F(BookEntries, VideoOnTheCountingTargetCollectsAndRestartsTheCountdown) {
+    Launch();
+    ASSERT_TRUE(OpenBooks({BookPanel::kFromDress}));
+    Game().bookTime = 100.f;
+    ads->pays = false;
+    ASSERT_TRUE(TapEntry(1, "ToTime"));
+    EXPECT_FALSE(Has(Game().GetDressItem(), 1106)) << "an unfinished video grants nothing";
+    EXPECT_LT(Game().bookTime, 100.f);
+
+    ads->pays = true;
+    ASSERT_TRUE(TapEntry(1, "ToTime"));
+    EXPECT_EQ(ads->labels, (std::vector<std::string>{"suit", "suit"}));
+    EXPECT_TRUE(Has(Game().GetDressItem(), 1106));
+    EXPECT_GT(Game().bookTime, 299.f);
+    EXPECT_EQ(Text(Entry(1) + "/ToBuy/AdsText"), Lang(11003) + "(0/6)")
+        << "the target's video button is hidden and keeps its text";
+}
+
+TEST_F(BookEntries, ThirdPackOfTheTargetMovesTheCountdownOn) {
+    struct Case {
+        const char* obtained;
+        int next;  // -1: no book left
+    };
+    const Case cases[] = {{"", 2}, {"2,3,4,5,6,7,8", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.obtained);
+        Launch({{ConstClass::DressItem, kBook1Packs12}, {ConstClass::ShopADSSuit, c.obtained}});
+        ASSERT_TRUE(OpenBooks({BookPanel::kFromDress}));
+        ASSERT_EQ(Game().TargetBook->ID, 1);
+        Game().bookTime = 0.5f;
+        Wait(1);
+        ASSERT_TRUE(TapEntry(1, "ToTime"));
+        EXPECT_TRUE(Has(Game().GetADSDressSuit(), 1));
+        EXPECT_TRUE(Visible(Entry(1) + "/OneDress"));
+        EXPECT_FALSE(Visible(Entry(1) + "/ToBuy"));
+        EXPECT_FALSE(Visible(Entry(1) + "/ToTime"));
+        EXPECT_FALSE(Game().IsReceiveBook);
+        if (c.next < 0) {
+            EXPECT_FALSE(Game().TargetBook);
+            EXPECT_FALSE(Game().BookTimeIsStart);
+            for (int id = 1; id <= 8; ++id) EXPECT_FALSE(Visible(Entry(id) + "/ToTime")) << id;
+            continue;
+        }
+        ASSERT_TRUE(Game().TargetBook);
+        EXPECT_EQ(Game().TargetBook->ID, c.next);
+        EXPECT_GT(Game().bookTime, 419.f);
+        EXPECT_TRUE(Visible(Entry(c.next) + "/ToTime"));
+        Wait(0.2f);
+        EXPECT_EQ(Text(Entry(c.next) + "/ToTime/timeText"), "06:59") << "the panel's clock follows the new target";
+    }
+}
+
+TEST_F(BookEntries, VideosForAnotherBookFillItAndLeaveTheCountdownAlone) {
+    Launch();
+    ASSERT_TRUE(OpenBooks({BookPanel::kFromDress}));
+    EXPECT_EQ(Text(Entry(3) + "/ToBuy/AdsText"), Lang(11003) + "(0/6)");
+    for (const char* progress : {"(2/6)", "(4/6)"}) {
+        ASSERT_TRUE(TapEntry(3, "ToBuy"));
+        EXPECT_EQ(Text(Entry(3) + "/ToBuy/AdsText"), Lang(11003) + progress);
+        EXPECT_FALSE(Has(Game().GetADSDressSuit(), 3));
+    }
+    const float before = Game().bookTime;
+    ASSERT_TRUE(TapEntry(3, "ToBuy"));
+    EXPECT_TRUE(Has(Game().GetADSDressSuit(), 3));
+    EXPECT_TRUE(Visible(Entry(3) + "/OneDress"));
+    EXPECT_FALSE(Visible(Entry(3) + "/ToBuy"));
+    for (int id : {708, 1010, 1207, 1308, 1509, 1606}) EXPECT_TRUE(Has(Game().GetDressItem(), id)) << id;
+    EXPECT_EQ(Game().TargetBook->ID, 1);
+    EXPECT_LE(Game().bookTime, before) << "the countdown was not restarted";
+    EXPECT_EQ(ads->labels.size(), 3u);
+}
+
+TEST_F(BookEntries, ListScrollsToTheBookOfInterest) {
+    struct Case {
+        const char* obtained;
+        PanelArgs args;
+        std::optional<float> y;  // nothing: where the view puts it
+    };
+    const Case cases[] = {
+        {"1,2", {BookPanel::kFromDress}, 423.f},               // target book 3 is row 2
+        {"", {BookPanel::kFromRoom, 5}, 4 * 623.f - 823.f},    // a requested book wins
+        {"", {BookPanel::kFromDress, 99}, std::nullopt},       // not a book: left alone
+        {"1,2,3,4,5,6,7,8", {BookPanel::kFromDress}, std::nullopt},  // no target
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.obtained);
+        Launch({{ConstClass::ShopADSSuit, c.obtained}});
+        auto* panel = OpenBooks(c.args);
+        ASSERT_TRUE(panel);
+        EXPECT_FLOAT_EQ(panel->CreateTransform->rect().anchoredPosition.y, c.y.value_or(0.f));
+    }
+}
+
+TEST_F(BookEntries, FirstBookRowFurtherDownTheTableGetsItsRowAsLevel) {
+    Launch();
+    // Rows 1 and 2 become non-book rows: book 3 is the first book and the target.
+    for (int id : {1, 2}) CommonData::Instance().BookTable.find(id)->isSuit = SuitType::Dress;
+    Game().TargetBook = *CommonData::Instance().BookTable.find(Game().GetBookId());
+    ASSERT_EQ(Game().TargetBook->ID, 3);
+    auto* panel = OpenBooks({BookPanel::kFromDress});
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->BookDict.count(1), 0u);
+    EXPECT_EQ(panel->BookDict.at(3)->level, 2);
+    EXPECT_FLOAT_EQ(panel->CreateTransform->rect().anchoredPosition.y, 423.f);
+}
+
+TEST_F(BookEntries, OnlyAnAirDropPanelAnnouncesItsClosing) {
+    Launch();
+    int heard = 0;
+    EventCenter::AddListener(EventType::FirstCloseBook, MakeListener<>(ListenerKey::Tag(this, "count"), [&] { ++heard; }));
+    for (int code : {BookPanel::kFromDress, BookPanel::kFromRoom, BookPanel::kFromAirDrop, 444}) {
+        SCOPED_TRACE(code);
+        heard = 0;
+        ASSERT_TRUE(OpenBooks({code}));
+        ASSERT_TRUE(Tap(std::string(kBookPanel) + "/BG/Close"));
+        Wait(0.2f);
+        EXPECT_FALSE(PanelController::Instance().Get<BookPanel>());
+        EXPECT_EQ(heard, code == BookPanel::kFromAirDrop ? 1 : 0);
+    }
+}
+
+TEST_F(BookEntries, MembersOfAnOwnedSuitShowTheirWearButton) {
+    // Suit 2 holds books 6 and 7.
+    Launch({{ConstClass::ShopSuit, "2"}});
+    ASSERT_TRUE(OpenBooks({BookPanel::kFromDress}));
+    for (int id : {6, 7}) {
+        EXPECT_TRUE(Visible(Entry(id) + "/OneDress")) << id;
+        EXPECT_FALSE(Visible(Entry(id) + "/ToBuy")) << id;
+    }
+    EXPECT_TRUE(Visible(Entry(5) + "/ToBuy"));
+    EXPECT_FALSE(Visible(Entry(5) + "/OneDress"));
+}
+
+TEST_F(BookEntries, WearingFromTheRoomSavesItAndDressesTheOutfit) {
+    // A returning player with book 3 obtained.
+    Launch();
+    LocalPrefs::Instance().SetInt(ConstClass::FirstGame, 1);
+    Relaunch({{ConstClass::ShopADSSuit, "3"}, {ConstClass::DressItem, kBook3}});
+    if (Visible("CanvasRoot/CanvasWindows/MatrixPanel/Window/Close")) Tap("CanvasRoot/CanvasWindows/MatrixPanel/Window/Close");
+    ASSERT_TRUE(Tap("CanvasRoot/Canvas/StartPanel/BG/Start"));
+    Wait(3);
+    ASSERT_TRUE(PanelController::Instance().Get("RoomPanel"));
+    std::filesystem::remove(dataDir + "/RoomSave_0.data");
+    ASSERT_TRUE(OpenBooks({BookPanel::kFromRoom}));
+    ASSERT_TRUE(TapEntry(3, "OneDress"));
+    Wait(3);
+    // (The book panel is up again: the dress panel's first opening of a launch shows it.)
+    EXPECT_FALSE(PanelController::Instance().Get("RoomPanel"));
+    EXPECT_TRUE(std::filesystem::exists(dataDir + "/RoomSave_0.data")) << "closing the room saves it";
+    ASSERT_TRUE(DressPanel::Instance);
+    ASSERT_TRUE(DressData::HasInstance());
+    for (int id : {708, 1010, 1207, 1308, 1509, 1606})
+        EXPECT_TRUE(DressData::Instance().RoleItemDict().count(id)) << id << " is worn";
+}
+
+TEST_F(BookEntries, WearingOnTheOpenDressPanelReplacesTheOutfit) {
+    Launch({{ConstClass::ShopADSSuit, "3"}, {ConstClass::DressItem, kBook3}});
+    CommonData::Instance().isFirstOpenDress = false;
+    PanelController::Instance().OpenByName("DressPanel", {DressOpenType::Create});
+    Wait(3);
+    ASSERT_TRUE(DressPanel::Instance);
+    DressItemMgr::Instance().CreateByData(DressData::Instance().Item(1103));
+    Wait(0.2f);
+    ASSERT_TRUE(DressData::Instance().RoleItemDict().count(1103));
+    ASSERT_TRUE(OpenBooks({BookPanel::kFromDress}));
+    ASSERT_TRUE(TapEntry(3, "OneDress"));
+    Wait(0.5f);
+    EXPECT_FALSE(PanelController::Instance().Get<BookPanel>());
+    EXPECT_FALSE(DressData::Instance().RoleItemDict().count(1103)) << "the earlier outfit came off";
+    for (int id : {708, 1010, 1207, 1308, 1509, 1606})
+        EXPECT_TRUE(DressData::Instance().RoleItemDict().count(id)) << id << " is worn";
+}
+
+}  // namespace
