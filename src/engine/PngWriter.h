@@ -6,8 +6,13 @@ struct SDL_Surface;
 
 namespace engine {
 
+// How hard the encoder works. Fast is what the game uses (pictures are taken mid-game);
+// LibpngDefaults stays for comparison in the benchmarks.
+enum class PngSpeed { Fast, LibpngDefaults };
+
 // Writes `surface` (any pixel format) as a PNG, RGBA or RGB. The file appears whole or not
 // at all: it is written under a temporary name and renamed. False and a log line on error.
-bool WritePng(const std::string& path, SDL_Surface* surface, bool withAlpha = true);
+// Safe to call off the main loop: it only reads the surface.
+bool WritePng(const std::string& path, SDL_Surface* surface, bool withAlpha = true, PngSpeed speed = PngSpeed::Fast);
 
 }  // namespace engine

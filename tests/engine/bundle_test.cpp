@@ -13,6 +13,7 @@
 #include <zip.h>
 
 #include "engine/Bundle.h"
+#include "engine/PictureWriter.h"
 #include "engine/PngWriter.h"
 #include "engine/SpriteLibrary.h"
 
@@ -181,19 +182,29 @@ TEST_F(PngTest, WrittenFilesReadBackWithTheirSizeAndPixels) {
     SDL_Surface* s = Solid(7, 5, {10, 200, 30, 255});
     SDL_Rect corner{0, 0, 1, 1};
     SDL_FillRect(s, &corner, SDL_MapRGBA(s->format, 250, 0, 0, 100));
-    for (bool alpha : {true, false}) {
-        fs::path file = dir / (alpha ? "rgba.png" : "rgb.png");
-        ASSERT_TRUE(WritePng(file.string(), s, alpha));
+    // Byte orders the encoder takes as they are, and one it converts first.
+    struct { Uint32 format; bool alpha; } cases[] = {
+        {SDL_PIXELFORMAT_RGBA32, true}, {SDL_PIXELFORMAT_RGBA32, false}, {SDL_PIXELFORMAT_BGRA32, true},
+        {SDL_PIXELFORMAT_BGRA32, false}, {SDL_PIXELFORMAT_RGB24, false}};
+    for (auto c : cases) {
+        SCOPED_TRACE(std::string(SDL_GetPixelFormatName(c.format)) + (c.alpha ? " with alpha" : " without"));
+        SDL_Surface* source = SDL_ConvertSurfaceFormat(s, c.format, 0);
+        fs::path file = dir / (c.alpha ? "rgba.png" : "rgb.png");
+        ASSERT_TRUE(WritePng(file.string(), source, c.alpha));
+        SDL_FreeSurface(source);
         SDL_Surface* back = IMG_Load(file.c_str());
         ASSERT_NE(back, nullptr) << IMG_GetError();
         EXPECT_EQ(back->w, 7);
         EXPECT_EQ(back->h, 5);
-        EXPECT_EQ(back->format->BytesPerPixel, alpha ? 4 : 3);
+        EXPECT_EQ(back->format->BytesPerPixel, c.alpha ? 4 : 3);
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
         auto* px = static_cast<const uint8_t*>(rgba->pixels);
         EXPECT_EQ(px[0], 250);
-        EXPECT_EQ(px[3], alpha ? 100 : 255);
+        EXPECT_EQ(px[2], 0);
+        EXPECT_EQ(px[3], c.alpha ? 100 : 255);
+        EXPECT_EQ(px[4 + 0], 10);
         EXPECT_EQ(px[4 + 1], 200);
+        EXPECT_EQ(px[4 + 2], 30);
         SDL_FreeSurface(rgba);
         SDL_FreeSurface(back);
     }
@@ -209,6 +220,26 @@ TEST_F(PngTest, FailuresLeaveNoFileBehind) {
     EXPECT_FALSE(fs::exists(dir / "taken.png.part"));
     EXPECT_FALSE(fs::exists(dir / "null.png"));
     SDL_FreeSurface(s);
+}
+
+TEST_F(PngTest, TheWriterFinishesEveryQueuedPictureBeforeItGoes) {
+    std::vector<PictureWriter::JobPtr> jobs;
+    {
+        PictureWriter writer;
+        for (int i = 0; i < 3; ++i)
+            jobs.push_back(writer.Write((dir / ("p" + std::to_string(i) + ".png")).string(), Solid(64, 48, {1, 2, 3, 255}), false));
+        jobs.push_back(writer.Write((dir / "missing" / "p.png").string(), Solid(4, 4, {1, 2, 3, 255}), false));
+    }  // gone at once, with pictures still queued
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(jobs[size_t(i)]->Path());
+        EXPECT_TRUE(jobs[size_t(i)]->Done());
+        EXPECT_EQ(jobs[size_t(i)]->Ok(), i < 3);
+        EXPECT_EQ(fs::exists(jobs[size_t(i)]->Path()), i < 3);
+    }
+    SDL_Surface* back = IMG_Load(jobs[2]->Path().c_str());
+    ASSERT_NE(back, nullptr) << IMG_GetError();
+    EXPECT_EQ(back->w, 64);
+    SDL_FreeSurface(back);
 }
 
 }  // namespace
