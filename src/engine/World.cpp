@@ -12,6 +12,8 @@
 #include "engine/FontLibrary.h"
 #include "engine/Guard.h"
 #include "engine/LayoutGroup.h"
+#include "engine/PictureWriter.h"
+#include "engine/Renderer.h"
 #include "engine/Routine.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/Timers.h"
@@ -49,6 +51,7 @@ World::World(WorldOptions options)
     templates_ = std::make_unique<TemplateLibrary>(*this);
     sprites_ = std::make_unique<SpriteLibrary>(options_.assetsDir);
     fonts_ = std::make_unique<FontLibrary>(options_.assetsDir);
+    pictures_ = std::make_unique<PictureWriter>();
     auto& live = LiveWorlds();
     previous_ = live.empty() ? nullptr : live.back();
     live.push_back(this);
@@ -67,6 +70,8 @@ World::~World() {
     templates_.reset();
     sprites_.reset();
     fonts_.reset();
+    captureRenderer_.reset();
+    pictures_.reset();  // writes what is still queued
     auto& live = LiveWorlds();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
@@ -90,6 +95,12 @@ NodePtr World::CreateNode(std::string name, Node* parent) {
 
 Node* World::Find(std::string_view path) const { return root_->Find(path); }
 
+Renderer* World::CaptureRenderer(int w, int h) {
+    if (!captureRenderer_ || captureRenderer_->OutputSize() != Vec2{float(w), float(h)})
+        captureRenderer_ = Renderer::CreateHeadless(w, h);
+    return captureRenderer_.get();
+}
+
 // ---- frame ----
 
 void World::Step(float dt, const std::function<void()>& render) {
@@ -97,6 +108,7 @@ void World::Step(float dt, const std::function<void()>& render) {
     time_.time += dt;
     time_.realtimeSinceStartup = time_.time + realtimeExtra_;
     ++time_.frameCount;
+    if (options_.waitForPictures) pictures_->WaitIdle();
 
     LayoutNow();
     ProcessInput();

@@ -21,6 +21,8 @@ class EventSystem;
 class TemplateLibrary;
 class SpriteLibrary;
 class FontLibrary;
+class PictureWriter;
+class Renderer;
 
 struct Time {
     float deltaTime = 0;          // game seconds of the current frame
@@ -41,6 +43,9 @@ struct WorldOptions {
     Vec2 screenSize{1080, 1920};
     std::string assetsDir = "assets";  // folder holding views/, bundles and fonts
     uint64_t seed = 0;               // 0: a random seed
+    // Fixed-step runs (headless, tests) let queued pictures finish before the next frame,
+    // so a run repeats exactly; a window in real time never waits.
+    bool waitForPictures = true;
 };
 
 class World {
@@ -96,6 +101,15 @@ public:
     TemplateLibrary& templates() { return *templates_; }
     SpriteLibrary& sprites() { return *sprites_; }
     FontLibrary& fonts() { return *fonts_; }
+    // The worker that encodes and writes pictures.
+    PictureWriter& pictures() { return *pictures_; }
+    void SetWaitForPictures(bool wait) { options_.waitForPictures = wait; }
+    // The renderer that draws the frames on screen, for captures that read back from it
+    // (nullptr: captures draw in software); set by the window driver.
+    void SetScreenRenderer(Renderer* r) { screenRenderer_ = r; }
+    Renderer* ScreenRenderer() const { return screenRenderer_; }
+    // A software renderer of w x h kept for captures, so their textures are reused.
+    Renderer* CaptureRenderer(int w, int h);
     Random& random() { return random_; }
     const std::string& AssetsDir() const { return options_.assetsDir; }
 
@@ -154,6 +168,9 @@ private:
     std::unique_ptr<TemplateLibrary> templates_;
     std::unique_ptr<SpriteLibrary> sprites_;
     std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<PictureWriter> pictures_;
+    std::unique_ptr<Renderer> captureRenderer_;
+    Renderer* screenRenderer_ = nullptr;
     World* previous_ = nullptr;
     int awakeDefer_ = 0;
     std::vector<Ref<Behaviour>> awakePending_;

@@ -15,6 +15,7 @@
 #include "engine/Graphic.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "engine/PictureWriter.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 
@@ -128,8 +129,9 @@ private:
     RoomMoveItem* Place(const char* templatePath, RoomMoveType type, int saveId);
     engine::Routine BuildCatalogue();
     engine::Routine BuildCharacterList();
-    // Writes the capture; false when the picture could not be stored.
-    bool Capture();
+    // Copies the room's pixels and queues them to be written; nullptr when nothing could
+    // be captured.
+    std::shared_ptr<const engine::PictureWriter::Job> Capture();
 
     int bGID = 0;
     bool destroyed_ = false;

@@ -11,7 +11,6 @@
 #include "data/LocalDataManager.h"
 #include "engine/Button.h"
 #include "engine/Ease.h"
-#include "engine/PngWriter.h"
 #include "engine/Renderer.h"
 #include "engine/TweenShortcuts.h"
 #include "engine/World.h"
@@ -75,44 +74,29 @@ void RoomPanel::ShareScreenPanel(bool isActive) {
             ->SetEase(engine::Ease::InFlash);
 }
 
-bool RoomPanel::Capture() {
+std::shared_ptr<const engine::PictureWriter::Job> RoomPanel::Capture() {
     auto* view = panelTransform.get();
-    if (!view) return false;
+    if (!view) return nullptr;
     int w = static_cast<int>(rect.w), h = static_cast<int>(rect.h);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!target) {
-        spdlog::error("room: no picture surface of {}x{}: {}", w, h, SDL_GetError());
-        return false;
-    }
     // The picture shows the room only: the interface layers are left out of this render.
     auto* ui = UI.get();
     auto* mode = ScreenPanel.get();
     float uiAlpha = ui ? ui->alpha : 1, modeAlpha = mode ? mode->alpha : 1;
     if (ui) ui->alpha = 0;
     if (mode) mode->alpha = 0;
-    bool drawn = engine::RenderToSurface(GetWorld(), view, target, {rect.x, rect.y});
+    SDL_Surface* pixels = engine::CapturePicture(GetWorld(), view, {rect.x, rect.y}, w, h);
     if (ui) ui->alpha = uiAlpha;
     if (mode) mode->alpha = modeAlpha;
+    if (!pixels) return nullptr;
 
-    bool ok = false;
-    if (drawn) {
-        std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-        std::tm local{};
-        localtime_r(&now, &local);
-        std::string dir = PicturesDir();
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        std::string path = UniquePicturePath(dir, PictureFileName(local));
-        ok = engine::WritePng(path, target, false);
-        if (ok) {
-            scrPathName = path;
-            spdlog::info("room: picture written to {}", path);
-        } else {
-            spdlog::error("room: picture could not be written to {}", path);
-        }
-    }
-    SDL_FreeSurface(target);
-    return ok;
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string dir = PicturesDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    // Encoding and writing take longer than a frame: the worker does them.
+    return GetWorld().pictures().Write(UniquePicturePath(dir, PictureFileName(local)), pixels, false);
 }
 
 engine::Routine RoomPanel::ScreenClick() {
@@ -128,12 +112,17 @@ engine::Routine RoomPanel::ScreenClick() {
     co_await engine::NextFrame{};
 
     if (auto* f = flash.get()) f->SetActive(false);
-    if (!Capture()) {
+    std::shared_ptr<const engine::PictureWriter::Job> job = Capture();
+    do co_await engine::NextFrame{};  // at least one frame, as before the worker did the writing
+    while (job && !job->Done());
+    if (!job || !job->Ok()) {
+        spdlog::error("room: picture could not be stored{}{}", job ? " at " : "", job ? job->Path() : "");
         restore();
         CallLink(Links().setTouchEffect, "setTouchEffect", true);
         co_return;
     }
-    co_await engine::NextFrame{};
+    scrPathName = job->Path();
+    spdlog::info("room: picture written to {}", scrPathName);
 
     CallLink(Links().scanFile, "scanFile", std::vector<std::string>{scrPathName});
     co_await engine::NextFrame{};

@@ -2,7 +2,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "engine/Button.h"
 #include "room/RoomAssets.h"
@@ -98,6 +100,30 @@ TEST_F(ScreenshotWorld, AFailedWriteBringsTheControlsBack) {
     EXPECT_TRUE(touchEffect);
     EXPECT_FALSE(sharedAnything);
     EXPECT_TRUE(toasts.empty());
+}
+
+TEST_F(ScreenshotWorld, InRealTimeFramesGoOnWhileTheWorkerWritesAndTheFileIsWholeWhenRegistered) {
+    OpenRoom();
+    world->SetWaitForPictures(false);
+    bool wholeWhenScanned = false;
+    Links().scanFile = [&](const std::vector<std::string>& paths) {
+        scanned = paths;
+        SDL_Surface* back = paths.empty() ? nullptr : IMG_Load(paths[0].c_str());
+        wholeWhenScanned = back && back->w == 1080 && back->h == 1920;
+        SDL_FreeSurface(back);
+    };
+    panel->OpenScreen();
+    Step(30);
+    panel->panelTransform->Find("ScreenPanel/UI/Screen")->GetComponent<engine::Button>()->Click();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (toasts.empty() && std::chrono::steady_clock::now() < until) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(toasts, std::vector<int>{10035});
+    EXPECT_TRUE(wholeWhenScanned);
+    EXPECT_EQ(scanned, std::vector<std::string>{panel->scrPathName});
+    EXPECT_TRUE(Bar()->ActiveSelf());
 }
 
 TEST_F(ScreenshotWorld, LeavingTheModeRestoresTheExpandedMenu) {
