@@ -11,7 +11,7 @@ struct GameSettings {
     std::string configFile;   // build configuration; empty: <assets>/config/build.json
     std::optional<int> language;  // platform language code 0..42 instead of the system's
     std::optional<bool> isPad;    // preset tablet layout (otherwise from the screen ratio)
-    bool headless = false;     // addresses are logged instead of opened in a browser
+    bool headless = false;     // addresses are logged instead of opened in a browser; no audio device
     bool remoteConfig = true;  // fetch the remote configuration (tests switch it off)
     std::function<void()> quit;  // ends the app (default: an SDL quit event)
     std::function<void()> installAds;  // installs the advertising provider in start step 2

@@ -106,7 +106,9 @@ bool BuildMainScene(engine::World& world, const GameSettings& settings) {
         // Every scene component exists before the first Awake, as in a loaded scene.
         engine::World::AwakeBatch batch(world);
         auto* music = scene->AddComponent<MusicSource>();
-        music->Load(assets + "/audio/bgm.wav");
+        // Headless runs open no audio device (closing even a dummy one stalls the exit); the
+        // source still keeps the music's on/off state.
+        if (!settings.headless) music->Load(assets + "/audio/bgm.wav");
         scene->AddComponent<CommonObject>();
         auto* launch = scene->AddComponent<GameLanuch>();
         if (settings.isPad) launch->IsPad = *settings.isPad;

@@ -1,4 +1,6 @@
 // The start-up component: the five start frames, the per-frame work and its order, focus.
+#include <SDL.h>
+
 #include "startup_world.h"
 
 #include "log_capture.h"
@@ -246,6 +248,9 @@ TEST_F(GameLanuchTest, MusicFollowsTheSwitchAndTheMusicEvent) {
     ASSERT_TRUE(BuildScene());
     MusicSource* music = Find("CanvasRoot")->GetComponent<MusicSource>();
     ASSERT_NE(music, nullptr);
+    // Headless: no audio device at all, yet the state below is tracked the same.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(music->Audible());
     EXPECT_FALSE(music->IsPlaying());
     EventCenter::Broadcast(EventType::Music, true);
     EXPECT_TRUE(music->IsPlaying());
