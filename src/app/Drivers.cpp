@@ -50,9 +50,14 @@ std::unique_ptr<engine::Renderer> TryOpenWindow(const AppOptions& options) {
 WindowHost::WindowHost(engine::World& world, const AppOptions& options, std::unique_ptr<engine::Renderer> renderer)
     : world_(world), dt_(1.f / float(options.fps)), renderer_(std::move(renderer)) {
     SDL_StartTextInput();
+    // Room pictures read back from the window's renderer, with the textures it already has.
+    world_.SetScreenRenderer(renderer_.get());
 }
 
-WindowHost::~WindowHost() { SDL_StopTextInput(); }
+WindowHost::~WindowHost() {
+    world_.SetScreenRenderer(nullptr);
+    SDL_StopTextInput();
+}
 
 void WindowHost::PumpEvents() {
     SDL_Event e;
@@ -106,7 +111,8 @@ void WindowHost::PumpEvents() {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world_.SetFocus(false);
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) renderer_->Invalidate();
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world_.SetFocus(false);
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world_.SetFocus(true);
             else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 world_.SetScreenSize(renderer_->OutputSize());
@@ -117,16 +123,18 @@ void WindowHost::PumpEvents() {
     }
 }
 
-void WindowHost::Frame(float dt) {
+void WindowHost::Frame(float dt, bool skipUnchanged) {
     PumpEvents();
-    world_.Step(dt, [this] { renderer_->Render(world_); });
+    world_.Step(dt, [&] { renderer_->Render(world_, skipUnchanged); });
 }
 
-void WindowHost::StepFrame() { Frame(dt_); }
+void WindowHost::StepFrame() { Frame(dt_, false); }
 
 void WindowHost::RunInteractive() {
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
+    // Real time: a picture being written never holds up a frame.
+    world_.SetWaitForPictures(false);
     while (!quit_) {
         uint64_t now = SDL_GetPerformanceCounter();
         double elapsed = double(now - last) / freq;
@@ -134,8 +142,12 @@ void WindowHost::RunInteractive() {
         // A stall must not jump timers: one frame never advances more than a third of a second.
         float dt = float(std::min(elapsed, 1.0 / 3.0));
         world_.AddRealtime(elapsed - dt);
-        Frame(dt);
-        SDL_Delay(1);  // vsync paces the loop; this only keeps an idle window cool
+        // A frame that looks like the last one is not drawn again: an idle window sleeps
+        // until the next tick or the next event, whichever comes first.
+        Frame(dt, true);
+        double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+        int wait = int((1.0 / 60.0 - spent) * 1000.0);
+        if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
     }
 }
 

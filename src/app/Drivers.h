@@ -44,7 +44,7 @@ public:
 
 private:
     void PumpEvents();
-    void Frame(float dt);
+    void Frame(float dt, bool skipUnchanged);
 
     engine::World& world_;
     float dt_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include <SDL.h>
@@ -39,10 +40,16 @@ struct Clip {
 // Walks the scene and draws it with one SDL renderer, caching textures between frames.
 class SceneDrawer {
 public:
-    explicit SceneDrawer(SDL_Renderer* r) : r_(r) {}
+    explicit SceneDrawer(SDL_Renderer* r);
     ~SceneDrawer();
-    // Draws `subtree` (or the whole scene) with screen point `origin` at target pixel 0, 0.
-    void Draw(World& world, Node* subtree, Vec2 origin);
+    // Draws `subtree` (or the whole scene) with screen point `origin` at target pixel 0, 0;
+    // `view` is the target's size in drawing units (nothing outside it is drawn).
+    void Draw(World& world, Node* subtree, Vec2 origin, Vec2 view);
+    // Draw in two halves: Collect walks the scene into commands, Flush draws them.
+    void Collect(World& world, Node* subtree, Vec2 origin, Vec2 view);
+    void Flush();
+    // The collected frame is the one drawn last, with the same textures.
+    bool SameAsLast() const;
 
 private:
     struct SpriteTexture {
@@ -50,6 +57,7 @@ private:
         unsigned version = 0;
         SDL_Texture* texture = nullptr;
         uint64_t used = 0;
+        bool opaque = false;  // every pixel has full alpha
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;  // nullptr: nothing to draw
@@ -64,25 +72,49 @@ private:
         SDL_RendererFlip flip;
         SDL_FPoint corners[4];  // bottom-left, bottom-right, top-right, top-left
     };
+    // One fill or copy of the frame, drawn once the whole frame is known.
+    struct Command {
+        Quad q;
+        SDL_Texture* texture = nullptr;  // nullptr: a fill
+        SDL_Rect src{0, 0, 0, 0};
+        bool hasSrc = false;
+        SDL_Color color{255, 255, 255, 255};
+        bool opaque = false;  // hides whatever is below it: drawn without blending
+        Clip clip;
+        bool operator==(const Command& o) const;
+    };
 
     void DrawNode(Node& node, Clip clip);
     void DrawImage(const Node& node, const Image& image, float alpha, float scale);
     void DrawText(const Node& node, const Text& text, float alpha, float scale);
     bool MakeQuad(const Node& node, Rect local, float scale, Quad& out) const;
     void Fill(const Quad& q, Color c);
-    void Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color c);
-    SDL_Texture* TextureOf(const SpritePtr& sprite);
+    void Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color c, bool opaquePixels);
+    // Queues a command unless it lands wholly outside the target or its clip.
+    void Push(Command&& c);
+    // Draws the queued commands, starting at the last one that covers the whole target.
+    void Execute(const Command& c);
+    const SpriteTexture* TextureOf(const SpritePtr& sprite);
     TextTexture& TextTextureOf(const Text& text, int pixelSize, Vec2 box);
     bool ScreenClip(const Node& node, Clip& clip) const;
     void Evict();
 
     SDL_Renderer* r_;
+    bool software_ = false;  // textures in the target's own format blit fastest
     World* world_ = nullptr;
-    Vec2 origin_;
+    Vec2 origin_, view_;
+    Clip clip_;  // the clip of what is being queued
+    std::vector<Command> commands_, last_;
+    bool texturesMade_ = false;  // a texture was made while collecting (addresses may repeat)
     uint64_t frame_ = 0;
     std::unordered_map<const Sprite*, SpriteTexture> sprites_;
     std::unordered_map<std::string, TextTexture> texts_;
 };
+
+SceneDrawer::SceneDrawer(SDL_Renderer* r) : r_(r) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SceneDrawer::~SceneDrawer() {
     for (auto& [k, e] : sprites_) SDL_DestroyTexture(e.texture);
@@ -90,11 +122,30 @@ SceneDrawer::~SceneDrawer() {
         if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
-void SceneDrawer::Draw(World& world, Node* subtree, Vec2 origin) {
+bool SceneDrawer::Command::operator==(const Command& o) const {
+    auto same = [](const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
+    bool corners = true;
+    for (int i = 0; i < 4; ++i) corners = corners && q.corners[i].x == o.q.corners[i].x && q.corners[i].y == o.q.corners[i].y;
+    return corners && same(q.dst, o.q.dst) && q.angle == o.q.angle && q.flip == o.q.flip && texture == o.texture &&
+           hasSrc == o.hasSrc && (!hasSrc || SDL_RectEquals(&src, &o.src)) && color.r == o.color.r &&
+           color.g == o.color.g && color.b == o.color.b && color.a == o.color.a && opaque == o.opaque &&
+           clip.on == o.clip.on && (!clip.on || SDL_RectEquals(&clip.rect, &o.clip.rect));
+}
+
+bool SceneDrawer::SameAsLast() const { return !texturesMade_ && commands_ == last_; }
+
+void SceneDrawer::Draw(World& world, Node* subtree, Vec2 origin, Vec2 view) {
+    Collect(world, subtree, origin, view);
+    Flush();
+}
+
+void SceneDrawer::Collect(World& world, Node* subtree, Vec2 origin, Vec2 view) {
     world_ = &world;
     origin_ = origin;
+    view_ = view;
     ++frame_;
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    commands_.clear();
+    texturesMade_ = false;
     if (!subtree) {
         for (size_t i = 0; i < world.Root().ChildCount(); ++i) DrawNode(*world.Root().Child(i), {});
     } else if (subtree->ActiveInHierarchy() && !subtree->IsDestroyed()) {
@@ -105,7 +156,58 @@ void SceneDrawer::Draw(World& world, Node* subtree, Vec2 origin) {
             if (auto* m = a->GetComponent<RectMask>(); m && m->enabled) visible = ScreenClip(*a, clip);
         if (visible) DrawNode(*subtree, clip);
     }
+}
+
+void SceneDrawer::Push(Command&& c) {
+    float minX = c.q.corners[0].x, maxX = minX, minY = c.q.corners[0].y, maxY = minY;
+    for (const SDL_FPoint& p : c.q.corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    float left = 0, top = 0, right = view_.x, bottom = view_.y;
+    if (c.clip.on) {
+        left = std::max(left, float(c.clip.rect.x));
+        top = std::max(top, float(c.clip.rect.y));
+        right = std::min(right, float(c.clip.rect.x + c.clip.rect.w));
+        bottom = std::min(bottom, float(c.clip.rect.y + c.clip.rect.h));
+    }
+    if (maxX <= left || minX >= right || maxY <= top || minY >= bottom) return;  // off the target
+    commands_.push_back(std::move(c));
+}
+
+void SceneDrawer::Flush() {
+    // Everything under an opaque, upright command that covers the whole target is hidden.
+    size_t first = 0;
+    for (size_t i = commands_.size(); i-- > 0;) {
+        const Command& c = commands_[i];
+        bool upright = std::abs(c.q.angle) < 0.01 && c.q.flip == SDL_FLIP_NONE;
+        bool clipped = c.clip.on && (c.clip.rect.x > 0 || c.clip.rect.y > 0 || float(c.clip.rect.x + c.clip.rect.w) < view_.x ||
+                                     float(c.clip.rect.y + c.clip.rect.h) < view_.y);
+        if (c.opaque && upright && !clipped && c.q.dst.x <= 0 && c.q.dst.y <= 0 && c.q.dst.x + c.q.dst.w >= view_.x &&
+            c.q.dst.y + c.q.dst.h >= view_.y) {
+            first = i;
+            break;
+        }
+    }
+    bool clipOn = false;
+    SDL_Rect clipRect{0, 0, 0, 0};
     SDL_RenderSetClipRect(r_, nullptr);
+    for (size_t i = first; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        bool same = c.clip.on == clipOn && (!clipOn || SDL_RectEquals(&c.clip.rect, &clipRect));
+        if (!same) {
+            SDL_RenderSetClipRect(r_, c.clip.on ? &c.clip.rect : nullptr);
+            clipOn = c.clip.on;
+            clipRect = c.clip.rect;
+        }
+        Execute(c);
+    }
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    std::swap(last_, commands_);
+    commands_.clear();
     Evict();
 }
 
@@ -131,7 +233,7 @@ void SceneDrawer::DrawNode(Node& node, Clip clip) {
     float alpha = GroupAlpha(node);
     if (alpha <= 0) return;  // a group at zero hides the whole subtree
     float scale = world_->CanvasScale(node);
-    SDL_RenderSetClipRect(r_, clip.on ? &clip.rect : nullptr);
+    clip_ = clip;
     for (const auto& c : node.Components()) {
         if (!c->enabled) continue;
         if (auto* image = dynamic_cast<const Image*>(c.get()))
@@ -168,54 +270,101 @@ bool SceneDrawer::MakeQuad(const Node& node, Rect l, float scale, Quad& q) const
 }
 
 void SceneDrawer::Fill(const Quad& q, Color c) {
-    SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
-    if (col.a == 0) return;
-    if (std::abs(q.angle) < 0.01) {
-        SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
-        SDL_RenderFillRectF(r_, &q.dst);
-        return;
-    }
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {q.corners[i], col, {0, 0}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r_, nullptr, v, 4, indices, 6);
+    Command cmd;
+    cmd.q = q;
+    cmd.color = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    if (cmd.color.a == 0) return;
+    cmd.opaque = cmd.color.a == 255;
+    cmd.clip = clip_;
+    Push(std::move(cmd));
 }
 
-void SceneDrawer::Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color c) {
-    Uint8 a = Byte(c.a);
-    if (a == 0) return;
-    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
-    SDL_SetTextureAlphaMod(t, a);
-    if (std::abs(q.angle) < 0.01 && q.flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(r_, t, src, &q.dst);
+void SceneDrawer::Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color c, bool opaquePixels) {
+    Command cmd;
+    cmd.q = q;
+    cmd.texture = t;
+    if (src) {
+        cmd.src = *src;
+        cmd.hasSrc = true;
+    }
+    cmd.color = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    if (cmd.color.a == 0) return;
+    // A turned copy leaves transparent corners, so only upright ones may skip blending.
+    bool upright = std::abs(q.angle) < 0.01 && q.flip == SDL_FLIP_NONE;
+    cmd.opaque = opaquePixels && cmd.color.a == 255 && upright;
+    cmd.clip = clip_;
+    Push(std::move(cmd));
+}
+
+void SceneDrawer::Execute(const Command& c) {
+    const SDL_Color& col = c.color;
+    const SDL_BlendMode mode = c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (!c.texture) {
+        SDL_SetRenderDrawBlendMode(r_, mode);
+        if (std::abs(c.q.angle) < 0.01) {
+            SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRectF(r_, &c.q.dst);
+            return;
+        }
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = {c.q.corners[i], col, {0, 0}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(r_, nullptr, v, 4, indices, 6);
+        return;
+    }
+    SDL_SetTextureBlendMode(c.texture, mode);
+    SDL_SetTextureColorMod(c.texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(c.texture, col.a);
+    const SDL_Rect* src = c.hasSrc ? &c.src : nullptr;
+    if (std::abs(c.q.angle) < 0.01 && c.q.flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(r_, c.texture, src, &c.q.dst);
         return;
     }
     // A rotated copy, not textured triangles: SDL's software renderer turns rectangular
     // geometry back into a flipped copy, which loses quarter turns.
-    SDL_RenderCopyExF(r_, t, src, &q.dst, q.angle, nullptr, q.flip);
+    SDL_RenderCopyExF(r_, c.texture, src, &c.q.dst, c.q.angle, nullptr, c.q.flip);
 }
 
-SDL_Texture* SceneDrawer::TextureOf(const SpritePtr& sprite) {
+namespace {
+// Whether every pixel of an RGBA32 picture has full alpha.
+bool AllOpaque(SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+}  // namespace
+
+const SceneDrawer::SpriteTexture* SceneDrawer::TextureOf(const SpritePtr& sprite) {
     auto it = sprites_.find(sprite.get());
     if (it != sprites_.end()) {
         SpriteTexture& e = it->second;
         // The same address may belong to a newer sprite; the version catches new pixels.
         if (e.sprite.lock() == sprite && e.version == sprite->Version()) {
             e.used = frame_;
-            return e.texture;
+            return &e;
         }
         SDL_DestroyTexture(e.texture);
         sprites_.erase(it);
     }
-    if (!sprite->Surface()) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, sprite->Surface());
+    SDL_Surface* pixels = sprite->Surface();
+    if (!pixels) return nullptr;
+    // The software target is ARGB8888: textures of the same format take SDL's fast blits.
+    SDL_Surface* converted = software_ ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, converted ? converted : pixels);
+    SDL_FreeSurface(converted);
     if (!t) {
         spdlog::error("render: no texture for picture '{}': {}", sprite->Name(), SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    sprites_[sprite.get()] = {sprite, sprite->Version(), t, frame_};
-    return t;
+    texturesMade_ = true;
+    SpriteTexture& e = sprites_[sprite.get()];
+    e = {sprite, sprite->Version(), t, frame_, AllOpaque(pixels)};
+    return &e;
 }
 
 void SceneDrawer::DrawImage(const Node& node, const Image& image, float alpha, float scale) {
@@ -227,8 +376,10 @@ void SceneDrawer::DrawImage(const Node& node, const Image& image, float alpha, f
         if (MakeQuad(node, l, scale, q)) Fill(q, tint);
         return;
     }
-    SDL_Texture* t = TextureOf(image.sprite);
-    if (!t) return;  // unloaded: nothing shows
+    const SpriteTexture* entry = TextureOf(image.sprite);
+    if (!entry) return;  // unloaded: nothing shows
+    SDL_Texture* t = entry->texture;
+    bool opaque = entry->opaque;
     float sw = static_cast<float>(image.sprite->Width()), sh = static_cast<float>(image.sprite->Height());
     if (sw <= 0 || sh <= 0 || l.w <= 0 || l.h <= 0) return;
 
@@ -241,7 +392,7 @@ void SceneDrawer::DrawImage(const Node& node, const Image& image, float alpha, f
                 float tw = std::min(sw, l.w - tx);
                 int srcH = std::max(1, static_cast<int>(std::ceil(th)));
                 SDL_Rect src{0, static_cast<int>(sh) - srcH, std::max(1, static_cast<int>(std::ceil(tw))), srcH};
-                if (MakeQuad(node, {l.x + tx, l.y + ty, tw, th}, scale, q)) Copy(q, t, &src, tint);
+                if (MakeQuad(node, {l.x + tx, l.y + ty, tw, th}, scale, q)) Copy(q, t, &src, tint, opaque);
             }
         }
         return;
@@ -260,7 +411,7 @@ void SceneDrawer::DrawImage(const Node& node, const Image& image, float alpha, f
             l.w = w;
         }
     }
-    if (MakeQuad(node, l, scale, q)) Copy(q, t, nullptr, tint);
+    if (MakeQuad(node, l, scale, q)) Copy(q, t, nullptr, tint, opaque);
 }
 
 SceneDrawer::TextTexture& SceneDrawer::TextTextureOf(const Text& text, int px, Vec2 box) {
@@ -294,7 +445,7 @@ SceneDrawer::TextTexture& SceneDrawer::TextTextureOf(const Text& text, int px, V
     e.height = layout.height;
     e.pad = std::ceil(static_cast<float>(layout.fontSize) * 0.25f);
     int w = static_cast<int>(std::ceil(layout.width + 2 * e.pad)), h = static_cast<int>(std::ceil(layout.height));
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) {
         spdlog::warn("render: text of {}x{} px not drawn: {}", w, h, SDL_GetError());
         return e;
@@ -319,6 +470,7 @@ SceneDrawer::TextTexture& SceneDrawer::TextTextureOf(const Text& text, int px, V
         }
     }
     e.texture = SDL_CreateTextureFromSurface(r_, canvas);
+    texturesMade_ = true;
     SDL_FreeSurface(canvas);
     if (e.texture)
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
@@ -344,7 +496,7 @@ void SceneDrawer::DrawText(const Node& node, const Text& text, float alpha, floa
     Quad q;
     Color tint = text.color;
     tint.a *= alpha;
-    if (MakeQuad(node, local, scale, q)) Copy(q, e.texture, nullptr, tint);
+    if (MakeQuad(node, local, scale, q)) Copy(q, e.texture, nullptr, tint, false);
 }
 
 void SceneDrawer::Evict() {
@@ -377,7 +529,8 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int w, int h) {
         return nullptr;
     }
     std::unique_ptr<Renderer> r(new Renderer());
-    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB8888 is the format SDL's software blits and fills handle fastest.
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     r->renderer_ = r->surface_ ? SDL_CreateSoftwareRenderer(r->surface_) : nullptr;
     if (!r->renderer_) {
         spdlog::error("render: cannot create the headless renderer: {}", SDL_GetError());
@@ -447,15 +600,20 @@ bool Renderer::PrepareTarget() {
     return SDL_SetRenderTarget(renderer_, target_) == 0;
 }
 
-void Renderer::Render(World& world) {
-    if (!renderer_) return;
+bool Renderer::Render(World& world, bool skipUnchanged) {
+    if (!renderer_) return false;
+    Vec2 out = OutputSize(), screen = world.ScreenSize();
+    bool scaled = screen.x > 0 && screen.y > 0 && (screen.x != out.x || screen.y != out.y);
+    drawer_->Collect(world, nullptr, {0, 0}, scaled ? screen : out);
+    // An idle window keeps the picture it shows: nothing is drawn or presented again.
+    if (skipUnchanged && !invalid_ && !overlay_ && out == lastOutput_ && drawer_->SameAsLast()) return false;
+    invalid_ = false;
+    lastOutput_ = out;
     bool offscreen = PrepareTarget();
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
     SDL_RenderClear(renderer_);
-    Vec2 out = OutputSize(), screen = world.ScreenSize();
-    bool scaled = screen.x > 0 && screen.y > 0 && (screen.x != out.x || screen.y != out.y);
     if (scaled) SDL_RenderSetScale(renderer_, out.x / screen.x, out.y / screen.y);
-    drawer_->Draw(world, nullptr, {0, 0});
+    drawer_->Flush();
     if (scaled) SDL_RenderSetScale(renderer_, 1, 1);
     if (overlay_) Guard("render overlay", [&] { overlay_(renderer_); });
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -464,6 +622,7 @@ void Renderer::Render(World& world) {
         SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     }
     if (window_) SDL_RenderPresent(renderer_);
+    return true;
 }
 
 SDL_Surface* Renderer::ReadPixels() {
@@ -481,7 +640,48 @@ SDL_Surface* Renderer::ReadPixels() {
     return out;
 }
 
+SDL_Surface* Renderer::Capture(World& world, Node* subtree, Vec2 origin, int w, int h) {
+    if (!renderer_ || w <= 0 || h <= 0 || OutputSize() != Vec2{float(w), float(h)}) return nullptr;
+    if (window_ && !PrepareTarget()) return nullptr;
+    invalid_ = true;  // the frame's pixels are overwritten
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    drawer_->Draw(world, subtree, origin, {float(w), float(h)});
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* out = nullptr;
+    if (surface_) {
+        // The frame surface is the picture: one copy of its rows.
+        out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface_->format->format);
+        if (out)
+            for (int y = 0; y < h; ++y)
+                std::memcpy(static_cast<Uint8*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch,
+                            static_cast<const Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch,
+                            static_cast<size_t>(w) * 4);
+    } else {
+        out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (out && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) != 0) {
+            spdlog::warn("render: cannot read the capture back: {}", SDL_GetError());
+            SDL_FreeSurface(out);
+            out = nullptr;
+        }
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return out;
+}
+
+SDL_Surface* CapturePicture(World& world, Node* subtree, Vec2 origin, int w, int h) {
+    if (Renderer* screen = world.ScreenRenderer())
+        if (SDL_Surface* out = screen->Capture(world, subtree, origin, w, h)) return out;
+    Renderer* soft = world.CaptureRenderer(w, h);
+    SDL_Surface* out = soft ? soft->Capture(world, subtree, origin, w, h) : nullptr;
+    if (!out) spdlog::error("render: cannot capture a picture of {}x{}: {}", w, h, SDL_GetError());
+    return out;
+}
+
 bool Renderer::SavePng(const std::string& path) {
+    // Headless, the frame surface is written as it is; no converted copy.
+    if (surface_) return WritePng(path, surface_, true);
     SDL_Surface* pixels = ReadPixels();
     if (!pixels) return false;
     bool ok = WritePng(path, pixels, true);
@@ -495,7 +695,7 @@ bool RenderToSurface(World& world, Node* subtreeOrNull, SDL_Surface* target, Vec
         return false;
     }
     // Draw on RGBA and copy over, so targets of any pixel format (RGB included) work.
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = canvas ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
     if (!r) {
         spdlog::error("render: cannot capture: {}", SDL_GetError());
@@ -506,7 +706,7 @@ bool RenderToSurface(World& world, Node* subtreeOrNull, SDL_Surface* target, Vec
     SDL_RenderClear(r);
     {
         SceneDrawer drawer(r);
-        drawer.Draw(world, subtreeOrNull, screenOrigin);
+        drawer.Draw(world, subtreeOrNull, screenOrigin, {float(target->w), float(target->h)});
         SDL_RenderFlush(r);
     }
     SDL_DestroyRenderer(r);

@@ -30,12 +30,21 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Clears and draws the whole scene, then the overlay hook; a window is presented. A world
-    // whose screen size differs from the output is scaled to fill it.
-    void Render(World& world);
+    // whose screen size differs from the output is scaled to fill it. With `skipUnchanged`
+    // a frame that would look exactly like the last one is neither drawn nor presented.
+    // True when it drew.
+    bool Render(World& world, bool skipUnchanged = false);
+    // The next Render draws even when nothing changed (the window was uncovered).
+    void Invalidate() { invalid_ = true; }
     // Writes the last rendered picture as a PNG.
     bool SavePng(const std::string& path);
     // A copy of the last rendered picture in RGBA32 (the caller frees it); nullptr on error.
     SDL_Surface* ReadPixels();
+    // Draws `subtree` alone on a transparent w x h picture whose pixel (0, 0) is screen point
+    // `origin` and returns a copy of its pixels (the caller frees it), reusing this
+    // renderer's textures; the next Render draws the frame again. nullptr when this
+    // renderer cannot (a window whose drawable is not w x h).
+    SDL_Surface* Capture(World& world, Node* subtree, Vec2 origin, int w, int h);
     // Drawable size in pixels.
     Vec2 OutputSize() const;
     // Sets the hook drawn after the scene on every Render (full-screen ad overlays); an
@@ -53,6 +62,8 @@ private:
     SDL_Texture* target_ = nullptr;     // window: the frame kept readable after presenting
     SDL_Renderer* renderer_ = nullptr;
     bool videoStarted_ = false;
+    bool invalid_ = true;
+    Vec2 lastOutput_;
     std::unique_ptr<SceneDrawer> drawer_;
     std::function<void(SDL_Renderer*)> overlay_;
 };
@@ -61,5 +72,10 @@ private:
 // renderer; target pixel (0, 0) shows screen point `screenOrigin`. Nothing drawn stays
 // transparent. False and a log line on error.
 bool RenderToSurface(World& world, Node* subtreeOrNull, SDL_Surface* target, Vec2 screenOrigin = {0, 0});
+
+// A picture of `subtree` as Renderer::Capture draws it: read back from the world's screen
+// renderer when it can, otherwise drawn by the world's capture renderer. The caller frees
+// it; nullptr and a log line on error.
+SDL_Surface* CapturePicture(World& world, Node* subtree, Vec2 origin, int w, int h);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include <SDL.h>
 
@@ -253,6 +254,93 @@ TEST_F(RenderTest, SubtreeCaptureUsesItsOwnOrigin) {
     EXPECT_EQ(px(5, 35).g, 255);  // its item at its bottom left
     EXPECT_EQ(px(5, 35).r, 0);
     SDL_FreeSurface(shot);
+}
+
+// A full-screen picture drawn over a green screen that must still show through, by why.
+TEST_F(RenderTest, WhatShowsThroughACoverIsStillDrawn) {
+    struct Case {
+        const char* name;
+        SDL_Color right;   // the picture's right half (its left half is opaque red)
+        float alpha;       // tint alpha
+        float turn;        // degrees
+        bool masked;       // inside a mask over the bottom half of the screen only
+        float shiftX;      // the cover moved right by this much
+        Vec2 probe;        // a point where green must show (canvas units, y up)
+    } cases[] = {
+        {"transparent pixels", {0, 0, 255, 0}, 1, 0, false, 0, {75, 50}},
+        {"faded", {255, 0, 0, 255}, 0.5f, 0, false, 0, {25, 50}},
+        {"turned", {255, 0, 0, 255}, 1, 10, false, 0, {2, 2}},
+        {"masked", {255, 0, 0, 255}, 1, 0, true, 0, {25, 75}},
+        {"not covering", {255, 0, 0, 255}, 1, 0, false, 10, {5, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w({{kW, kH}, ATELIER_TEST_ASSETS, 1});
+        Node* root = w.CreateNode("Canvas").get();
+        root->AddComponent<Canvas>();
+        Box(root, "Green", {0, 0, kW, kH}, kGreen);
+        Node* parent = root;
+        if (c.masked) {
+            parent = Box(root, "Mask", {0, 0, kW, kH / 2}, Color::Clear());
+            parent->AddComponent<RectMask>();
+        }
+        Node* cover = Box(parent, "Cover", {c.shiftX, 0, kW, kH}, {1, 1, 1, c.alpha});
+        cover->GetComponent<Image>()->sprite = TwoTone(kW, kH, {255, 0, 0, 255}, c.right);
+        cover->rect().pivot = {0.5f, 0.5f};
+        cover->rect().anchoredPosition = {c.shiftX + kW / 2.f, kH / 2.f};
+        cover->rect().localEulerAngles.z = c.turn;
+        w.Step(0);
+        renderer->Render(w);
+        SDL_FreeSurface(pixels);
+        pixels = renderer->ReadPixels();
+        ASSERT_NE(pixels, nullptr);
+        Rgba p = At(int(c.probe.x), int(c.probe.y));
+        EXPECT_GT(p.g, 100) << "green at " << c.probe.x << "," << c.probe.y;
+    }
+}
+
+TEST_F(RenderTest, ThingsPartlyOffTheScreenAreDrawn) {
+    Box(canvas, "Left", {-20, 40, 30, 10}, kRed);
+    Box(canvas, "Right", {90, 40, 30, 10}, kRed);
+    Box(canvas, "Bottom", {40, -20, 10, 30}, kRed);
+    Box(canvas, "Top", {40, 90, 10, 30}, kRed);
+    Draw();
+    for (auto [x, y] : {std::pair{5, 45}, {95, 45}, {45, 5}, {45, 95}}) EXPECT_TRUE(Is(x, y, kRed)) << x << "," << y;
+}
+
+TEST_F(RenderTest, AnUnchangedFrameIsNotDrawnAgain) {
+    Node* box = Box(canvas, "Box", {10, 10, 30, 30}, kRed);
+    Node* pic = Box(canvas, "Picture", {50, 50, 20, 20}, Color::White());
+    SpritePtr tone = TwoTone(4, 4, {255, 0, 0, 255}, {0, 255, 0, 255});
+    pic->GetComponent<Image>()->sprite = tone;
+    world.Step(0);
+    EXPECT_TRUE(renderer->Render(world, true)) << "the first frame";
+    EXPECT_FALSE(renderer->Render(world, true)) << "nothing changed";
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    } changes[] = {
+        {"colour", [&] { box->GetComponent<Image>()->color = kBlue; }},
+        {"moved", [&] { box->rect().anchoredPosition = {12, 10}; }},
+        {"hidden", [&] { box->SetActive(false); }},
+        {"other picture", [&] { pic->GetComponent<Image>()->sprite = TwoTone(4, 4, {0, 0, 255, 255}, {0, 255, 0, 255}); }},
+        {"screen resized", [&] { world.SetScreenSize({kW, kH / 2}); }},
+        {"uncovered window", [&] { renderer->Invalidate(); }},
+    };
+    for (auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        world.Step(0);
+        EXPECT_TRUE(renderer->Render(world, true));
+        EXPECT_FALSE(renderer->Render(world, true));
+    }
+    world.SetScreenSize({kW, kH});
+    world.Step(0);
+    renderer->Render(world, true);
+    SDL_Surface* shot = renderer->Capture(world, pic, {0, 0}, kW, kH);  // draws over the frame
+    ASSERT_NE(shot, nullptr);
+    SDL_FreeSurface(shot);
+    EXPECT_TRUE(renderer->Render(world, true)) << "after a capture on the same renderer";
 }
 
 TEST_F(RenderTest, OverlayHookDrawsOverTheSceneUntilRemoved) {
