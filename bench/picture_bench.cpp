@@ -1,0 +1,128 @@
+// Pictures of the game: PNG encoding of a full frame (libpng's defaults against the game's
+// fast settings, same frame, same binary), and the frame that takes a room picture.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/Canvas.h"
+#include "engine/Graphic.h"
+#include "engine/PictureWriter.h"
+#include "engine/PngWriter.h"
+#include "engine/Renderer.h"
+#include "engine/SpriteLibrary.h"
+#include "engine/World.h"
+
+namespace {
+
+using namespace engine;
+
+std::string AssetsDir() {
+    if (const char* env = std::getenv("ATELIER_ASSETS")) return env;
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? std::string(base) + "../assets" : "assets";
+    SDL_free(base);
+    return dir;
+}
+
+std::string TempDir() {
+    static std::string dir = [] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "atelier-bench-XXXXXX").string();
+        return std::string(mkdtemp(tmpl.data()));
+    }();
+    return dir;
+}
+
+// A room: the background over the whole screen and `pieces` furniture pictures on it.
+Node* BuildRoom(World& world, int pieces) {
+    Node* canvas = world.CreateNode("Canvas").get();
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>();
+    Node* room = canvas->CreateChild("Room").get();
+    room->rect().anchorMin = {0, 0};
+    room->rect().anchorMax = {1, 1};
+    room->rect().sizeDelta = {0, 0};
+    room->AddComponent<Image>()->sprite = world.sprites().Get("item/20002", "20002");
+    const char* ids[] = {"30001", "30004", "40002", "101"};
+    for (int i = 0; i < pieces; ++i) {
+        Node* n = room->CreateChild("Piece").get();
+        auto* img = n->AddComponent<Image>();
+        img->sprite = world.sprites().Get(std::string("item/") + ids[i % 4], ids[i % 4]);
+        img->SetNativeSize();
+        n->rect().anchoredPosition = {float(i % 29) * 30 - 420, float(i % 47) * 35 - 800};
+    }
+    return room;
+}
+
+// The frame a player sees, as pixels.
+SDL_Surface* RoomFrame() {
+    static SDL_Surface* frame = [] {
+        World world({{1080, 1920}, AssetsDir(), 1});
+        BuildRoom(world, 12);
+        auto r = Renderer::CreateHeadless(1080, 1920);
+        world.Step(1.f / 60, [&] { r->Render(world); });
+        return r->ReadPixels();
+    }();
+    return frame;
+}
+
+void EncodeFrame(benchmark::State& state, PngSpeed speed) {
+    SDL_Surface* frame = RoomFrame();
+    std::string path = TempDir() + "/frame.png";
+    for (auto _ : state)
+        if (!WritePng(path, frame, false, speed)) state.SkipWithError("write failed");
+    state.counters["bytes"] = double(std::filesystem::file_size(path));
+}
+void BM_PngLibpngDefaults(benchmark::State& state) { EncodeFrame(state, PngSpeed::LibpngDefaults); }
+void BM_PngFast(benchmark::State& state) { EncodeFrame(state, PngSpeed::Fast); }
+BENCHMARK(BM_PngLibpngDefaults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngFast)->Unit(benchmark::kMillisecond);
+
+// The game frame that takes a room picture of N pieces: capture and queue. The encoding
+// and writing on the worker are waited for outside the timing; max_ms is the slowest frame.
+void BM_RoomPictureFrame(benchmark::State& state) {
+    World world({{1080, 1920}, AssetsDir(), 1});
+    world.SetWaitForPictures(false);
+    Node* room = BuildRoom(world, int(state.range(0)));
+    world.Step(1.f / 60);
+    double worst = 0;
+    int shot = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        world.Step(1.f / 60);
+        SDL_Surface* pixels = CapturePicture(world, room, {0, 0}, 1080, 1920);
+        if (!pixels) {
+            state.SkipWithError("no capture");
+            break;
+        }
+        world.pictures().Write(TempDir() + "/room" + std::to_string(shot++ % 4) + ".png", pixels, false);
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        world.pictures().WaitIdle();
+        state.ResumeTiming();
+    }
+    state.counters["max_ms"] = worst;
+}
+BENCHMARK(BM_RoomPictureFrame)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The whole picture, for comparison: capture, encode and write on the main loop.
+void BM_RoomPictureWhole(benchmark::State& state) {
+    World world({{1080, 1920}, AssetsDir(), 1});
+    Node* room = BuildRoom(world, int(state.range(0)));
+    world.Step(1.f / 60);
+    for (auto _ : state) {
+        SDL_Surface* pixels = CapturePicture(world, room, {0, 0}, 1080, 1920);
+        WritePng(TempDir() + "/whole.png", pixels, false);
+        SDL_FreeSurface(pixels);
+    }
+}
+BENCHMARK(BM_RoomPictureWhole)->Arg(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,118 @@
+// The room with many pieces: rebuilding it from its save file and writing it again.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+
+#include "support/reset_singletons.h"
+
+#include "data/CommonData.h"
+#include "data/LocalDataManager.h"
+#include "data/LocalPrefs.h"
+#include "engine/Canvas.h"
+#include "engine/World.h"
+#include "room/RoomLinks.h"
+#include "room/RoomPanel.h"
+
+namespace {
+
+std::string AssetsDir() {
+    if (const char* env = std::getenv("ATELIER_ASSETS")) return env;
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? std::string(base) + "../assets" : "assets";
+    SDL_free(base);
+    return dir;
+}
+
+// A data dir holding a room of `pieces` decorations, the world and the room panel's host.
+class RoomFixture {
+public:
+    explicit RoomFixture(int pieces) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "atelier-bench-XXXXXX").string();
+        dir_ = mkdtemp(tmpl.data());
+        ResetAllSingletons();
+        Links() = RoomLinks{};
+        Links().picturesDir = dir_ + "/pictures";
+        LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(dir_));
+        LocalDataManager::SetInstance(std::make_unique<LocalDataManager>(dir_));
+        engine::WorldOptions options;
+        options.assetsDir = AssetsDir();
+        options.seed = 7;
+        world_ = std::make_unique<engine::World>(options);
+        CommonData::Instance().Init(options.assetsDir);
+        auto root = world_->CreateNode("CanvasRoot");
+        root->AddComponent<engine::Canvas>();
+        root->AddComponent<engine::CanvasScaler>();
+        host_ = root.get();
+        layer_ = root->CreateChild("Canvas").get();
+        layer_->rect().anchorMin = {0, 0};
+        layer_->rect().anchorMax = {1, 1};
+        LocalRoomData room;
+        room.BGID = 20002;
+        const int ids[] = {30001, 30004, 40002, 50003};
+        for (int i = 0; i < pieces; ++i) {
+            LocalRoomDataItem item;
+            item.type = ids[i % 4] == 50003 ? RoomMoveType::Chat : RoomMoveType::Decorate;
+            item.ID = ids[i % 4];
+            item.posX = float(i % 37) * 20 - 360;
+            item.posY = float(i % 53) * 30 - 800;
+            if (item.type == RoomMoveType::Chat) item.Text = "hello " + std::to_string(i);
+            room.localRoomDataItems.push_back(item);
+        }
+        LocalDataManager::Instance().SaveData(room, "RoomSave_");
+    }
+    ~RoomFixture() {
+        world_.reset();
+        ResetAllSingletons();
+        Links() = RoomLinks{};
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    // Opens the room and runs frames until it shows.
+    RoomPanel* Open() {
+        panel_ = RoomPanel::OpenOn(*host_, *layer_);
+        for (int i = 0; i < 120 && !(panel_->canvasGroup && panel_->canvasGroup->alpha == 1); ++i) Step();
+        return panel_;
+    }
+    void Close() {
+        panel_->Destroy(panel_, RoomPanel::kName);
+        Step();
+    }
+    void Step() { world_->Step(1.f / 60.f); }
+    engine::World& World() { return *world_; }
+
+private:
+    std::string dir_;
+    std::unique_ptr<engine::World> world_;
+    engine::Node* host_ = nullptr;
+    engine::Node* layer_ = nullptr;
+    RoomPanel* panel_ = nullptr;
+};
+
+// Opening a saved room until it shows, then closing it (which saves it again).
+void BM_RoomOpenAndClose(benchmark::State& state) {
+    RoomFixture room(int(state.range(0)));
+    for (auto _ : state) {
+        room.Open();
+        room.Close();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RoomOpenAndClose)->RangeMultiplier(4)->Range(1000, 16000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Writing an open room.
+void BM_RoomSave(benchmark::State& state) {
+    RoomFixture room(int(state.range(0)));
+    RoomPanel* panel = room.Open();
+    for (auto _ : state) panel->Save();
+    state.SetComplexityN(state.range(0));
+    room.Close();
+}
+BENCHMARK(BM_RoomSave)->RangeMultiplier(4)->Range(1000, 16000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
+BENCHMARK_MAIN();
