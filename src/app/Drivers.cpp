@@ -107,6 +107,12 @@ void WindowHost::PumpEvents() {
             case SDLK_BACKSPACE: name = "Backspace"; break;
             default: break;
             }
+            // The undo shortcuts, named as the automation script's `key` names them.
+            if (const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0; ctrl && !name) {
+                const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+                if (e.key.keysym.sym == SDLK_z) name = shift ? "ctrl+shift+z" : "ctrl+z";
+                else if (e.key.keysym.sym == SDLK_y && !shift) name = "ctrl+y";
+            }
             if (name) world_.PushInput({InputEvent::Kind::Key, {}, {}, name});
             break;
         }

@@ -3,6 +3,7 @@
 // the dress panel, so every opening starts fresh on the Body category.
 #include <map>
 #include <memory>
+#include <set>
 
 #include "core/SingleTon.h"
 #include "data/DressJsonObject.h"
@@ -35,6 +36,7 @@ public:
 
     BigEquipType currentOpenGroup = BigEquipType::Body;  // the open category
     bool IsFirstOpenStart = true;                        // read and cleared by the start panel
+    std::set<BigEquipType> lockedTypes;                  // kept as they are by random outfits
 
 private:
     std::map<BigEquipType, std::unique_ptr<DressVerticalItem>> dressVerticalGroup;

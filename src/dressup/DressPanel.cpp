@@ -16,7 +16,9 @@
 #include "dressup/DressCalls.h"
 #include "dressup/DressCatalogue.h"
 #include "dressup/DressData.h"
+#include "dressup/DressHistory.h"
 #include "dressup/DressItemMgr.h"
+#include "dressup/DressLocks.h"
 #include "dressup/DressRole.h"
 #include "dressup/DressStage.h"
 #include "dressup/RoleTint.h"
@@ -144,11 +146,13 @@ engine::Routine DressPanel::Inited() {
         dressup::BuildCategories(*lists, *HorizontalParent.get());
     }
     co_await dressup::BuildItems();
+    dresslocks::WireTabs();
 
     if (auto* player = RoleTransform.get()) {
         if (auto role = dressup::CreateView(DressRole::kTemplate, player)) role->AddComponent<DressRole>();
     }
     DressStage::Mover() = [this](float x) { SetPlayerPosAni(x); };
+    view->AddComponent<DressHistory>();
     dressup::OpenCurrentCategory();
     dressup::ApplyUnlocks();
 
@@ -205,6 +209,8 @@ void DressPanel::OnShow(const PanelArgs& para) {
         break;
     }
     dressup::EnterInterstitialScene();
+    if (auto* view = panelTransform.get())
+        if (auto* history = view->GetComponent<DressHistory>()) history->Begin();
 }
 
 void DressPanel::StartNewCharacter() {
@@ -265,8 +271,8 @@ engine::Routine DressPanel::RandomDress() {
     auto& prefs = LocalPrefs::Instance();
     int freeTimes = prefs.GetInt(kRadomTimes, 3);
     if (freeTimes > 0) {
-        auto ids = SelectData::Instance().GetAllRandomDressId();
-        DressItemMgr::Instance().ClearAll(false);
+        auto ids = dresslocks::Unlocked(SelectData::Instance().GetAllRandomDressId());
+        dresslocks::ClearUnlocked();
         co_await engine::NextFrame{};
         if (!DressData::HasInstance()) co_return;
         for (int id : ids) DressItemMgr::Instance().CreateByData(DressData::Instance().Item(id));

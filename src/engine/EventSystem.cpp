@@ -98,9 +98,24 @@ void EventSystem::Handle(const InputEvent& e) {
             if (auto* f = focused_.get()) Guard(f->TypeName(), [&] { f->OnTextInput(e.text); });
             break;
         case InputEvent::Kind::Key:
-            if (auto* f = focused_.get()) Guard(f->TypeName(), [&] { f->OnKey(e.text); });
+            if (auto* f = focused_.get()) {
+                Guard(f->TypeName(), [&] { f->OnKey(e.text); });
+                break;
+            }
+            // A copy: a watcher may add or remove watchers.
+            for (auto [id, w] : std::vector(watchers_))
+                if (w.key) Guard("key watcher", [&] { w.key(e.text); });
             break;
     }
+}
+
+int EventSystem::AddWatcher(Watcher watcher) {
+    watchers_.emplace_back(nextWatcher_, std::move(watcher));
+    return nextWatcher_++;
+}
+
+void EventSystem::RemoveWatcher(int id) {
+    std::erase_if(watchers_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void EventSystem::Prepare(Vec2 p, Node* hit) {
@@ -116,6 +131,8 @@ void EventSystem::Prepare(Vec2 p, Node* hit) {
 
 void EventSystem::Down(Vec2 p) {
     if (held_) Up(last_);  // a lost release: finish the old gesture first
+    for (auto [id, w] : std::vector(watchers_))
+        if (w.press) Guard("press watcher", [&] { w.press(); });
     Node* hit = RaycastTop(p);
     held_ = true;
     last_ = p;

@@ -1,6 +1,8 @@
 #pragma once
 // Pointer and keyboard dispatch: raycasts the scene, tracks press/drag/click and sends the
 // events to handlers, bubbling from the hit node up to the first component that takes them.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -50,6 +52,15 @@ public:
     // Distance in screen pixels a press must travel before it becomes a drag.
     float dragThreshold = 10;
 
+    // ---- watchers (undo histories: a press starts a new step, shortcut keys) ----
+    struct Watcher {
+        std::function<void()> press;                   // every press, before it is dispatched
+        std::function<void(const std::string&)> key;  // keys while no component has the focus
+    };
+    // Adds a watcher; the returned number removes it.
+    int AddWatcher(Watcher watcher);
+    void RemoveWatcher(int id);
+
 private:
     void Down(Vec2 p);
     void Move(Vec2 p);
@@ -67,6 +78,8 @@ private:
     Ref<Component> clickTarget_;  // would take OnPointerClick if released over it
     Ref<Component> dragTarget_;   // took OnBeginDrag
     Ref<Component> focused_;
+    std::vector<std::pair<int, Watcher>> watchers_;
+    int nextWatcher_ = 1;
 };
 
 // First enabled component from `from` upwards that declares `bit` (nullptr when none).

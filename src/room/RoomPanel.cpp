@@ -14,6 +14,7 @@
 #include "room/RoomCharacterFiles.h"
 #include "room/RoomData.h"
 #include "room/RoomGridBodyItem.h"
+#include "room/RoomHistory.h"
 #include "room/RoomLinks.h"
 #include "room/RoomMoveItem.h"
 #include "room/RoomRole.h"
@@ -97,6 +98,8 @@ RoomPanel* RoomPanel::OpenOn(engine::Node& host, engine::Node& layer) {
 void RoomPanel::OnShow(const PanelArgs& para) {
     PanelBase::OnShow(para);
     CallLink(Links().reportInterstitialScene, "reportInterstitialScene", std::string("DIYPanel"));
+    if (auto* view = panelTransform.get())
+        if (auto* history = view->GetComponent<RoomHistory>()) history->Begin();
 }
 
 engine::Routine RoomPanel::Inited() {
@@ -147,6 +150,7 @@ engine::Routine RoomPanel::Inited() {
     Bind("UI/DeleteTip/bg/No", [this] { ShowGroup(DeleteCanvas.get(), false); });
     Bind("UI/MenuPanel/Music", [this] { SetBGSwitch(); });
     if (auto* m = MusicDis.get()) m->SetActive(!game.MusicSwitch());
+    if (auto* view = panelTransform.get()) view->AddComponent<RoomHistory>();
 
     co_await BuildCatalogue();
     co_await BuildCharacterList();
@@ -268,12 +272,24 @@ void RoomPanel::SetBGID(int id) {
 }
 
 void RoomPanel::Save() {
-    auto* content = Content.get();
-    if (!content) return;
+    if (!Content) return;
+    LocalRoomData room = Snapshot();
+    auto& analytics = AnalyticsController::Instance();
+    for (const auto& item : room.localRoomDataItems) {
+        const int id = item.type == RoomMoveType::Body ? item.SaveNameID : item.ID;
+        analytics.Send("item_use", EventParams{{"item_type1", 1},
+                                               {"item_id", id},
+                                               {"item_type2", static_cast<int>(item.type)}});
+    }
+    LocalDataManager::Instance().SaveData(room, "RoomSave_");
+}
+
+LocalRoomData RoomPanel::Snapshot() const {
     LocalRoomData room;
     room.SaveNameID = 0;
     room.BGID = bGID;
-    auto& analytics = AnalyticsController::Instance();
+    auto* content = Content.get();
+    if (!content) return room;
     for (auto& child : content->Children()) {
         if (child->IsDestroyed() || !child->ActiveSelf()) continue;
         auto* mover = child->GetComponent<RoomMoveItem>();
@@ -291,11 +307,8 @@ void RoomPanel::Save() {
                 if (auto* field = mover->Text()) item.Text = field->GetText();
         }
         room.localRoomDataItems.push_back(std::move(item));
-        analytics.Send("item_use", EventParams{{"item_type1", 1},
-                                               {"item_id", mover->SaveDataID},
-                                               {"item_type2", static_cast<int>(mover->moveType)}});
     }
-    LocalDataManager::Instance().SaveData(room, "RoomSave_");
+    return room;
 }
 
 void RoomPanel::CreateRoom(const LocalRoomData& room) {

@@ -78,6 +78,8 @@ public:
     void SetBGID(int id);
     // Writes the room ("RoomSave_0.data"); items being dragged are left out.
     void Save();
+    // The room on screen as Save writes it, without writing or reporting anything.
+    LocalRoomData Snapshot() const;
     // Rebuilds the saved room in its order.
     void CreateRoom(const LocalRoomData& localRoomData);
     // Rebuilds one saved item; unknown kinds and missing characters are skipped.

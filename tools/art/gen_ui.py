@@ -119,13 +119,22 @@ def g_game():
             circle(64, 46, 6, PINK_DEEP, "none", 0) + circle(74, 58, 6, SKY_DEEP, "none", 0))
 
 
+def g_undo(mirror=False):
+    """A curved arrow turning back to the left; mirrored it goes forward (redo)."""
+    d = "M30,40 L66,40 Q84,40 84,60 Q84,80 64,80 L40,80"
+    head = "M42,22 L24,40 L42,58"
+    g = path(d, "none", PLUM, 16) + path(head, "none", PLUM, 16) + path(d, "none", WHITE, 7) + path(head, "none", WHITE, 7)
+    return '<g transform="translate(100 0) scale(-1 1)">%s</g>' % g if mirror else g
+
+
 ICONS = {"icon_save": (MINT_DEEP, g_save), "icon_home": (PINK_DEEP, g_home), "icon_back": (SKY_DEEP, g_back),
          "icon_dice": (LILAC_DEEP, g_dice), "icon_palette": (CORAL, g_palette),
          "icon_music_on": (SKY_DEEP, g_note), "icon_music_off": ("#c9c1d3", lambda: g_note(True)),
          "icon_camera": (PINK_DEEP, g_camera), "icon_trash": (CORAL, g_trash), "icon_add": (MINT_DEEP, g_plus),
          "icon_book": (LEMON, g_book), "icon_menu": (LILAC_DEEP, g_menu), "icon_arrow": (SKY_DEEP, g_arrow_down),
          "icon_close": (ROSE, g_close), "icon_share": (MINT_DEEP, g_share), "icon_heart": (PINK_DEEP, g_heart),
-         "icon_contact": (SKY_DEEP, g_chat), "icon_game": (LEMON, g_game)}
+         "icon_contact": (SKY_DEEP, g_chat), "icon_game": (LEMON, g_game),
+         "icon_undo": (LILAC_DEEP, g_undo), "icon_redo": (LILAC_DEEP, lambda: g_undo(True))}
 
 
 def video_badge():
@@ -137,6 +146,13 @@ def lock():
     return (path("M28,44 L28,32 Q28,12 50,12 Q72,12 72,32 L72,44", "none", PLUM, 14) +
             path("M28,44 L28,32 Q28,12 50,12 Q72,12 72,32 L72,44", "none", GREY, 6) +
             rect(16, 42, 68, 50, 14, LEMON, PLUM, 5) + circle(50, 62, 7, PLUM, "none", 0) + rect(47, 62, 6, 16, 3, PLUM, "none", 0))
+
+
+def lock_open():
+    """The lock with its shackle swung open: the category is drawn at random."""
+    return (path("M72,44 L72,30 Q72,10 90,10", "none", PLUM, 14) + path("M72,44 L72,30 Q72,10 90,10", "none", GREY, 6) +
+            rect(16, 42, 68, 50, 14, "#f3eef6", PLUM, 5) + circle(50, 62, 7, PLUM, "none", 0) +
+            rect(47, 62, 6, 16, 3, PLUM, "none", 0))
 
 
 def star(lit):
@@ -287,6 +303,7 @@ def build(out_dir):
     ui("badge_video", 120, 80, video_badge())
     ui("badge_new", 120, 64, new_badge())
     ui("lock", 100, 100, lock())
+    ui("lock_open", 100, 100, lock_open())
     ui("star_on", 120, 120, star(True))
     ui("star_off", 120, 120, star(False))
     ui("gift", 240, 240, gift())

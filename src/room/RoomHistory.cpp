@@ -1,0 +1,40 @@
+#include "room/RoomHistory.h"
+
+#include <cmath>
+
+#include "engine/EventSystem.h"
+#include "engine/World.h"
+#include "room/RoomPanel.h"
+
+namespace {
+bool SamePlace(float a, float b) { return std::fabs(a - b) < 0.01f; }
+bool SameItem(const LocalRoomDataItem& a, const LocalRoomDataItem& b) {
+    return a.type == b.type && a.ID == b.ID && a.SaveNameID == b.SaveNameID && a.Text == b.Text &&
+           SamePlace(a.posX, b.posX) && SamePlace(a.posY, b.posY);
+}
+}  // namespace
+
+bool RoomLook::operator==(const RoomLook& other) const {
+    const auto& a = room.localRoomDataItems;
+    const auto& b = other.room.localRoomDataItems;
+    if (room.BGID != other.room.BGID || a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameItem(a[i], b[i])) return false;
+    return true;
+}
+
+RoomLook RoomHistory::Capture() const {
+    RoomLook look;
+    if (auto* panel = RoomPanel::_instance) look.room = panel->Snapshot();
+    return look;
+}
+
+void RoomHistory::Restore(const RoomLook& look) {
+    auto* panel = RoomPanel::_instance;
+    if (!panel) return;
+    if (auto* content = panel->Content.get())
+        for (auto& child : content->Children()) child->Destroy();
+    panel->CreateRoom(look.room);
+}
+
+bool RoomHistory::Busy() const { return GetWorld().events().PointerHeld(); }
