@@ -167,7 +167,9 @@ bool ScriptRunner::Execute(const ScriptLine& line) {
         return true;
     }
     if (cmd == "key") {
-        if (w.size() != 2 || (w[1] != "Return" && w[1] != "Escape" && w[1] != "Backspace")) {
+        // The undo shortcuts are named as the window driver names them.
+        const bool shortcut = w.size() == 2 && (w[1] == "ctrl+z" || w[1] == "ctrl+shift+z" || w[1] == "ctrl+y");
+        if (w.size() != 2 || (w[1] != "Return" && w[1] != "Escape" && w[1] != "Backspace" && !shortcut)) {
             error_ = "expected Return, Escape or Backspace";
             return false;
         }
