@@ -66,6 +66,15 @@ void ScriptRunner::Wait(float seconds) {
     Frames(std::max(n, 0));
 }
 
+namespace {
+// Words from `first` on, joined by single spaces.
+std::string JoinWords(const std::vector<std::string>& words, size_t first) {
+    std::string joined;
+    for (size_t i = first; i < words.size(); ++i) joined += (i > first ? " " : "") + words[i];
+    return joined;
+}
+}  // namespace
+
 Vec2 ScriptRunner::CanvasToScreen(float x, float y) {
     Vec2 screen = host_.GetWorld().ScreenSize();
     return {x * screen.x / 1080.f, y * screen.y / 1920.f};
@@ -80,22 +89,24 @@ bool ScriptRunner::PointOf(const std::vector<std::string>& args, size_t first, V
             // Not two numbers: fall through to a path made of two words.
         }
     }
-    if (args.size() != first + 1) {
+    if (args.size() <= first) {
         error_ = "expected a node path or X Y";
         return false;
     }
+    // Node names may hold spaces ("Scroll View"): the rest of the line is the path.
+    const std::string path = JoinWords(args, first);
     // Scripts may tap before the first frame has laid the canvases out.
     host_.GetWorld().LayoutNow();
-    engine::Node* node = host_.GetWorld().Find(args[first]);
+    engine::Node* node = host_.GetWorld().Find(path);
     if (!node) {
-        error_ = "no node at " + args[first];
+        error_ = "no node at " + path;
         return false;
     }
     out = node->ScreenRect().Center();
     // The press goes through the raycast like a finger's; say so when something else gets it.
     engine::Node* hit = host_.GetWorld().events().RaycastTop(out);
     if (hit != node && !(hit && hit->IsChildOf(node)))
-        spdlog::warn("tap {}: the point ({:.0f}, {:.0f}) lands on {}", args[first], out.x, out.y,
+        spdlog::warn("tap {}: the point ({:.0f}, {:.0f}) lands on {}", path, out.x, out.y,
                      hit ? hit->Path() : std::string("nothing"));
     return true;
 }
@@ -221,11 +232,11 @@ bool ScriptRunner::Execute(const ScriptLine& line) {
         return true;
     }
     if (cmd == "expect" || cmd == "expect-not") {
-        if (w.size() != 2) {
+        if (w.size() < 2) {
             error_ = "expected a node path";
             return false;
         }
-        engine::Node* node = world.Find(w[1]);
+        engine::Node* node = world.Find(JoinWords(w, 1));
         bool visible = node && engine::IsVisible(*node);
         if (cmd == "expect" && !visible) {
             error_ = node ? "node is not visible" : "no such node";
