@@ -10,6 +10,7 @@ PACKAGES=(
   libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev libssl-dev
   fonts-dejavu-core fonts-wqy-microhei
+  libwebkit2gtk-4.1-dev
   xvfb xauth
   python3
 )

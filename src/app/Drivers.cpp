@@ -8,6 +8,7 @@
 #include "ads/AdsSetup.h"
 #include "engine/Renderer.h"
 #include "engine/World.h"
+#include "platform/GameWindow.h"
 
 namespace app {
 
@@ -52,9 +53,12 @@ WindowHost::WindowHost(engine::World& world, const AppOptions& options, std::uni
     SDL_StartTextInput();
     // Room pictures read back from the window's renderer, with the textures it already has.
     world_.SetScreenRenderer(renderer_.get());
+    // Web views are laid over this window.
+    platform::SetGameWindow(renderer_->Window());
 }
 
 WindowHost::~WindowHost() {
+    platform::SetGameWindow(nullptr);
     world_.SetScreenRenderer(nullptr);
     SDL_StopTextInput();
 }

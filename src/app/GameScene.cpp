@@ -10,7 +10,11 @@
 #include "data/LanguageCode.h"
 #include "dressup/DressData.h"
 #include "dressup/DressSetup.h"
+#include "panels/ContactPanel.h"
+#include "panels/SidePanels.h"
 #include "platform/DesktopAdNetwork.h"
+#include "platform/GameWindow.h"
+#include "platform/webkit/WebKitWebView.h"
 #include "room/RoomData.h"
 #include "room/RoomWiring.h"
 
@@ -35,12 +39,16 @@ bool BuildGameScene(engine::World& world, const AppOptions& o) {
     InstallDressUp();
     InstallRoomLinks(s);
     InstallBooks();
+    InstallSidePanels(world, o.headless,
+                      [](std::string& why) { return platform::CreateWebKitWebView(platform::GameWindow(), why); });
     // A scene reload empties the screens' data slots too; they are rebuilt on next use.
     LaunchHooks::Instance().resetSceneSlots = [] {
         RoomData::Reset();
         DressData::Reset();
     };
-    return BuildMainScene(world, s);
+    if (!BuildMainScene(world, s)) return false;
+    PlaceWelcomePanel(world);
+    return true;
 }
 
 }  // namespace app

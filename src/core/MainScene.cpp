@@ -46,6 +46,7 @@ void InstallServices(const GameSettings& settings, const platform::BuildConfig& 
     tools.urlOpener = opener;
     tools.share = std::make_shared<platform::DesktopShare>(opener, clipboard);
     tools.mediaScanner = std::make_shared<platform::DesktopMediaScanner>();
+    tools.clipboard = clipboard;
 
     SDKSettings sdk;
     sdk.dataDir = settings.dataDir;

@@ -8,6 +8,7 @@
 
 #include "core/SingleTon.h"
 #include "engine/Tween.h"
+#include "platform/IClipboard.h"
 #include "platform/IMediaScanner.h"
 #include "platform/IShare.h"
 #include "platform/IUrlOpener.h"
@@ -37,4 +38,5 @@ public:
     std::shared_ptr<platform::IUrlOpener> urlOpener;
     std::shared_ptr<platform::IShare> share;
     std::shared_ptr<platform::IMediaScanner> mediaScanner;
+    std::shared_ptr<platform::IClipboard> clipboard;
 };

@@ -64,6 +64,7 @@ BuildConfig ParseBuildConfig(std::string_view text, std::string_view origin) {
     ReadText(doc, "/analytics/pluginClass", c.analyticsPluginClass, origin);
     ReadText(doc, "/links/privacy", c.privacyUrl, origin);
     ReadText(doc, "/links/webGame", c.webGameUrl, origin);
+    ReadText(doc, "/links/webGameList", c.webGameListUrl, origin);
     ReadText(doc, "/attribution/devKey", c.attributionDevKey, origin);
     ReadText(doc, "/attribution/appId", c.attributionAppId, origin);
     ReadText(doc, "/attribution/host", c.attributionHost, origin);

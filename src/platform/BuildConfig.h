@@ -26,7 +26,8 @@ struct BuildConfig {
     std::string analyticsPluginClass = "com.nexasdk.plug.plinth.NEXASDKPlug";
 
     std::string privacyUrl;
-    std::string webGameUrl;
+    std::string webGameUrl;      // the web portal's make-up game
+    std::string webGameListUrl;  // the web portal's game list
 
     // Install attribution.
     std::string attributionDevKey;  // secret

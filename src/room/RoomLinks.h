@@ -25,6 +25,8 @@ struct RoomLinks {
     std::function<void(int param)> openBook;
     // Opens the web game panel with "Game" or "MakerUp".
     std::function<void(const std::string& which)> openWebGame;
+    // Opens the contact window.
+    std::function<void()> openContact;
     // Opens the one-time rate prompt.
     std::function<void()> openRate;
     // Opens the ad reward window for a room entry.

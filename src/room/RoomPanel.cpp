@@ -117,8 +117,10 @@ engine::Routine RoomPanel::Inited() {
         AnalyticsController::Instance().Send("ui_open", "ui_name", std::string("makeup"));
         CallLink(Links().openWebGame, "openWebGame", std::string("MakerUp"));
     });
-    Bind("UI/MenuPanel/LeftBtn/openContactBtn",
-         [] { AnalyticsController::Instance().Send("ui_open", "ui_name", std::string("RoomContact")); });
+    Bind("UI/MenuPanel/LeftBtn/openContactBtn", [] {
+        AnalyticsController::Instance().Send("ui_open", "ui_name", std::string("RoomContact"));
+        CallLink(Links().openContact, "openContact");
+    });
 
     VerticalParent = Find("UI/Scroll/Vertical");
     HorizontalParent = Find("UI/Scroll/Horizontal/Viewport/mask2d/Content");

@@ -42,6 +42,7 @@ void InstallRoomLinks(const GameSettings& settings) {
     };
     l.openBook = [](int param) { PanelController::Instance().OpenByName("BookPanel", {param}); };
     l.openWebGame = [](const std::string& which) { PanelController::Instance().OpenByName("H5GamePanel", {which}); };
+    l.openContact = [] { PanelController::Instance().OpenByName("ContactPanel"); };
     l.openRate = [] { PanelController::Instance().OpenByName("RatePanel", {}); };
     l.openReward = [](RoomMoveType type, int id) {
         PanelController::Instance().OpenByName("AdsCongratulaPanel", {type, id, 1});

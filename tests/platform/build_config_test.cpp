@@ -12,6 +12,7 @@ TEST(BuildConfig, ShippedFileFillsEveryServiceValue) {
     for (const std::string* v : {&c.appIdentifier, &c.configServer, &c.projectId, &c.abTestKey, &c.naturalKey,
                                  &c.buyerKey, &c.rewardedUnit, &c.interstitialUnit, &c.bannerUnit,
                                  &c.androidBridgeClass, &c.analyticsPluginClass, &c.privacyUrl, &c.webGameUrl,
+                                 &c.webGameListUrl,
                                  &c.attributionDevKey, &c.attributionAppId, &c.attributionHost})
         EXPECT_FALSE(v->empty());
     EXPECT_EQ(c.configServer.rfind("https://", 0), 0u);

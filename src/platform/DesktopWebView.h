@@ -1,0 +1,25 @@
+#pragma once
+// The desktop's web views: the recording fake in headless runs; in a window the embedded
+// browser engine when it can run on this machine, else the system browser. Why the engine
+// cannot run (no display, a refused sandbox, a crashed page process) is logged once a run.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/IUrlOpener.h"
+#include "platform/IWebView.h"
+
+namespace platform {
+
+// Builds the embedded view; nullptr with `whyNot` filled when the engine cannot run.
+using EmbeddedWebViewMaker = std::function<std::unique_ptr<IWebView>(std::string& whyNot)>;
+
+WebViewFactory DesktopWebViewFactory(bool headless, EmbeddedWebViewMaker embedded,
+                                     std::shared_ptr<IUrlOpener> opener);
+
+// Logs "web view: <why>; pages open in the system browser" the first time of a run only.
+void LogBrowserFallback(const std::string& why);
+// Forgets that the fallback was logged (tests).
+void ResetBrowserFallbackLog();
+
+}  // namespace platform

@@ -1,0 +1,325 @@
+// The contact and welcome window: its data, row filters and layout, the welcome rules,
+// and what tapping a row does.
+#include "panels/panels_world.h"
+
+#include <cmath>
+
+#include "core/ToastTip.h"
+#include "engine/Button.h"
+#include "engine/ScrollRect.h"
+#include "data/LocalPrefs.h"
+#include "engine/Graphic.h"
+
+namespace {
+
+// ---- data ----
+
+TEST(ContactData, OnlyTheLinesBetweenTheFirstAndTheLastAreRows) {
+    struct Case {
+        std::string text;
+        size_t rows;
+    };
+    const std::string row =
+        R"({"locaGame": 0, "icon": "a", "socialname": "A", "linkName": "x", "formLink": false, "country": 2})";
+    const std::string one = "[\n" + row + ",\n]";
+    for (const Case& c : {Case{"[\n]", 0}, Case{"[\n]\n", 0}, Case{"", 0}, Case{one, 1}, Case{one + "\n", 1}}) {
+        EXPECT_EQ(ParseContactRows(c.text, "test").size(), c.rows) << c.text;
+    }
+    // Rows are keyed by their line; a broken line is skipped, not the file.
+    auto rows = ParseContactRows(std::string("[\n") + row + ",\n{broken\n" + row + "\n]", "test");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.begin()->first, 1);
+    EXPECT_EQ(rows.rbegin()->first, 3);
+    EXPECT_EQ(rows.at(1).socialname, "A");
+    EXPECT_EQ(rows.at(1).country, 2);
+
+    auto texts = ParseContactTexts("[\n{\"ID\": 9090, \"text\": \"Copied\"},\n{\"ID\": 7, \"text\": \"Seven\"}\n]", "test");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts.at(9090).text, "Copied");
+}
+
+TEST(ContactData, RowFilters) {
+    struct Case {
+        ContactData row;
+        bool shown;
+        const char* why;
+    };
+    const int game = 1, country = 2;
+    auto make = [](int locaGame, bool link, const char* address, int rowCountry) {
+        ContactData d;
+        d.locaGame = locaGame;
+        d.formLink = link;
+        d.arriveLink = address;
+        d.country = rowCountry;
+        d.linkName = "x";
+        return d;
+    };
+    for (const Case& c : {Case{make(0, false, "", 2), true, "every game, account row"},
+                          Case{make(1, true, "https://a", 2), true, "this game, link row"},
+                          Case{make(2, true, "https://a", 2), false, "another game"},
+                          Case{make(0, true, "", 2), false, "link row without an address"},
+                          Case{make(0, false, "", 1), false, "another language"},
+                          Case{make(0, false, "", 3), false, "another language"}}) {
+        EXPECT_EQ(ShowsContactRow(c.row, country, game), c.shown) << c.why;
+    }
+}
+
+TEST(ContactData, LinkTextWithALineBreakSitsLower) {
+    EXPECT_EQ(ContactItem::LinkPosition("hello@example.com"), (engine::Vec2{235, -38}));
+    EXPECT_EQ(ContactItem::LinkPosition("first line\nsecond"), (engine::Vec2{235, -58}));
+}
+
+// ---- welcome rules ----
+
+class ContactPanelTest : public PanelsWorld {
+protected:
+    void TearDown() override {
+        ContactPanel::Clock() = RealClock();
+        PanelsWorld::TearDown();
+    }
+    // The welcome window's root, when it exists and is not being destroyed.
+    engine::Node* Welcome() const {
+        engine::Node* n = Find(kWelcome);
+        return n && !n->IsDestroyed() ? n : nullptr;
+    }
+    bool WelcomeShown() const {
+        engine::Node* n = Welcome();
+        return n && engine::IsVisible(*n) && n->rect().localScale.x == 1;
+    }
+    static constexpr const char* kWelcome = "CanvasRoot/Canvas/StartPanel/contactPanel";
+    static constexpr const char* kMenuPanel = "CanvasRoot/Canvas/contactPanel";
+};
+
+TEST_F(ContactPanelTest, WelcomeRulesOverDays) {
+    using namespace contact_keys;
+    auto& prefs = LocalPrefs::Instance();
+    // First read: nothing silenced; the keys are written, the day as today's.
+    EXPECT_FALSE(ContactPanel::WelcomeSilenced(Day(2026, 12, 24)));
+    EXPECT_EQ(prefs.GetInt(kWelcomeDay, -1), 24);
+    EXPECT_EQ(prefs.GetInt(kTodayNotTip, -1), 0);
+    EXPECT_EQ(prefs.GetInt(kNeverTip, -1), 0);
+
+    // "Not today" on the 27th: silent for the rest of that day only.
+    ContactPanel::SilenceToday(Day(2026, 12, 27));
+    EXPECT_EQ(prefs.GetInt(kWelcomeDay, -1), 27);
+    EXPECT_TRUE(ContactPanel::WelcomeSilenced(Day(2026, 12, 27)));
+    EXPECT_TRUE(ContactPanel::WelcomeSilenced(Day(2026, 12, 27)));
+    // The same day of the next month is another day.
+    EXPECT_FALSE(ContactPanel::WelcomeSilenced(Day(2027, 1, 27)));
+    EXPECT_EQ(prefs.GetInt(kTodayNotTip, -1), 0);
+    ContactPanel::SilenceToday(Day(2027, 1, 28));
+    EXPECT_FALSE(ContactPanel::WelcomeSilenced(Day(2027, 1, 29)));
+    EXPECT_FALSE(ContactPanel::WelcomeSilenced(Day(2027, 1, 28))) << "a day that is over stays over";
+
+    // "Never" holds on every day.
+    prefs.SetInt(kNeverTip, 1);
+    for (int d : {1, 24, 28}) EXPECT_TRUE(ContactPanel::WelcomeSilenced(Day(2027, 2, d)));
+}
+
+TEST_F(ContactPanelTest, WelcomeShowsThreeSecondsAfterCreation) {
+    StartWithPanels();
+    PlaceWelcomePanel(*world);
+    Frames(2);
+    ASSERT_TRUE(Welcome());
+    EXPECT_FALSE(WelcomeShown());
+    // Nothing of it takes a press while it waits.
+    EXPECT_FALSE(engine::IsVisible(*Welcome()));
+    Wait(2.8f);
+    EXPECT_FALSE(WelcomeShown());
+    Wait(0.3f);
+    EXPECT_TRUE(WelcomeShown());
+    // In front of the title screen's own nodes.
+    engine::Node* title = Find("CanvasRoot/Canvas/StartPanel");
+    EXPECT_EQ(title->Child(title->ChildCount() - 1), Welcome());
+    EXPECT_TRUE(Welcome()->Find("ScrollView")->GetComponent<engine::ScrollRect>()->enabled);
+}
+
+TEST_F(ContactPanelTest, NeverKeepsTheWelcomeAwayButNotTheMenuButton) {
+    StartWithPanels();
+    PlaceWelcomePanel(*world);
+    Wait(3.2f);
+    ASSERT_TRUE(WelcomeShown());
+    ASSERT_TRUE(Tap(std::string(kWelcome) + "/neverText"));
+    Frames(1);
+    EXPECT_FALSE(Welcome());
+    EXPECT_EQ(LocalPrefs::Instance().GetInt(contact_keys::kNeverTip, 0), 1);
+
+    // A later start in the same data dir: the welcome closes itself at creation.
+    Relaunch();
+    PlaceWelcomePanel(*world);
+    Frames(2);
+    ASSERT_TRUE(Find("CanvasRoot/Canvas/StartPanel"));
+    Wait(3.5f);
+    EXPECT_FALSE(Welcome());
+    // The menu button opens it at once.
+    ASSERT_TRUE(OpenContactBtn::Open(*world));
+    Frames(1);
+    engine::Node* opened = Find(kMenuPanel);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(engine::IsVisible(*opened));
+    EXPECT_EQ(opened->rect().localScale.x, 1);
+}
+
+TEST_F(ContactPanelTest, NotTodayKeepsTheWelcomeAwayForTheRestOfTheDay) {
+    StartWithPanels();
+    PlaceWelcomePanel(*world);
+    Wait(3.2f);
+    ASSERT_TRUE(Tap(std::string(kWelcome) + "/nextText"));
+    Frames(1);
+    EXPECT_FALSE(Welcome());
+    struct Case {
+        std::tm day;
+        bool shown;
+    };
+    for (Case c : {Case{Day(2026, 12, 24), false}, Case{Day(2026, 12, 25), true}}) {
+        today = c.day;
+        Relaunch();
+        PlaceWelcomePanel(*world);
+        Wait(3.5f);
+        EXPECT_EQ(WelcomeShown(), c.shown) << c.day.tm_mday;
+    }
+}
+
+TEST_F(ContactPanelTest, MenuOpensTheWaitingWelcomeInsteadOfASecondWindow) {
+    StartWithPanels();
+    PlaceWelcomePanel(*world);
+    Frames(2);
+    ASSERT_TRUE(Welcome());
+    ContactPanel* opened = OpenContactBtn::Open(*world);
+    EXPECT_TRUE(WelcomeShown());
+    EXPECT_EQ(opened, Welcome()->GetComponent<ContactPanel>());
+    EXPECT_FALSE(Find(kMenuPanel));
+    ASSERT_TRUE(Tap(std::string(kWelcome) + "/closeBtn"));
+    Frames(1);
+    EXPECT_FALSE(Welcome());
+    EXPECT_EQ(LocalPrefs::Instance().GetInt(contact_keys::kNeverTip, 0), 0);
+}
+
+// ---- rows ----
+
+TEST_F(ContactPanelTest, LinkRowsOpenTheBrowserAndAccountRowsCopyWithAToast) {
+    StartWithPanels();
+    ASSERT_TRUE(OpenContactBtn::Open(*world));
+    Frames(2);
+    engine::Node* content = Find(std::string(kMenuPanel) + "/ScrollView/Viewport/Content");
+    ASSERT_TRUE(content);
+    engine::Node* linkRow = nullptr;
+    engine::Node* accountRow = nullptr;
+    for (size_t i = 0; i < content->ChildCount(); ++i) {
+        auto* item = content->Child(i)->GetComponent<ContactItem>();
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->data.country, 2) << "English rows only";
+        if (item->data.formLink && !linkRow) linkRow = content->Child(i);
+        if (!item->data.formLink && !accountRow) accountRow = content->Child(i);
+    }
+    ASSERT_TRUE(linkRow && accountRow);
+
+    auto& link = linkRow->GetComponent<ContactItem>()->data;
+    linkRow->Find("urlNameText")->GetComponent<engine::Button>()->Click();
+    ASSERT_EQ(opener->opened.size(), 1u);
+    EXPECT_EQ(opener->opened[0], link.arriveLink);
+    EXPECT_TRUE(clipboard->text.empty());
+
+    auto& account = accountRow->GetComponent<ContactItem>()->data;
+    accountRow->Find("urlNameText")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(clipboard->text, account.linkName);
+    EXPECT_EQ(opener->opened.size(), 1u);
+    Frames(3);
+    auto* tip = PanelController::Instance().Get<ToastTip>();
+    ASSERT_TRUE(tip);
+    engine::Node* toast = tip->panelTransform.get();
+    ASSERT_TRUE(toast);
+    bool saysCopied = false;
+    std::vector<engine::Text*> texts;
+    toast->GetComponentsInChildren(texts);
+    for (auto* t : texts) saysCopied |= t->text == "Copied to the clipboard!";
+    EXPECT_TRUE(saysCopied);
+}
+
+TEST_F(ContactPanelTest, RowsShowTheirDataAndPlaceTwoLineLinksLower) {
+    StartWithPanels();
+    ASSERT_TRUE(OpenContactBtn::Open(*world));
+    Frames(2);
+    engine::Node* content = Find(std::string(kMenuPanel) + "/ScrollView/Viewport/Content");
+    ASSERT_TRUE(content && content->ChildCount() > 0);
+    bool sawTwoLines = false;
+    for (size_t i = 0; i < content->ChildCount(); ++i) {
+        engine::Node* row = content->Child(i);
+        const ContactData& d = row->GetComponent<ContactItem>()->data;
+        EXPECT_EQ(row->Find("nameText")->GetComponent<engine::Text>()->text, d.socialname);
+        EXPECT_EQ(row->Find("urlNameText")->GetComponent<engine::Text>()->text, d.linkName);
+        EXPECT_TRUE(row->Find("icon")->GetComponent<engine::Image>()->sprite) << d.icon;
+        float y = d.linkName.find('\n') != std::string::npos ? -58.f : -38.f;
+        sawTwoLines |= y == -58.f;
+        EXPECT_EQ(row->Find("urlNameText")->rect().anchoredPosition.y, y) << d.linkName;
+        EXPECT_EQ(row->Find("underLine")->rect().anchoredPosition.y, y) << d.linkName;
+        // The line under the link is as wide as the link text.
+        float textWidth = row->Find("urlNameText")->GetComponent<engine::Text>()->PreferredWidth();
+        EXPECT_NEAR(row->Find("underLine/Line")->Size().x, textWidth, 0.5f) << d.linkName;
+    }
+    EXPECT_TRUE(sawTwoLines) << "the shipped rows have a two-line link";
+}
+
+// ---- underline ----
+
+class UnderLineTest : public PanelsWorld {
+protected:
+    // A link text of `text` with an underscore text and a line picture, underlined by `type`.
+    UnderLine* Build(const std::string& text, int type) {
+        engine::WorldOptions o;
+        o.assetsDir = ATELIER_TEST_ASSETS;
+        world = std::make_unique<engine::World>(o);
+        root = world->CreateNode("Row");
+        auto make = [&](const char* name) {
+            engine::NodePtr n = root->CreateChild(name);
+            n->SetSize({600, 60});
+            auto* t = n->AddComponent<engine::Text>();
+            t->fontSize = 34;
+            t->wrap = false;
+            return t;
+        };
+        url = make("url");
+        url->text = text;
+        under = make("under");
+        line = root->CreateChild("line");
+        line->SetSize({10, 4});
+        auto* u = root->AddComponent<UnderLine>();
+        u->URL = url;
+        u->URL_UderLine = under;
+        u->Line_Image = line.get();
+        u->Type = type;
+        return u;
+    }
+    engine::NodePtr root, line;
+    engine::Text* url = nullptr;
+    engine::Text* under = nullptr;
+};
+
+TEST_F(UnderLineTest, TypeZeroWritesTheNearestCountOfUnderscores) {
+    for (const char* text : {"hello@atelier.example.com", "@AtelierDollHouse", "atelier.example.com"}) {
+        Build(text, 0)->SetURLUnderLine(0);
+        under->text = "_";
+        float one = under->PreferredWidth();
+        int expected = int(std::nearbyint(url->PreferredWidth() / one));
+        ASSERT_GE(expected, 2);
+        Build(text, 0)->SetURLUnderLine(0);
+        EXPECT_EQ(under->text, std::string(size_t(expected), '_')) << text;
+        EXPECT_EQ(line->Size().x, 10) << "type 0 leaves the line picture alone";
+    }
+    // Too short for two: a single underscore.
+    Build("i", 0)->SetURLUnderLine(0);
+    EXPECT_EQ(under->text, "_");
+}
+
+TEST_F(UnderLineTest, TypeOneSizesTheLineAndOtherTypesDoNothing) {
+    Build("hello@atelier.example.com", 1)->SetURLUnderLine(1);
+    EXPECT_FLOAT_EQ(line->Size().x, url->PreferredWidth());
+    EXPECT_EQ(line->Size().y, 4);
+    EXPECT_TRUE(under->text.empty());
+
+    Build("hello@atelier.example.com", 2)->SetURLUnderLine(2);
+    EXPECT_EQ(line->Size().x, 10);
+    EXPECT_TRUE(under->text.empty());
+}
+
+}  // namespace

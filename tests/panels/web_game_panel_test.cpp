@@ -1,0 +1,156 @@
+// The web mini-game window: pages, back and close, music and banner, the web view's use.
+#include "panels/panels_world.h"
+
+#include <algorithm>
+
+#include "core/LaunchHooks.h"
+#include "platform/BuildConfig.h"
+
+namespace {
+
+class WebGamePanelTest : public PanelsWorld {
+protected:
+    // The scene with the two addresses of a test build.
+    void Start() {
+        StartWithPanels();
+        platform::BuildConfig build = platform::CurrentBuildConfig();
+        build.webGameListUrl = "https://games.test/list.html";
+        build.webGameUrl = "https://games.test/makeup.html";
+        platform::SetCurrentBuildConfig(build);
+    }
+    void TearDown() override {
+        platform::SetCurrentBuildConfig({});
+        PanelsWorld::TearDown();
+    }
+    bool Journaled(const std::string& call) const {
+        return std::find(journal->begin(), journal->end(), call) != journal->end();
+    }
+    static constexpr const char* kBack = "CanvasRoot/CanvasWindows/H5GamePanel/ban/backBtn";
+    static constexpr const char* kClose = "CanvasRoot/CanvasWindows/H5GamePanel/ban/closeBtn";
+};
+
+TEST_F(WebGamePanelTest, GameSelectsTheListAndAnyOtherValueTheMakeUpGame) {
+    Start();
+    struct Case {
+        const char* model;
+        const char* url;
+    };
+    for (Case c : {Case{"Game", "https://games.test/list.html"}, Case{"MakerUp", "https://games.test/makeup.html"},
+                   Case{"game", "https://games.test/makeup.html"}}) {
+        ASSERT_TRUE(OpenWebGame(c.model)) << c.model;
+        ASSERT_TRUE(View());
+        EXPECT_EQ(View()->url, c.url) << c.model;
+        EXPECT_TRUE(View()->IsActive());
+        ASSERT_TRUE(Tap(kClose));
+        Frames(2);
+        EXPECT_FALSE(PanelController::Instance().Get<H5GamePanel>()) << c.model;
+    }
+}
+
+TEST_F(WebGamePanelTest, BackAfterTheMakeUpGameShowsTheGameListAndCloseHidesTheView) {
+    Start();
+    ASSERT_TRUE(OpenWebGame("MakerUp"));
+    ASSERT_TRUE(Tap(kBack));
+    EXPECT_EQ(View()->url, "https://games.test/list.html");
+    EXPECT_EQ(View()->calls.back(), "show 0.40");
+    Frames(2);
+    EXPECT_EQ(engine::IsVisible(*Find("CanvasRoot/CanvasWindows/H5GamePanel/ban/Ribbon/Title")), true);
+    EXPECT_EQ(Find("CanvasRoot/CanvasWindows/H5GamePanel/ban/Ribbon/Title")->GetComponent<engine::Text>()->text,
+              "More games");
+    ASSERT_TRUE(Tap(kClose));
+    Frames(2);
+    EXPECT_TRUE(Journaled("hide 0.40"));
+    // The panel's own opening, then back and close, as the analytics names them.
+    EXPECT_EQ(*uiOpened, (std::vector<std::string>{"H5GamePanel", "LoadingPanel", "return", "close"}));
+    EXPECT_FALSE(Find("CanvasRoot/CanvasWindows/H5GamePanel"));
+}
+
+TEST_F(WebGamePanelTest, MusicComesBackAsItWasBeforeOpening) {
+    Start();
+    for (bool on : {true, false}) {
+        CommonData::Instance().GameData().SetMusicSwitch(on);
+        ASSERT_EQ(MusicPlaying(), on);
+        ASSERT_TRUE(OpenWebGame("MakerUp"));
+        EXPECT_FALSE(MusicPlaying()) << "music while the web game is open (was " << on << ")";
+        ASSERT_TRUE(Tap(kBack));
+        ASSERT_TRUE(Tap(kClose));
+        Frames(2);
+        EXPECT_EQ(MusicPlaying(), on);
+        // The switch itself was never touched.
+        EXPECT_EQ(CommonData::Instance().GameData().MusicSwitch(), on);
+        Relaunch();
+    }
+}
+
+TEST_F(WebGamePanelTest, BannerStaysHiddenWhileOpenAndComesBackOnFocusGain) {
+    Start();
+    sdk->BannerLoads();
+    LaunchHooks::Instance().showBanner();
+    ASSERT_TRUE(sdk->bannerDisplayed);
+    ASSERT_TRUE(OpenWebGame("Game"));
+    EXPECT_FALSE(sdk->bannerDisplayed);
+    Wait(2);
+    EXPECT_FALSE(sdk->bannerDisplayed);
+    ASSERT_TRUE(Tap(kClose));
+    Frames(2);
+    EXPECT_FALSE(sdk->bannerDisplayed) << "closing is not what brings the banner back";
+    world->SetFocus(false);
+    Frames(1);
+    world->SetFocus(true);
+    Frames(1);
+    EXPECT_TRUE(sdk->bannerDisplayed);
+}
+
+TEST_F(WebGamePanelTest, ViewIsSetUpForPagesAndFollowsItsArea) {
+    Start();
+    ASSERT_TRUE(OpenWebGame("Game"));
+    const auto& s = View()->settings;
+    EXPECT_TRUE(s.fileAccess && s.fileAccessFromFileUrls && s.wideViewPort && s.loadWithOverview && s.javaScript &&
+                s.spinnerWhileLoading);
+    EXPECT_EQ(View()->calls[1], "load https://games.test/list.html");
+    EXPECT_EQ(View()->calls[2], "show 0.40");
+    auto expectCovers = [&] {
+        world->LayoutNow();
+        engine::Rect r = Find("CanvasRoot/CanvasWindows/H5GamePanel/webView")->ScreenRect();
+        platform::WebViewRect f = View()->frame;
+        EXPECT_NEAR(f.x, r.x, 1);
+        EXPECT_NEAR(f.y, r.y, 1);
+        EXPECT_NEAR(f.w, r.w, 1);
+        EXPECT_NEAR(f.h, r.h, 1);
+        EXPECT_GT(f.w, 0);
+    };
+    expectCovers();
+    // The window gets smaller: the view follows its area.
+    world->SetScreenSize({540, 960});
+    Frames(2);
+    expectCovers();
+    EXPECT_LT(View()->frame.w, 600);
+    EXPECT_GT(View()->pumps, 10);
+}
+
+TEST_F(WebGamePanelTest, ReloadOnlyWhileTheViewIsUp) {
+    Start();
+    H5GamePanel* panel = OpenWebGame("MakerUp");
+    ASSERT_TRUE(panel);
+    panel->OnReLoaded();
+    EXPECT_EQ(View()->calls.back(), "reload https://games.test/makeup.html");
+    View()->Hide(0);
+    size_t before = View()->calls.size();
+    panel->OnReLoaded();
+    EXPECT_EQ(View()->calls.size(), before);
+}
+
+TEST_F(WebGamePanelTest, WithoutAWebViewTheFrameStillOpensAndCloses) {
+    Start();
+    H5GamePanel::Factory() = nullptr;
+    CommonData::Instance().GameData().SetMusicSwitch(true);
+    ASSERT_TRUE(OpenWebGame("Game"));
+    EXPECT_TRUE(Visible(kClose));
+    ASSERT_TRUE(Tap(kBack));
+    ASSERT_TRUE(Tap(kClose));
+    Frames(2);
+    EXPECT_FALSE(Find("CanvasRoot/CanvasWindows/H5GamePanel"));
+    EXPECT_TRUE(MusicPlaying());
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Which web view the desktop makes, and the browser it falls back to.
+#include <gtest/gtest.h>
+
+#include "core/log_capture.h"
+#include "platform/DesktopWebView.h"
+#include "platform/FakeDeviceServices.h"
+#include "platform/FakeWebView.h"
+
+namespace {
+
+class WebViewFactoryTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::ResetBrowserFallbackLog(); }
+    void TearDown() override { platform::ResetBrowserFallbackLog(); }
+    int FallbackLines(const LogCapture& log) const {
+        int n = 0;
+        for (const auto& l : log.Lines()) n += l.find("pages open in the system browser") != std::string::npos;
+        return n;
+    }
+    std::shared_ptr<platform::FakeUrlOpener> opener = std::make_shared<platform::FakeUrlOpener>();
+};
+
+TEST_F(WebViewFactoryTest, HeadlessRunsRecordPagesAndOpenNothing) {
+    bool asked = false;
+    auto make = platform::DesktopWebViewFactory(true, [&](std::string&) {
+        asked = true;
+        return std::unique_ptr<platform::IWebView>();
+    }, opener);
+    auto view = make();
+    ASSERT_TRUE(view);
+    view->Load("https://games.test/");
+    view->Show(0.4f);
+    EXPECT_TRUE(view->IsLoading());
+    view->Pump(0.016f);
+    EXPECT_FALSE(view->IsLoading());
+    EXPECT_FALSE(view->IsExternal());
+    EXPECT_FALSE(asked) << "no browser engine in a headless run";
+    EXPECT_TRUE(opener->opened.empty());
+}
+
+TEST_F(WebViewFactoryTest, WithoutTheEngineEveryPageOpensOnceInTheBrowserAndWhyIsLoggedOnce) {
+    LogCapture log;
+    auto make = platform::DesktopWebViewFactory(false, [](std::string& why) {
+        why = "no GPU";
+        return std::unique_ptr<platform::IWebView>();
+    }, opener);
+    for (int opening = 0; opening < 2; ++opening) {
+        auto view = make();
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(view->IsExternal());
+        view->Load("https://games.test/makeup");
+        view->Show(0.4f);
+        view->Show(0.4f);  // shown again: no second tab
+        view->Load("https://games.test/list");
+        view->Show(0.4f);
+        view->Reload();
+    }
+    EXPECT_EQ(opener->opened, (std::vector<std::string>{"https://games.test/makeup", "https://games.test/list",
+                                                        "https://games.test/list", "https://games.test/makeup",
+                                                        "https://games.test/list", "https://games.test/list"}));
+    EXPECT_EQ(FallbackLines(log), 1);
+    EXPECT_TRUE(log.Contains("no GPU"));
+}
+
+TEST_F(WebViewFactoryTest, EngineThatDiesHandsTheShownPageToTheBrowser) {
+    LogCapture log;
+    struct Dying : platform::FakeWebView {
+        std::string Failure() const override { return failure; }
+        std::string failure;
+    };
+    Dying* inner = nullptr;
+    auto make = platform::DesktopWebViewFactory(false, [&](std::string&) {
+        auto v = std::make_unique<Dying>();
+        inner = v.get();
+        return std::unique_ptr<platform::IWebView>(std::move(v));
+    }, opener);
+    auto view = make();
+    view->Load("https://games.test/makeup");
+    view->Show(0.4f);
+    view->Pump(0.016f);
+    EXPECT_FALSE(view->IsExternal());
+    EXPECT_EQ(inner->frame, platform::WebViewRect{});
+    view->SetFrame({1, 2, 3, 4});
+    EXPECT_EQ(inner->frame, (platform::WebViewRect{1, 2, 3, 4}));
+    EXPECT_TRUE(opener->opened.empty());
+    inner->failure = "the page process crashed";
+    view->Pump(0.016f);
+    EXPECT_TRUE(view->IsExternal());
+    EXPECT_EQ(opener->opened, (std::vector<std::string>{"https://games.test/makeup"}));
+    EXPECT_EQ(FallbackLines(log), 1);
+    view->Load("https://games.test/list");
+    view->Show(0.4f);
+    EXPECT_EQ(opener->opened.back(), "https://games.test/list");
+}
+
+}  // namespace
