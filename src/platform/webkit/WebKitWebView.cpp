@@ -18,11 +18,11 @@ namespace platform {
 
 namespace {
 
-// GTK is brought up once a run; a failure is remembered with its reason.
+// GTK is brought up once a run; after a failure the next view tries again (a display may
+// have come up since).
 bool EnsureGtk(SDL_Window* window, std::string& whyNot) {
-    static int state = 0;  // 0 untried, 1 up, -1 failed
-    static std::string reason;
-    if (state == 0) {
+    static bool up = false;
+    if (!up) {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         // GTK must speak to the same display server as the game's window.
@@ -30,15 +30,10 @@ bool EnsureGtk(SDL_Window* window, std::string& whyNot) {
             if (info.subsystem == SDL_SYSWM_X11) gdk_set_allowed_backends("x11");
             else if (info.subsystem == SDL_SYSWM_WAYLAND) gdk_set_allowed_backends("wayland");
         }
-        if (gtk_init_check(nullptr, nullptr)) {
-            state = 1;
-        } else {
-            state = -1;
-            reason = "GTK could not open the display";
-        }
+        up = gtk_init_check(nullptr, nullptr);
+        if (!up) whyNot = "GTK could not open a display";
     }
-    if (state < 0) whyNot = reason;
-    return state > 0;
+    return up;
 }
 
 // Dispatches what is pending on the default GLib context, without waiting.

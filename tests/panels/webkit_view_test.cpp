@@ -1,0 +1,130 @@
+// The real embedded web view (WebKitGTK) against a page served from 127.0.0.1. Without a
+// display the test starts its own Xvfb.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/webkit/WebKitWebView.h"
+#include "services/LocalHttpServer.h"
+
+namespace {
+
+// An X display for the test: the one in DISPLAY, or an Xvfb started here and stopped at the end.
+class TestDisplay {
+public:
+    TestDisplay() {
+        const char* d = std::getenv("DISPLAY");
+        if (d && *d) {
+            ok_ = true;
+            return;
+        }
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // Xvfb writes its display number once it accepts clients.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (pid_ > 0 && poll(&p, 1, 20000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) return;
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        ok_ = true;
+    }
+    ~TestDisplay() {
+        if (pid_ <= 0) return;
+        unsetenv("DISPLAY");
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    pid_t pid_ = -1;
+    bool ok_ = false;
+};
+
+// First in this file: once GTK is up in a process it stays up.
+TEST(WebKitView, WithoutADisplayItSaysWhyInsteadOfAView) {
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::string why;
+    EXPECT_FALSE(platform::CreateWebKitWebView(nullptr, why));
+    EXPECT_FALSE(why.empty());
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+}
+
+TEST(WebKitView, ShowsAPageFromALocalServerAndReadsItsTitleBack) {
+    // The engine's caches and data go to one folder beside the test (its page processes may
+    // still write there after the test ends, so it is reused rather than removed).
+    auto home = std::filesystem::current_path() / "webkit_home";
+    std::filesystem::create_directories(home / "cache");
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+
+    TestDisplay display;
+    ASSERT_TRUE(display.ok()) << "no display and no Xvfb";
+    LocalHttpServer server([](const TestRequest& req, TestResponse& res) {
+        if (req.path != "/game.html") {
+            res.status = 404;
+            return;
+        }
+        res.headers["Content-Type"] = "text/html; charset=utf-8";
+        res.body = "<!doctype html><html><head><title>Atelier test page</title></head>"
+                   "<body><p>Dress-up in the browser</p></body></html>";
+    });
+
+    std::string why;
+    auto view = platform::CreateWebKitWebView(nullptr, why);
+    ASSERT_TRUE(view) << why;
+    platform::WebViewSettings s;
+    s.javaScript = s.spinnerWhileLoading = s.fileAccess = true;
+    view->Configure(s);
+    view->SetFrame({20, 20, 480, 800});
+    view->Load(server.Base() + "/game.html");
+    view->Show(0.4f);
+    EXPECT_TRUE(view->IsActive());
+    EXPECT_TRUE(view->IsLoading());
+    // Frames of the main loop until the page is in: bounded, so a dead engine fails here.
+    for (int frame = 0; frame < 3000 && (view->IsLoading() || view->Title().empty()) && view->Failure().empty();
+         ++frame) {
+        view->Pump(1.f / 60.f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(view->Failure(), "");
+    EXPECT_FALSE(view->IsLoading());
+    EXPECT_EQ(view->Title(), "Atelier test page");
+    EXPECT_EQ(view->Url(), server.Base() + "/game.html");
+
+    view->Hide(0.4f);
+    for (int frame = 0; frame < 30; ++frame) view->Pump(1.f / 60.f);
+    EXPECT_FALSE(view->IsActive());
+    view.reset();
+}
+
+}  // namespace
