@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -25,6 +26,12 @@ std::vector<ScriptLine> ParseScript(const std::string& source) {
     while (std::getline(in, raw)) {
         ++number;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        if (raw.size() > kMaxScriptLineBytes) {
+            ScriptLine line{number, raw.substr(0, 60) + "...", {"?"}, {}, {}};
+            line.problem = "line longer than " + std::to_string(kMaxScriptLineBytes) + " bytes";
+            lines.push_back(std::move(line));
+            continue;
+        }
         std::string text = raw;
         // Comments start at '#' except inside `type` text, which is taken verbatim.
         size_t firstWord = text.find_first_not_of(" \t");
@@ -35,7 +42,7 @@ std::vector<ScriptLine> ParseScript(const std::string& source) {
             if (hash != std::string::npos) text.erase(hash);
         }
         std::istringstream words(text);
-        ScriptLine line{number, raw, {}, {}};
+        ScriptLine line{number, raw, {}, {}, {}};
         for (std::string w; words >> w;) line.words.push_back(w);
         if (line.words.empty()) continue;
         size_t cmdEnd = text.find(line.words[0]) + line.words[0].size();
@@ -75,20 +82,34 @@ std::string JoinWords(const std::vector<std::string>& words, size_t first) {
 }
 }  // namespace
 
+static bool ParseFloat(const std::string& s, float& out) {
+    try {
+        size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+static bool InCanvasRange(float v) { return std::abs(v) <= kMaxCanvasCoordinate; }
+
 Vec2 ScriptRunner::CanvasToScreen(float x, float y) {
     Vec2 screen = host_.GetWorld().ScreenSize();
     return {x * screen.x / 1080.f, y * screen.y / 1920.f};
 }
 
 bool ScriptRunner::PointOf(const std::vector<std::string>& args, size_t first, Vec2& out) {
-    if (args.size() == first + 2) {
-        try {
-            out = CanvasToScreen(std::stof(args[first]), std::stof(args[first + 1]));
-            return true;
-        } catch (const std::exception&) {
-            // Not two numbers: fall through to a path made of two words.
+    float x = 0, y = 0;
+    if (args.size() == first + 2 && ParseFloat(args[first], x) && ParseFloat(args[first + 1], y)) {
+        if (!InCanvasRange(x) || !InCanvasRange(y)) {
+            error_ = "point out of range (|X|, |Y| at most " + std::to_string(int(kMaxCanvasCoordinate)) + ")";
+            return false;
         }
+        out = CanvasToScreen(x, y);
+        return true;
     }
+    // Not two numbers: a path, which may be made of several words.
     if (args.size() <= first) {
         error_ = "expected a node path or X Y";
         return false;
@@ -115,17 +136,11 @@ void ScriptRunner::Press(Vec2 p) { host_.GetWorld().PushInput({InputEvent::Kind:
 void ScriptRunner::Move(Vec2 p) { host_.GetWorld().PushInput({InputEvent::Kind::PointerMove, p, {}, {}}); }
 void ScriptRunner::Release(Vec2 p) { host_.GetWorld().PushInput({InputEvent::Kind::PointerUp, p, {}, {}}); }
 
-static bool ParseFloat(const std::string& s, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (const std::exception&) {
+bool ScriptRunner::Execute(const ScriptLine& line) {
+    if (!line.problem.empty()) {
+        error_ = line.problem;
         return false;
     }
-}
-
-bool ScriptRunner::Execute(const ScriptLine& line) {
     const auto& w = line.words;
     const std::string& cmd = w[0];
     engine::World& world = host_.GetWorld();
@@ -134,6 +149,11 @@ bool ScriptRunner::Execute(const ScriptLine& line) {
         float v = 0;
         if (w.size() != 2 || !ParseFloat(w[1], v) || v < 0) {
             error_ = "expected one non-negative number";
+            return false;
+        }
+        if (cmd == "wait" ? v > kMaxWaitSeconds : v > float(kMaxFrames)) {
+            error_ = cmd == "wait" ? "at most " + std::to_string(int(kMaxWaitSeconds)) + " seconds"
+                                   : "at most " + std::to_string(kMaxFrames) + " frames";
             return false;
         }
         if (cmd == "wait") Wait(v); else Frames(int(v));
@@ -159,6 +179,10 @@ bool ScriptRunner::Execute(const ScriptLine& line) {
                 error_ = "'" + w[i] + "' is not a number";
                 return false;
             }
+        if (!std::all_of(v, v + 4, InCanvasRange) || v[4] < 0 || v[4] > kMaxWaitSeconds) {
+            error_ = "point or duration out of range";
+            return false;
+        }
         Vec2 a = CanvasToScreen(v[0], v[1]), b = CanvasToScreen(v[2], v[3]);
         int steps = std::max(2, int(std::ceil(v[4] / host_.FrameSeconds())));
         Press(a);

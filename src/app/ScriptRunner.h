@@ -1,5 +1,6 @@
 #pragma once
 // Runs an automation script against the live game: one command a line, '#' comments.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,20 @@ public:
     virtual bool QuitRequested() const { return false; }
 };
 
+// Bounds on what a script may ask for, so a typo or a hostile script cannot hang or
+// overflow the run: longer lines, larger waits and farther points are errors.
+inline constexpr size_t kMaxScriptBytes = 4u << 20;
+inline constexpr size_t kMaxScriptLineBytes = 4096;
+inline constexpr float kMaxWaitSeconds = 3600;     // one `wait` or `drag`
+inline constexpr int kMaxFrames = 216000;          // one `frames`: an hour at 60 fps
+inline constexpr float kMaxCanvasCoordinate = 10000;  // |X|, |Y| of a point, in canvas units
+
 struct ScriptLine {
     int number = 0;
     std::string text;  // the line as written, for error messages
     std::vector<std::string> words;
     std::string rest;  // everything after the command word (for `type`)
+    std::string problem;  // set when the line cannot be run at all (too long)
 };
 
 // Splits a script into commands, dropping blank lines and comments.

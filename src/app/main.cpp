@@ -30,7 +30,8 @@ static void SetUpLogging(const app::AppOptions& o) {
         std::cerr << "game log unavailable: " << e.what() << "\n";
     }
     auto logger = std::make_shared<spdlog::logger>("atelier", sinks.begin(), sinks.end());
-    logger->set_pattern("[%H:%M:%S.%e] %v");
+    // Levels are marked so errors and warnings stand out from information.
+    logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
     logger->flush_on(spdlog::level::info);
     spdlog::set_default_logger(logger);
 }
@@ -52,6 +53,12 @@ static bool ReadFile(const std::string& path, std::string& out) {
 
 static int RunScript(app::ScriptHost& host, const std::string& file) {
     std::string source;
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (!ec && size > app::kMaxScriptBytes) {
+        std::cerr << "script " << file << " is larger than " << app::kMaxScriptBytes << " bytes\n";
+        return 2;
+    }
     if (!ReadFile(file, source)) {
         std::cerr << "cannot read script " << file << "\n";
         return 2;

@@ -135,16 +135,23 @@ std::array<int, 3> GameData::ConfigRow() const {
     // built-in ones would give a gate nobody configured.
     std::array<int, 3> numbers{};
     if (row->size() < 3) {
-        spdlog::warn("GameData: configuration row has {} elements, using the built-in row", row->size());
+        WarnRowOnce(fmt::format("GameData: configuration row has {} elements, using the built-in row", row->size()));
         return kBuiltInRow;
     }
     for (size_t i = 0; i < 3; ++i) {
         if (!ParseInt((*row)[i], numbers[i])) {
-            spdlog::warn("GameData: configuration element '{}' is not an integer, using the built-in row", (*row)[i]);
+            WarnRowOnce(fmt::format("GameData: configuration element '{}' is not an integer, using the built-in row",
+                                    (*row)[i]));
             return kBuiltInRow;
         }
     }
     return numbers;
+}
+
+void GameData::WarnRowOnce(const std::string& warning) const {
+    if (warning == lastRowWarning_) return;
+    lastRowWarning_ = warning;
+    spdlog::warn("{}", warning);
 }
 
 int GameData::GetInsertCD() {

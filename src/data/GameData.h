@@ -68,6 +68,11 @@ public:
 private:
     // The three numbers of the user group's row, or the built-in row.
     std::array<int, 3> ConfigRow() const;
+    // Logs a warning about the configuration row once, not on every frame that reads it;
+    // a different warning (the row changed) is logged again.
+    void WarnRowOnce(const std::string& warning) const;
+
+    mutable std::string lastRowWarning_;
 
     int bodySaveSum = -1;
     int roomPos = -1;

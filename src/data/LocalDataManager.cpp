@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "data/AtomicFile.h"
+#include "engine/JsonLimits.h"
 
 namespace fs = std::filesystem;
 
@@ -46,11 +47,21 @@ std::optional<nlohmann::json> LocalDataManager::ReadRecord(const std::string& pa
     }
     std::ifstream in(*path, std::ios::binary);
     if (!in) return std::nullopt;  // no save yet: normal
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    // A file larger than any save the game writes is refused before it is read.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxRecordBytes) {
+        spdlog::warn("Read: {} is larger than {} bytes, not a save record", pathName, kMaxRecordBytes);
+        return std::nullopt;
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), size);
+    text.resize(static_cast<size_t>(in.gcount()));
+    std::string parseError;
+    nlohmann::json j = engine::ParseJsonBounded(text, &parseError);
     if (j.is_discarded() || !j.is_object()) {
-        spdlog::warn("Read: {} is not a save record", pathName);
+        spdlog::warn("Read: {} is not a save record{}", pathName, parseError.empty() ? "" : " (" + parseError + ")");
         return std::nullopt;
     }
     auto tag = j.find(kTypeKey);

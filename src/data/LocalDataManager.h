@@ -58,6 +58,8 @@ public:
 
     // Member of every record file that names its record type.
     static constexpr const char* kTypeKey = "recordType";
+    // Largest save file read back (a full room is a few kilobytes); larger ones are refused.
+    static constexpr std::size_t kMaxRecordBytes = 8u << 20;
 
 private:
     // The normalised absolute path of D + "/" + pathName, or nullopt (with `error`) when

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/JsonLimits.h"
 #include "engine/Resources.h"
 
 namespace {
@@ -38,8 +39,9 @@ void TableManager::ForEachRecordIn(std::string_view path, std::string_view text,
         std::string_view body = RecordText(lines[i]);
         if (body.empty()) continue;  // a blank line holds no record
         const std::string where = std::string(path) + " line " + std::to_string(i + 1) + ": ";
-        nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
-        if (j.is_discarded()) throw TableError(where + "not valid JSON");
+        std::string error;
+        nlohmann::json j = engine::ParseJsonBounded(body, &error);
+        if (j.is_discarded()) throw TableError(where + (error.starts_with("nested") ? error : "not valid JSON"));
         try {
             onRecord(RecordReader(j));
         } catch (const RecordError& e) {

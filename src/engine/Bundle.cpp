@@ -8,6 +8,21 @@ namespace engine {
 
 namespace {
 constexpr std::string_view kExt = ".png";
+
+// Deflate cannot expand data by more than about 1032:1; a claim beyond that (plus slack for
+// tiny entries) is a lie about the entry, whatever the cap says.
+constexpr zip_uint64_t kDeflateRatio = 1032;
+constexpr zip_uint64_t kSlack = 4096;
+
+// Why an entry's claimed size cannot be believed, or nullptr when it can.
+const char* ImplausibleSize(const zip_stat_t& st) {
+    if (st.size > Bundle::kMaxEntryBytes) return "claims more than the entry cap";
+    if (!(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD)) return nullptr;
+    if (st.comp_method == ZIP_CM_STORE && st.size > st.comp_size) return "claims more than it stores";
+    if (st.comp_method == ZIP_CM_DEFLATE && st.size > st.comp_size * kDeflateRatio + kSlack)
+        return "claims more than its compressed data can hold";
+    return nullptr;
+}
 }
 
 std::unique_ptr<Bundle> Bundle::Open(const std::string& file) {
@@ -51,6 +66,10 @@ SpritePtr Bundle::Load(std::string_view picture) {
         spdlog::error("bundle {}: no picture '{}'", file_, picture);
         return nullptr;
     }
+    if (const char* why = ImplausibleSize(st)) {
+        spdlog::error("bundle {}: '{}' {} ({} bytes), refused", file_, entry, why, st.size);
+        return nullptr;
+    }
     zip_file_t* f = zip_fopen(zip_, entry.c_str(), 0);
     if (!f) {
         spdlog::error("bundle {}: cannot read '{}': {}", file_, entry, zip_strerror(zip_));
@@ -58,9 +77,12 @@ SpritePtr Bundle::Load(std::string_view picture) {
     }
     std::string bytes(static_cast<size_t>(st.size), '\0');
     zip_int64_t got = zip_fread(f, bytes.data(), bytes.size());
+    // Data past the claimed size means the claim was wrong: refuse rather than trust either.
+    char extra = 0;
+    const bool longer = got >= 0 && zip_fread(f, &extra, 1) > 0;
     zip_fclose(f);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
-        spdlog::error("bundle {}: '{}' is truncated", file_, entry);
+    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size || longer) {
+        spdlog::error("bundle {}: '{}' does not hold the {} bytes it claims", file_, entry, st.size);
         return nullptr;
     }
     return Sprite::Decode(std::string(picture), bytes.data(), bytes.size());

@@ -13,6 +13,10 @@ namespace engine {
 
 class Bundle {
 public:
+    // Largest picture entry read: a 2048 x 2048 PNG is far below it. Larger claims are refused
+    // before anything is allocated.
+    static constexpr unsigned long long kMaxEntryBytes = 32ull << 20;
+
     // Opens a bundle file; nullptr and a log line when it is missing or not a zip archive.
     static std::unique_ptr<Bundle> Open(const std::string& file);
     ~Bundle();

@@ -88,6 +88,7 @@ private:
     void DrawImage(const Node& node, const Image& image, float alpha, float scale);
     void DrawText(const Node& node, const Text& text, float alpha, float scale);
     bool MakeQuad(const Node& node, Rect local, float scale, Quad& out) const;
+    bool OnTarget(const Quad& q) const;
     void Fill(const Quad& q, Color c);
     void Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color c, bool opaquePixels);
     // Queues a command unless it lands wholly outside the target or its clip.
@@ -266,7 +267,22 @@ bool SceneDrawer::MakeQuad(const Node& node, Rect l, float scale, Quad& q) const
     // On screen (y down) the local up axis normally turns anticlockwise from x; the other
     // way round the node is mirrored.
     q.flip = (ex.x * ey.y - ex.y * ey.x) > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-    return true;
+    return OnTarget(q);
+}
+
+// Whether a quad may go to SDL: some of it lands on the target and it is of a size SDL's
+// software renderer can take. Its integer rect maths overflow on far-away corners, and a
+// rotated copy allocates a surface of the quad's whole size, so neither ever reaches it.
+bool SceneDrawer::OnTarget(const Quad& q) const {
+    constexpr float kMaxExtent = 16384;  // pixels: far beyond any view, far below overflow
+    float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
+    for (const SDL_FPoint& c : q.corners) {
+        if (!std::isfinite(c.x) || !std::isfinite(c.y)) return false;
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    if (maxX - minX > kMaxExtent || maxY - minY > kMaxExtent) return false;
+    return maxX > 0 && minX < view_.x && maxY > 0 && minY < view_.y;
 }
 
 void SceneDrawer::Fill(const Quad& q, Color c) {

@@ -1,6 +1,8 @@
 #include "engine/Sprite.h"
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -24,9 +26,31 @@ void Sprite::Unload() {
     ++version_;
 }
 
+namespace {
+
+// Why a PNG header cannot be decoded safely, or nullptr. The decoder allocates the whole
+// picture from the header's size before reading a pixel, so a few bytes could ask for
+// gigabytes; the sides are checked first.
+const char* ImplausibleHeader(const unsigned char* p, size_t size) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 24 || std::memcmp(p, kSignature, 8) != 0) return nullptr;  // not PNG: the decoder says
+    auto be32 = [&](size_t at) {
+        return (uint32_t(p[at]) << 24) | (uint32_t(p[at + 1]) << 16) | (uint32_t(p[at + 2]) << 8) | p[at + 3];
+    };
+    if (std::memcmp(p + 12, "IHDR", 4) != 0) return nullptr;
+    if (be32(16) > Sprite::kMaxSide || be32(20) > Sprite::kMaxSide) return "the picture is larger than the side limit";
+    return nullptr;
+}
+
+}  // namespace
+
 SpritePtr Sprite::Decode(std::string name, const void* data, size_t size) {
     if (!data || size == 0 || size > INT_MAX) {
         spdlog::error("picture '{}': no data to decode", name);
+        return nullptr;
+    }
+    if (const char* why = ImplausibleHeader(static_cast<const unsigned char*>(data), size)) {
+        spdlog::error("picture '{}': {}, refused", name, why);
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));

@@ -1,6 +1,7 @@
 #pragma once
 // A picture taken from a bundle: pixels in an SDL surface plus its name.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,8 @@ using SpritePtr = std::shared_ptr<Sprite>;
 
 class Sprite {
 public:
+    // Longest side a decoded picture may have (the largest shipped one is 1080 x 1920).
+    static constexpr uint32_t kMaxSide = 8192;
     Sprite(std::string name, SDL_Surface* surface);  // takes ownership
     ~Sprite();
     Sprite(const Sprite&) = delete;

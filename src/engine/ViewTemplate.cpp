@@ -8,6 +8,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/JsonLimits.h"
 #include "engine/ViewJson.h"
 #include "engine/World.h"
 
@@ -90,10 +91,10 @@ TemplateLibrary::TemplateLibrary(World& world) : world_(world) {}
 ViewTemplatePtr TemplateLibrary::Parse(std::string path, std::string_view text) {
     auto v = std::make_shared<ViewTemplate>();
     v->path = std::move(path);
-    try {
-        v->root = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {
-        spdlog::error("{}: {}", FileOf(*v), e.what());
+    std::string error;
+    v->root = ParseJsonBounded(text, &error, /*comments=*/true);
+    if (v->root.is_discarded()) {
+        spdlog::error("{}: {}", FileOf(*v), error);
         return nullptr;
     }
     if (!v->root.is_object()) {
@@ -123,12 +124,16 @@ ViewTemplatePtr TemplateLibrary::Load(std::string_view path) {
     return v;
 }
 
-bool TemplateLibrary::Validate(const ViewTemplate& view, const json& j, std::string nodePath,
-                               std::vector<std::string>& stack) {
+bool TemplateLibrary::Validate(const ViewTemplate& view, const json& j, std::string& nodePath,
+                               std::vector<std::string>& stack, int depth) {
     auto fail = [&](const std::string& what) {
-        spdlog::error("{}: node '{}': {}", FileOf(view), nodePath, what);
+        // The path of a refused deep tree would be huge: its start is enough to find it.
+        constexpr size_t kShown = 200;
+        spdlog::error("{}: node '{}{}': {}", FileOf(view), nodePath.substr(0, kShown),
+                      nodePath.size() > kShown ? "..." : "", what);
         return false;
     };
+    if (depth > kMaxNodeDepth) return fail("nodes nest deeper than " + std::to_string(kMaxNodeDepth) + " levels");
     if (!j.is_object()) return fail("a node must be an object");
     if (auto it = j.find("template"); it != j.end()) {
         if (!it->is_string()) return fail("'template' must be a path");
@@ -138,7 +143,8 @@ bool TemplateLibrary::Validate(const ViewTemplate& view, const json& j, std::str
         auto nested = Load(path);
         if (!nested) return fail("template '" + path + "' is missing or malformed");
         stack.push_back(path);
-        bool ok = Validate(*nested, nested->root, std::string(LastSegment(path)), stack);
+        std::string nestedPath(LastSegment(path));
+        bool ok = Validate(*nested, nested->root, nestedPath, stack, depth);
         stack.pop_back();
         return ok;
     }
@@ -159,7 +165,12 @@ bool TemplateLibrary::Validate(const ViewTemplate& view, const json& j, std::str
                                    : (ch.is_object() && ch.contains("template") && ch["template"].is_string()
                                           ? std::string(LastSegment(ch["template"].get<std::string>()))
                                           : std::string("?"));
-            if (!Validate(view, ch, nodePath + "/" + name, stack)) return false;
+            const size_t mark = nodePath.size();
+            nodePath += '/';
+            nodePath += name;
+            const bool ok = Validate(view, ch, nodePath, stack, depth + 1);
+            nodePath.resize(mark);
+            if (!ok) return false;
         }
     }
     return true;
@@ -209,7 +220,8 @@ NodePtr TemplateLibrary::Instantiate(const ViewTemplate& view, Node* parent) {
     std::vector<std::string> stack{view.path};
     std::string name = view.path.empty() ? view::Get<std::string>(view.root, "name", "View")
                                          : std::string(LastSegment(view.path));
-    if (!Validate(view, view.root, name, stack)) return nullptr;
+    std::string nodePath = name;
+    if (!Validate(view, view.root, nodePath, stack, 1)) return nullptr;
     World::AwakeBatch batch(world_);  // every node and component exists before any Awake
     NodePtr root = world_.CreateNode(name, parent);
     BuildContext ctx(world_, FileOf(view));

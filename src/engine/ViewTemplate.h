@@ -105,6 +105,10 @@ private:
 
 class TemplateLibrary {
 public:
+    // Deepest node tree an instance may have (the game's own views nest under ten); a deeper
+    // one is refused before building, so building and drawing never recurse unboundedly.
+    static constexpr int kMaxNodeDepth = 64;
+
     explicit TemplateLibrary(World& world);
 
     // The template at `path`, loaded once; nullptr (also cached) when missing or malformed.
@@ -120,9 +124,11 @@ public:
     ComponentFactory& factory() { return factory_; }
 
 private:
-    // Checks types and nested templates before anything is built; false after logging.
-    bool Validate(const ViewTemplate& view, const nlohmann::json& node, std::string nodePath,
-                  std::vector<std::string>& stack);
+    // Checks types, nested templates and depth before anything is built; false after
+    // logging. `nodePath` is grown and restored in place (no copy per level); `depth`
+    // counts nodes from the instance root, across nested templates.
+    bool Validate(const ViewTemplate& view, const nlohmann::json& node, std::string& nodePath,
+                  std::vector<std::string>& stack, int depth);
     void Build(const ViewTemplate& view, const nlohmann::json& j, Node& node, BuildContext& ctx);
 
     World& world_;

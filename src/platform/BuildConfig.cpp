@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include "engine/JsonLimits.h"
+
 namespace platform {
 namespace {
 
@@ -46,7 +48,7 @@ void ReadBool(const json& doc, const char* path, bool& out, std::string_view ori
 
 BuildConfig ParseBuildConfig(std::string_view text, std::string_view origin) {
     BuildConfig c;
-    json doc = json::parse(text, nullptr, false);
+    json doc = engine::ParseJsonBounded(text);
     if (doc.is_discarded() || !doc.is_object()) {
         spdlog::error("{}: not a JSON object, using built-in build configuration", origin);
         return c;

@@ -5,6 +5,7 @@
 
 #include "core/EventCenter.h"
 #include "engine/Guard.h"
+#include "engine/JsonLimits.h"
 #include "platform/NetworkReachability.h"
 #include "services/BackslashUnescape.h"
 #include "services/CommonConfigRows.h"
@@ -120,13 +121,16 @@ void CommonConfig::OnResponse(const platform::HttpResponse& r) {
 }
 
 void CommonConfig::Parse(const std::string& text) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    std::string error;
+    const nlohmann::json doc = engine::ParseJsonBounded(text, &error);
     if (doc.is_discarded()) {
-        if (!text.empty()) spdlog::warn("config response is not JSON, keeping the defaults");
+        if (!text.empty()) spdlog::warn("config response is not usable JSON ({}), keeping the defaults", error);
         return;
     }
     std::string code;
-    if (doc.is_object() && doc.contains("code")) code = TextOf(doc["code"]).value_or(doc["code"].dump());
+    // A code that is not a text or number is named by its kind: the reply is not ours to
+    // dump (dumping recurses once per nesting level).
+    if (doc.is_object() && doc.contains("code")) code = TextOf(doc["code"]).value_or(doc["code"].type_name());
     if (code != "200") spdlog::error("配置获取失败，错误码：{}", code);
 
     if (auto entries = ReadEntries(doc)) {

@@ -87,7 +87,7 @@ TEST_F(DemoScript, EveryCommandActsOnTheScene) {
 
 TEST_F(DemoScript, FailingLinesStopTheRunAndSayWhere) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* message;
     };
     const Case cases[] = {
@@ -97,6 +97,16 @@ TEST_F(DemoScript, FailingLinesStopTheRunAndSayWhere) {
         {"key Tab\n", "expected Return, Escape or Backspace"},
         {"drag 1 2 3\n", "expected X1 Y1 X2 Y2 [S]"},
         {"frobnicate\n", "unknown command 'frobnicate'"},
+        // Bounds: a hostile or mistyped script fails instead of hanging or sending the
+        // pointer to the far ends of the float range.
+        {"wait 1e30\n", "at most 3600 seconds"},
+        {"frames 1e12\n", "at most 216000 frames"},
+        {"tap 2147483648 5\n", "point out of range"},
+        {"tap 5 -1e20\n", "point out of range"},
+        {"drag 0 0 1e9 0\n", "point or duration out of range"},
+        {"drag 0 0 10 10 1e9\n", "point or duration out of range"},
+        {"wait 0\ntype " + std::string(5000, 'a') + "\n", "script line 2: type aaa"},
+        {"type " + std::string(5000, 'a') + "\n", "line longer than 4096 bytes"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(Run(c.script)) << c.script;

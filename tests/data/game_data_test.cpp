@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/log_capture.h"
 #include "data/ConstClass.h"
 #include "data_world.h"
 
@@ -146,6 +147,20 @@ INSTANTIATE_TEST_SUITE_P(
                       InsertCase{"BlanksAroundNumbersAreRead", true, Row{"0", " 60", "+120 "}, 60, 120, false},
                       InsertCase{"SignsOnlyOnce", true, Row{"0", "+-60", "120"}, 30, 30, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameDataTest, UnusableRowIsReportedOnceNotEveryFrame) {
+    LogCapture log;
+    auto rows = std::make_shared<FixedRows>();
+    rows->buyer = Row{"0", "60"};
+    ConfigRows::Install(rows);
+    for (int frame = 0; frame < 100; ++frame) game().GetInsertCD();
+    EXPECT_EQ(log.Lines().size(), 1u);
+    // Another fault in the row is news again.
+    rows->buyer = Row{"0", "sixty", "120"};
+    for (int frame = 0; frame < 100; ++frame) game().GetIsCompliance();
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_NE(log.Lines()[1].find("'sixty'"), std::string::npos) << log.Lines()[1];
+}
 
 TEST_F(GameDataTest, OrganicUsersReadTheNaturalRow) {
     auto rows = std::make_shared<FixedRows>();

@@ -133,6 +133,25 @@ TEST_F(LocalDataManagerTest, StrayFilesInBodyDirAreSkipped) {
     EXPECT_FALSE(saves().ReadData<LocalRoomData>("/BodyDir/BodySave_1.data"));
 }
 
+TEST_F(LocalDataManagerTest, OversizedOrDeeplyNestedSavesAreRefusedNotParsed) {
+    ASSERT_TRUE(saves().EnsureFolder("/BodyDir"));
+    const std::string record = R"({"recordType":"LocalRoleData","SaveNameID":4})";
+    // A good record padded past the cap with blanks: only the size is wrong with it.
+    WriteRaw("/BodyDir/BodySave_4.data", record + std::string(LocalDataManager::kMaxRecordBytes - record.size() + 1, ' '));
+    WriteRaw("/BodyDir/BodySave_5.data",
+             R"({"recordType":"LocalRoleData","SaveNameID":5,"x":)" + std::string(100000, '[') +
+                 std::string(100000, ']') + "}");
+    WriteRaw("/BodyDir/BodySave_6.data", record + std::string(LocalDataManager::kMaxRecordBytes - record.size(), ' '));
+    LogCapture log;
+    EXPECT_FALSE(saves().ReadData<LocalRoleData>("/BodyDir/BodySave_4.data"));
+    EXPECT_TRUE(log.Contains("larger than")) << "the refusal says why";
+    EXPECT_FALSE(saves().ReadData<LocalRoleData>("/BodyDir/BodySave_5.data"));
+    EXPECT_TRUE(log.Contains("nested deeper"));
+    auto atCap = saves().ReadData<LocalRoleData>("/BodyDir/BodySave_6.data");
+    ASSERT_TRUE(atCap) << "a file exactly at the cap is still read";
+    EXPECT_EQ(atCap->SaveNameID, 4);
+}
+
 TEST_F(LocalDataManagerTest, WriteFailureLogsAndReturnsFalse) {
     LogCapture log;
     EXPECT_FALSE(saves().SaveData(Role(1, "a"), "//BodyDir/BodySave_"));  // folder never created

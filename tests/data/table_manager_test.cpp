@@ -70,9 +70,12 @@ TEST_P(TableErrorTest, BadLineNamesTableLineAndMember) {
     }
 }
 
+const std::string kDeepLine = "{\"ID\":2,\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, TableErrorTest,
     ::testing::Values(BadCase{"NotJson", "{\"ID\":2,", "not valid JSON"},
+                      BadCase{"NestedTooDeep", kDeepLine.c_str(), "nested deeper than 128 levels"},
                       BadCase{"NotAnObject", "[1,2]", "not a JSON object"},
                       BadCase{"TextForInteger", "{\"ID\":2,\"layerIndex01\":\"x\"}", "'layerIndex01' is not an integer"},
                       BadCase{"FractionForInteger", "{\"ID\":2.5}", "'ID' is not an integer"},

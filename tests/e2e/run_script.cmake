@@ -1,5 +1,7 @@
 # Runs one automation script headless in a fresh data dir, then checks every PNG it wrote.
 # Inputs: ATELIER (program), SCRIPT, OUT (work folder), CHECKER (PNG checker).
+# The run is hermetic: its build configuration points the configuration client at a dead
+# local port.
 # An optional "<name>.needs" names another script of this folder (without ".txt") that runs
 # first in the same data and pictures dirs, as an earlier run of the game; its own files land
 # in OUT/needs so the checks only see this script's output.
@@ -9,10 +11,18 @@ get_filename_component(script_name ${SCRIPT} NAME_WE)
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/data ${OUT}/pictures)
 
+# Hermetic runs: the shipped build configuration with the configuration server moved to a
+# local port nobody listens on, so a run never reaches the real host (the request is refused
+# at once and the game keeps its defaults).
+get_filename_component(atelier_dir ${ATELIER} DIRECTORY)
+file(READ ${atelier_dir}/assets/config/build.json build_json)
+string(JSON build_json SET "${build_json}" remoteConfig server "\"http://127.0.0.1:9\"")
+file(WRITE ${OUT}/build.json "${build_json}")
+
 function(run_game script workdir)
   execute_process(
     COMMAND ${ATELIER} --headless --data-dir ${OUT}/data --pictures-dir ${OUT}/pictures
-            --seed 7 --lang en --script ${script}
+            --config ${OUT}/build.json --seed 7 --lang en --script ${script}
     WORKING_DIRECTORY ${workdir}
     RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)

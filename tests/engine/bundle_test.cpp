@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -35,6 +36,70 @@ std::string ReadFile(const fs::path& p) {
 void WriteFile(const fs::path& p, const std::string& bytes) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A one-entry zip written byte by byte, so an entry can claim any size: `claimed` is the
+// uncompressed size in both headers (in a zip64 extra field when `zip64`), `method` 0 is
+// stored and 8 deflate (the data is then never inflated: the claim is refused first).
+std::string RawZip(const std::string& name, const std::string& data, uint64_t claimed, bool zip64 = false,
+                   uint16_t method = 0) {
+    auto crc32 = [](const std::string& d) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (unsigned char b : d) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    auto put = [](std::string& out, uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const uint32_t crc = crc32(data);
+    const uint64_t comp = data.size();
+    std::string extra;
+    if (zip64) {
+        put(extra, 0x0001, 2);
+        put(extra, 16, 2);
+        put(extra, claimed, 8);
+        put(extra, comp, 8);
+    }
+    const uint32_t size32 = zip64 ? 0xFFFFFFFFu : static_cast<uint32_t>(claimed);
+    const uint32_t comp32 = zip64 ? 0xFFFFFFFFu : static_cast<uint32_t>(comp);
+    auto common = [&](std::string& out) {
+        put(out, zip64 ? 45 : 20, 2);  // version needed
+        put(out, 0, 2);                // flags
+        put(out, method, 2);
+        put(out, 0, 2);                // time
+        put(out, 0x21, 2);             // date: 1980-01-01
+        put(out, crc, 4);
+        put(out, comp32, 4);
+        put(out, size32, 4);
+        put(out, name.size(), 2);
+        put(out, extra.size(), 2);
+    };
+    std::string zip;
+    put(zip, 0x04034b50, 4);
+    common(zip);
+    zip += name + extra + data;
+    const size_t cdStart = zip.size();
+    put(zip, 0x02014b50, 4);
+    put(zip, 20, 2);  // version made by
+    common(zip);
+    put(zip, 0, 2);   // comment length
+    put(zip, 0, 2);   // disk
+    put(zip, 0, 2);   // internal attributes
+    put(zip, 0, 4);   // external attributes
+    put(zip, 0, 4);   // local header offset
+    zip += name + extra;
+    const size_t cdSize = zip.size() - cdStart;
+    put(zip, 0x06054b50, 4);
+    put(zip, 0, 4);
+    put(zip, 1, 2);
+    put(zip, 1, 2);
+    put(zip, cdSize, 4);
+    put(zip, cdStart, 4);
+    put(zip, 0, 2);
+    return zip;
 }
 
 // A fresh assets folder per test, holding bundles built here with libzip.
@@ -118,6 +183,44 @@ TEST_F(BundleTest, BadInputGivesNullNotACrash) {
     WriteFile(dir / "bundles" / "truncated.bytes", truncated);
     EXPECT_EQ(Bundle::Open((dir / "bundles" / "truncated.bytes").string()), nullptr);
     EXPECT_EQ(Bundle::Open((dir / "nope.bytes").string()), nullptr);
+}
+
+TEST_F(BundleTest, EntriesClaimingMoreThanTheyCanHoldAreRefusedBeforeAllocating) {
+    const std::string png = Png(2, 2, {0, 255, 0, 255});
+    struct Case {
+        const char* name;
+        uint64_t claimed;
+        bool zip64;
+        uint16_t method;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"honest", png.size(), false, 0, true},
+        {"honestZip64", png.size(), true, 0, true},
+        {"nearly4GB", 0xFFFFFFF0u, false, 0, false},
+        {"zip64Exabyte", uint64_t(1) << 60, true, 0, false},
+        {"storedClaimsMoreThanStored", png.size() + 1, false, 0, false},
+        // Under the cap, but more than deflate could ever expand this little data to.
+        {"deflateBeyondItsRatio", 4u << 20, false, 8, false},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir / "bundles" / (std::string(c.name) + ".bytes");
+        WriteFile(file, RawZip("p.png", png, c.claimed, c.zip64, c.method));
+        auto bundle = Bundle::Open(file.string());
+        ASSERT_NE(bundle, nullptr) << c.name;
+        SpritePtr sprite = bundle->Load("p");
+        EXPECT_EQ(sprite != nullptr, c.loads) << c.name;
+    }
+}
+
+TEST_F(BundleTest, PicturesLongerThanTheSideLimitAreRefusedBeforeDecoding) {
+    // The decoder allocates from the header's size, so the side limit is what stops a tiny
+    // file from asking for gigabytes; a real picture just past it shows the limit is checked.
+    const int max = static_cast<int>(Sprite::kMaxSide);
+    for (auto [w, h, loads] : {std::tuple{max, 1, true}, {max + 1, 1, false}, {1, max + 1, false}}) {
+        std::string png = Png(w, h, {0, 255, 0, 255});
+        EXPECT_EQ(Sprite::Decode("p", png.data(), png.size()) != nullptr, loads) << w << " x " << h;
+    }
 }
 
 using SpriteLibraryTest = AssetsDir;

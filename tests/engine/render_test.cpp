@@ -165,6 +165,31 @@ TEST_F(RenderTest, RotationTurnsAroundThePivot) {
     EXPECT_FALSE(Is(75, 50, kBlue));
 }
 
+TEST_F(RenderTest, FarAwayAndGiganticQuadsNeverReachSdl) {
+    // SDL's software renderer does its rect maths in int and turns a rotated copy into a
+    // surface of the quad's size: such quads must be cut before they get there.
+    SpritePtr tone = TwoTone(8, 8, {255, 0, 0, 255}, {0, 255, 0, 255});
+    for (float at : {2147483648.f, -2147483648.f, 3e38f}) {
+        for (float rot : {0.f, 30.f}) {
+            Node* far = Box(canvas, "Far", {at, at, 40, 40}, Color::White());
+            far->GetComponent<Image>()->sprite = tone;
+            far->rect().localEulerAngles.z = rot;
+            Box(canvas, "FarFill", {at, -at, 40, 40}, kBlue)->rect().localEulerAngles.z = rot;
+        }
+    }
+    // Covers the screen, but turned it would make SDL allocate gigabytes.
+    Node* giant = Box(canvas, "Giant", {-5e5f, -5e5f, 1e6f, 1e6f}, Color::White());
+    giant->GetComponent<Image>()->sprite = tone;
+    giant->rect().localEulerAngles.z = 30;
+    // Half on screen: still drawn.
+    Box(canvas, "Edge", {-20, 10, 40, 20}, kRed);
+    Draw();
+    EXPECT_TRUE(Is(10, 20, kRed)) << "a quad partly on screen is drawn";
+    Rgba bg = At(95, 95);
+    Rgba p = At(60, 60);
+    EXPECT_TRUE(p.r == bg.r && p.g == bg.g && p.b == bg.b) << "the giant quad is not drawn";
+}
+
 TEST_F(RenderTest, TurnedAndMirroredPicturesKeepTheirOrientation) {
     SpritePtr tone = TwoTone(8, 8, {255, 0, 0, 255}, {0, 255, 0, 255});
     Node* mirrored = Box(canvas, "Mirrored", {10, 10, 20, 20}, Color::White());

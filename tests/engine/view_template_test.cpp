@@ -142,6 +142,32 @@ TEST_F(Views, BadTemplatesInstantiateNothing) {
     EXPECT_EQ(w->templates().Instantiate("../escape", canvas), nullptr);
 }
 
+TEST_F(Views, TreesDeeperThanTheLimitAreRefusedWithoutOverflow) {
+    // One file nested far deeper than any stack allows for a recursive walk.
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += R"({"name": "n", "children": [)";
+    deep += "{}";
+    for (int i = 0; i < 10000; ++i) deep += "]}";
+    Write("Deep/OneFile", deep);
+    EXPECT_EQ(w->templates().Instantiate("Deep/OneFile", canvas), nullptr);
+
+    // A chain of shallow files, each nesting the next: Chain/i holds Chain/i+1 as its child.
+    const int links = TemplateLibrary::kMaxNodeDepth;  // Chain/0 .. Chain/links
+    for (int i = 0; i < links; ++i)
+        Write("Chain/" + std::to_string(i), R"({"children": [{"template": "Chain/)" + std::to_string(i + 1) + R"("}]})");
+    Write("Chain/" + std::to_string(links), R"({"name": "Leaf"})");
+    // From Chain/1 the tree is exactly as deep as allowed; from Chain/0 one level deeper.
+    NodePtr ok = w->templates().Instantiate("Chain/1", canvas);
+    ASSERT_NE(ok, nullptr);
+    int depth = 1;
+    for (Node* n = ok.get(); n->ChildCount() > 0; n = n->Child(0)) ++depth;
+    EXPECT_EQ(depth, TemplateLibrary::kMaxNodeDepth);
+    size_t before = canvas->ChildCount();
+    EXPECT_EQ(w->templates().Instantiate("Chain/0", canvas), nullptr);
+    w->Step(1 / 60.f);
+    EXPECT_EQ(canvas->ChildCount(), before);
+}
+
 TEST_F(Views, AbsentIsCachedAndFactoryAddsTypesWithDeferredAwake) {
     EXPECT_EQ(w->templates().Load("Later/Thing"), nullptr);
     Write("Later/Thing", R"({"name": "x"})");

@@ -1,6 +1,7 @@
 // Desktop stand-ins: the analytics events file and the crash log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,9 @@
 
 #include "platform/DesktopAnalyticsPlugin.h"
 #include "platform/DesktopCrashReporter.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -54,6 +58,28 @@ TEST_F(TempDir, EventsBecomeOneJsonLineEachWithParametersInOrder) {
     EXPECT_NE(Read(dir / "analytics" / "properties.jsonl").find(R"("setAfSource")"), std::string::npos);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAsan = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAsan = true;
+#else
+constexpr bool kAsan = false;
+#endif
+#else
+constexpr bool kAsan = false;
+#endif
+
+// How a crashed child ends once the reporter has passed the signal on: under ASan its
+// report exits with status 1, otherwise the default action kills it with the signal.
+struct DiedOf {
+    int signal;
+    bool operator()(int status) const {
+        if (kAsan) return WIFEXITED(status) && WEXITSTATUS(status) != 0;
+        return WIFSIGNALED(status) && WTERMSIG(status) == signal;
+    }
+};
+
 TEST_F(TempDir, FatalSignalLeavesACrashRecord) {
     const fs::path log = dir / "crash.log";
     EXPECT_EXIT(
@@ -62,9 +88,43 @@ TEST_F(TempDir, FatalSignalLeavesACrashRecord) {
             reporter.EnableExceptionHandler(true);
             std::raise(SIGSEGV);
         },
-        ::testing::KilledBySignal(SIGSEGV), "");
+        DiedOf{SIGSEGV}, kAsan ? "AddressSanitizer" : "");
     const std::string text = Read(log);
-    EXPECT_NE(text.find("=== crash: signal 11"), std::string::npos) << text;
+    EXPECT_NE(text.find("=== crash: signal 11 (SIGSEGV) at unix time "), std::string::npos) << text;
+    EXPECT_NE(text.find(" UTC)\nfault address 0x"), std::string::npos) << text;
+    EXPECT_NE(text.find("backtrace:\n"), std::string::npos) << text;
+}
+
+// Recurses until the stack runs out; the volatile frame keeps it from becoming a loop.
+[[gnu::noinline]] int Overflow(int depth) {
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    if (depth < 0) return 0;  // never: keeps the compiler from calling this endless
+    return Overflow(depth + 1) + frame[0];
+}
+
+void NoCoreFile() {
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+}
+
+TEST_F(TempDir, StackOverflowIsRecordedAndStillReachesTheSanitizer) {
+    const fs::path log = dir / "crash.log";
+    EXPECT_EXIT(
+        {
+            NoCoreFile();
+            platform::DesktopCrashReporter reporter(dir.string());
+            reporter.EnableExceptionHandler(true);
+            std::exit(Overflow(0));
+        },
+        DiedOf{SIGSEGV}, kAsan ? "AddressSanitizer: stack-overflow" : "");
+    const std::string text = Read(log);
+    EXPECT_NE(text.find("=== crash: signal 11 (SIGSEGV)"), std::string::npos) << text;
+    // The handler ran on its own stack, so it could still walk the overflowed one: the
+    // recursion fills the whole backtrace.
+    const size_t at = text.find("backtrace:\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_GE(std::count(text.begin() + static_cast<long>(at), text.end(), '\n'), 40) << text;
 }
 
 [[noreturn]] void Throw() { throw std::runtime_error("wardrobe exploded"); }

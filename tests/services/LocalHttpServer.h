@@ -24,6 +24,7 @@ struct TestResponse {
     int status = 200;
     std::string body;
     std::map<std::string, std::string> headers;
+    bool neverEnds = false;  // send `body` as a first chunk, then nothing until the server stops
 };
 
 class LocalHttpServer {
@@ -38,9 +39,20 @@ public:
             handler_(in, out);
             res.status = out.status;
             for (const auto& [name, value] : out.headers) res.set_header(name, value);
+            if (out.neverEnds) {
+                res.set_chunked_content_provider("application/json", [this, first = out.body](size_t, httplib::DataSink& sink) {
+                    if (!first.empty()) sink.write(first.data(), first.size());
+                    Sleep(3600);
+                    return false;  // the server is stopping: drop the connection
+                });
+                return;
+            }
             res.set_content(out.body, out.headers.count("Content-Type") ? out.headers["Content-Type"].c_str()
                                                                         : "application/json");
         });
+        // One request per connection: an idle kept-alive connection would hold the server's
+        // shutdown for its whole keep-alive time-out.
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // The port is bound already, so requests queue up until the loop runs; wait for it

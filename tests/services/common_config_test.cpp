@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -147,6 +148,93 @@ INSTANTIATE_TEST_SUITE_P(
                  true, 1, Row{"1", "5", "6"}, std::nullopt},
         BodyCase{"DataNotAnArray", R"({"code":200,"data":"oops"})", true, -1, std::nullopt, std::nullopt},
         BodyCase{"NotJson", "<html>gateway</html>", false, -1, std::nullopt, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a hostile or broken server does, and what it must not do to the game: every case
+// ends within the attempts' time-outs, keeps the built-in rows and crashes nothing. (A
+// refused connection is NoServerKeepsDefaults below.)
+struct FaultCase {
+    const char* name;
+    std::function<void(LocalHttpServer& self, const TestRequest&, TestResponse&)> serve;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Deep(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// A handler that answers 200 with `body`.
+std::function<void(LocalHttpServer&, const TestRequest&, TestResponse&)> Answer(std::string body) {
+    return [body = std::move(body)](LocalHttpServer&, const TestRequest&, TestResponse& res) { res.body = body; };
+}
+
+class ConfigFaultTest : public CommonConfigTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(ConfigFaultTest, EndsWithinTheTimeOutAndKeepsTheDefaults) {
+    const FaultCase& c = GetParam();
+    LocalHttpServer* self = nullptr;
+    LocalHttpServer server([&](const TestRequest& req, TestResponse& res) { c.serve(*self, req, res); });
+    self = &server;
+    platform::BuildConfig build;
+    build.configServer = server.Base();
+    build.projectId = "atelier-test";
+    build.naturalKey = "natural";
+    build.buyerKey = "buyer";
+    config = std::make_unique<CommonConfig>(build);
+    config->defaultTimeout = 1;  // the cases wait out the time-out: keep it short
+    const auto start = std::chrono::steady_clock::now();
+    config->Start();
+    RunRealtime(6, [&] { return !config->Fetching(); });
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    RunGameTime(1.2);
+
+    EXPECT_FALSE(config->Fetching());
+    EXPECT_LT(took, 2 * config->defaultTimeout + 1.5) << "two attempts, each within its time-out";
+    EXPECT_EQ(config->GetNaturalConfig(), std::nullopt);
+    EXPECT_EQ(config->GetBuyerConfig(), std::nullopt);
+    EXPECT_FALSE(completions.empty()) << "the game is told the configuration is over";
+}
+
+const std::string kDeep = Deep(100000);
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ConfigFaultTest,
+    ::testing::Values(
+        FaultCase{"SlowReply",
+                  [](LocalHttpServer& self, const TestRequest&, TestResponse& res) {
+                      self.Sleep(3);
+                      res.body = R"({"code":200,"data":[{"configKey":"1927_natural","configValue":"0,1,2"}]})";
+                  }},
+        FaultCase{"ReplyThatNeverEnds",
+                  [](LocalHttpServer&, const TestRequest&, TestResponse& res) {
+                      res.body = R"({"code":200,"data":[)";
+                      res.neverEnds = true;
+                  }},
+        FaultCase{"FiftyMegabyteBody",
+                  [](LocalHttpServer&, const TestRequest&, TestResponse& res) {
+                      res.body = R"({"code":200,"data":[{"configKey":"1927_natural","configValue":")" +
+                                 std::string(50u << 20, '1') + R"("}]})";
+                  }},
+        FaultCase{"InvalidJson", Answer(R"({"code":200,"data":[{"configKey":)")},
+        FaultCase{"RedirectToAnotherScheme",
+                  [](LocalHttpServer&, const TestRequest&, TestResponse& res) {
+                      res.status = 302;
+                      res.headers["Location"] = "ftp://127.0.0.1/config";
+                  }},
+        FaultCase{"RedirectToHttps",
+                  [](LocalHttpServer&, const TestRequest& req, TestResponse& res) {
+                      res.status = 302;
+                      res.headers["Location"] = "https://127.0.0.1:1" + req.path;
+                  }},
+        FaultCase{"DeepTopLevel", Answer(kDeep)},
+        FaultCase{"DeepCode", Answer(R"({"code":)" + kDeep + R"(,"data":[]})")},
+        FaultCase{"DeepData", Answer(R"({"code":200,"data":)" + kDeep + "}")},
+        FaultCase{"DeepEntry", Answer(R"({"code":200,"data":[)" + kDeep + "]}")},
+        FaultCase{"DeepConfigKey", Answer(R"({"code":200,"data":[{"configKey":)" + kDeep +
+                                          R"(,"configValue":"0,1,2"}]})")},
+        FaultCase{"DeepConfigValue", Answer(R"({"code":200,"data":[{"configKey":"1927_natural","configValue":)" +
+                                            kDeep + "}]})")},
+        FaultCase{"DeepExtraMember", Answer(R"({"code":200,"extra":{"a":)" + kDeep +
+                                            R"(},"data":[{"configKey":"1927_natural","configValue":"0,1,2"}]})")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommonConfigTest, RetriesOnceAfterAServerError) {
