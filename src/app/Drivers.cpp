@@ -42,6 +42,8 @@ bool HeadlessHost::Shot(const std::string& file, std::string& error) {
 
 void HeadlessHost::SetAdsMode(const std::string& mode) { SetDesktopAdFill(mode); }
 
+bool HeadlessHost::QuitRequested() const { return world_.QuitRequested(); }
+
 std::unique_ptr<engine::Renderer> TryOpenWindow(const AppOptions& options) {
     int w = options.windowSizeGiven ? options.width : 540;
     int h = options.windowSizeGiven ? options.height : 960;
@@ -121,11 +123,17 @@ void WindowHost::PumpEvents() {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) renderer_->Invalidate();
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world_.SetFocus(false);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world_.SetFocus(true);
-            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            // A minimised window is a phone app in the background: it has lost focus too
+            // (some window managers send only one of the two, others both).
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                renderer_->Invalidate();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                if (world_.HasFocus()) world_.SetFocus(false);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                if (!world_.HasFocus()) world_.SetFocus(true);
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 world_.SetScreenSize(renderer_->OutputSize());
+            }
             break;
         default:
             break;
@@ -140,12 +148,14 @@ void WindowHost::Frame(float dt, bool skipUnchanged) {
 
 void WindowHost::StepFrame() { Frame(dt_, false); }
 
+bool WindowHost::QuitRequested() const { return quit_ || world_.QuitRequested(); }
+
 void WindowHost::RunInteractive() {
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     // Real time: a picture being written never holds up a frame.
     world_.SetWaitForPictures(false);
-    while (!quit_) {
+    while (!QuitRequested()) {
         uint64_t now = SDL_GetPerformanceCounter();
         double elapsed = double(now - last) / freq;
         last = now;

@@ -20,6 +20,7 @@ public:
     float FrameSeconds() const override { return dt_; }
     bool Shot(const std::string& file, std::string& error) override;
     void SetAdsMode(const std::string& mode) override;
+    bool QuitRequested() const override;
 
 private:
     engine::World& world_;
@@ -38,7 +39,7 @@ public:
     float FrameSeconds() const override { return dt_; }
     bool Shot(const std::string& file, std::string& error) override;
     void SetAdsMode(const std::string& mode) override;
-    bool QuitRequested() const override { return quit_; }
+    bool QuitRequested() const override;
     // Plays until the window is closed.
     void RunInteractive();
 

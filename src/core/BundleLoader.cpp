@@ -52,6 +52,10 @@ engine::Bundle* BundleLoader::GetAB(const std::string& abName) {
     return ABDict.emplace(abName, std::move(bundle)).first->second.get();
 }
 
+void BundleLoader::ReleaseUnused() {
+    std::erase_if(sprites_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 void BundleLoader::UnloadUnUsedAtlas(bool UnloadAll) {
     if (UnloadAll)
         for (auto& [key, sprite] : sprites_)

@@ -21,6 +21,7 @@ public:
     engine::SpritePtr GetSpriteFromAB(const std::string& abPath, const std::string& spriteName) override;
     engine::SpritePtr GetABSprite(const std::string& abName) override;
     void UnloadUnUsedAtlas(bool UnloadAll) override;
+    void ReleaseUnused() override;
 
     // Opened bundles by name as requested ("item/1203", before lower-casing).
     std::map<std::string, std::unique_ptr<engine::Bundle>> ABDict;

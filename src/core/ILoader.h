@@ -20,4 +20,6 @@ public:
     virtual engine::SpritePtr GetABSprite(const std::string& abName) = 0;
     // Releases every bundle and cached template; with `UnloadAll` also the pictures handed out.
     virtual void UnloadUnUsedAtlas(bool UnloadAll) = 0;
+    // Forgets the cached pictures no view holds any more; bundles and templates stay.
+    virtual void ReleaseUnused() = 0;
 };

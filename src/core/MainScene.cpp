@@ -63,10 +63,9 @@ void InstallServices(const GameSettings& settings, const platform::BuildConfig& 
     hooks.servicesUpdate = [](float dt) {
         if (SDKManager::Instance().Initialised()) SDKManager::Instance().Update(dt);
     };
+    // The live world's quit request, so headless runs end the same way as a window.
     hooks.quit = settings.quit ? settings.quit : [] {
-        SDL_Event e{};
-        e.type = SDL_QUIT;
-        SDL_PushEvent(&e);
+        if (engine::World* world = engine::World::Current()) world->RequestQuit();
     };
 }
 

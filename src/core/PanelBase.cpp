@@ -37,6 +37,12 @@ void PanelBase::Destroy(PanelBase* panel, const std::string& name) {
     if (!panel) return;
     if (Node* view = panel->panelTransform.get()) view->Destroy();
     if (Node* owner = panel->node()) owner->DestroyComponent(panel);
+    // Pictures only the closed view showed are let go of once it is gone.
+    if (engine::World* world = engine::World::Current())
+        world->UnloadUnusedAssets([] {
+            if (!LoaderManager::HasInstance()) return;
+            if (auto& loader = LoaderManager::Instance().loader) loader->ReleaseUnused();
+        });
 }
 
 void PanelBase::OnClickEventForButton(engine::Button* button, std::function<void()> tweenCallback) {

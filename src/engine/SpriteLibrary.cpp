@@ -82,6 +82,11 @@ SpritePtr SpriteLibrary::Resolve(std::string_view ref) {
     return Get(ref, slash == std::string_view::npos ? ref : ref.substr(slash + 1));
 }
 
+void SpriteLibrary::ReleaseUnused() {
+    // Missing pictures (nullptr) stay remembered so they are not looked for again.
+    std::erase_if(sprites_, [](const auto& entry) { return entry.second && entry.second.use_count() == 1; });
+}
+
 void SpriteLibrary::Clear(bool unloadSprites) {
     if (unloadSprites)
         for (auto& [key, sprite] : sprites_)

@@ -31,6 +31,8 @@ public:
     // Forgets every bundle and cached sprite; with `unloadSprites` every sprite handed out
     // so far is unloaded too, so views still holding one show nothing.
     void Clear(bool unloadSprites);
+    // Forgets the cached sprites nothing outside the cache holds; bundles stay open.
+    void ReleaseUnused();
     const std::string& AssetsDir() const { return assetsDir_; }
 
 private:

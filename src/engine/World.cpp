@@ -104,8 +104,12 @@ Renderer* World::CaptureRenderer(int w, int h) {
 // ---- frame ----
 
 void World::Step(float dt, const std::function<void()>& render) {
-    time_.deltaTime = dt;
-    time_.time += dt;
+    // A phone stops the game in the background: while the app has no focus, frames still
+    // run (input, drawing) but game time stands still; wall time goes on.
+    float gameDt = focused_ ? dt : 0.f;
+    realtimeExtra_ += double(dt - gameDt);
+    time_.deltaTime = gameDt;
+    time_.time += gameDt;
     time_.realtimeSinceStartup = time_.time + realtimeExtra_;
     ++time_.frameCount;
     if (options_.waitForPictures) pictures_->WaitIdle();
@@ -114,8 +118,8 @@ void World::Step(float dt, const std::function<void()>& render) {
     ProcessInput();
     UpdateBehaviours();
     Guard("routines (next frame)", [&] { routines_->ResumeNextFrame(); });
-    Guard("tweens", [&] { tweens_->Update(dt); });
-    Guard("timers", [&] { timers_->Update(dt); });
+    Guard("tweens", [&] { tweens_->Update(gameDt); });
+    Guard("timers", [&] { timers_->Update(gameDt); });
     LayoutNow();
     if (render) Guard("render", render);
     Guard("routines (end of frame)", [&] { routines_->ResumeEndOfFrame(); });
@@ -285,7 +289,27 @@ void World::EndAwakeBatch() {
         if (auto* b = ref.get()) RunAwake(b);
 }
 
+void World::UnloadUnusedAssets(std::function<void()> alsoSweep) {
+    unloadUnused_ = true;
+    if (alsoSweep) unusedSweeps_.push_back(std::move(alsoSweep));
+}
+
+void World::SweepUnusedAssets() {
+    if (!unloadUnused_) return;
+    unloadUnused_ = false;
+    auto sweeps = std::move(unusedSweeps_);
+    unusedSweeps_.clear();
+    sprites_->ReleaseUnused();
+    for (auto& sweep : sweeps) Guard("unused assets", sweep);
+}
+
 void World::FlushDestroyed() {
+    DestroyQueued();
+    // Only now are the destroyed views' pictures let go of.
+    SweepUnusedAssets();
+}
+
+void World::DestroyQueued() {
     // OnDestroy may destroy more; go round until nothing is left, with a bound so that a
     // behaviour re-creating itself forever cannot hang the frame.
     for (int round = 0; round < 64; ++round) {

@@ -25,9 +25,10 @@ class PictureWriter;
 class Renderer;
 
 struct Time {
-    float deltaTime = 0;          // game seconds of the current frame
+    float deltaTime = 0;          // game seconds of the current frame (0 while unfocused)
     double time = 0;              // game seconds since the world started
-    double realtimeSinceStartup = 0;  // wall seconds in a window, game seconds headless
+    // Wall seconds in a window; headless, the frame steps, counted with or without focus.
+    double realtimeSinceStartup = 0;
     uint64_t frameCount = 0;
 };
 
@@ -66,8 +67,9 @@ public:
     Node* Find(std::string_view path) const;
 
     // ---- frame ----
-    // One frame of `dt` game seconds in the fixed order: input, behaviour updates,
-    // next-frame routines, tweens and timers, `render`, end-of-frame routines, destruction.
+    // One frame of `dt` seconds in the fixed order: input, behaviour updates, next-frame
+    // routines, tweens and timers, `render`, end-of-frame routines, destruction. Without
+    // focus the frame counts as real time only: game time, tweens and timers stand still.
     void Step(float dt, const std::function<void()>& render = {});
     // Adds wall-clock seconds (the window driver), independent of game time.
     void AddRealtime(double seconds) { realtimeExtra_ += seconds; }
@@ -89,9 +91,13 @@ public:
     bool PointerDownThisFrame() const { return pointerDownThisFrame_; }
     bool PointerHeld() const { return pointerHeld_; }
     Vec2 PointerPosition() const { return pointerPosition_; }
-    // App focus; calls OnApplicationFocus on every active behaviour.
+    // App focus (lost also while minimised); calls OnApplicationFocus on every active
+    // behaviour. Game time stands still while it is lost.
     void SetFocus(bool focused);
     bool HasFocus() const { return focused_; }
+    // The game asks to end the app; every driver (window or headless) stops after this frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
 
     // ---- services ----
     RoutineScheduler& routines() { return *routines_; }
@@ -116,6 +122,11 @@ public:
     // Layout cache stamp: bumped by every layout change.
     uint64_t LayoutStamp() const { return layoutStamp_; }
     void BumpLayout() { ++layoutStamp_; }
+
+    // Once this frame's destructions are done, drops every cached picture that nothing
+    // else holds (a later request loads it again), then calls `alsoSweep` for caches kept
+    // outside the engine.
+    void UnloadUnusedAssets(std::function<void()> alsoSweep = {});
 
     // ---- internals used by Node ----
     void QueueDestroy(Node* node);
@@ -142,6 +153,8 @@ private:
     void UpdateBehaviours();
     void LayoutCanvases();
     void FlushDestroyed();
+    void DestroyQueued();
+    void SweepUnusedAssets();
     void EndAwakeBatch();
     void RunAwake(Behaviour* b);
     // Active, enabled behaviours in depth-first order: the frame's update list.
@@ -158,6 +171,9 @@ private:
     bool pointerHeld_ = false;
     Vec2 pointerPosition_;
     bool focused_ = true;
+    bool quitRequested_ = false;
+    bool unloadUnused_ = false;
+    std::vector<std::function<void()>> unusedSweeps_;
     std::vector<NodePtr> destroyQueue_;
     std::vector<NodePtr> componentDestroyQueue_;  // owners kept alive until their turn
     Random random_;

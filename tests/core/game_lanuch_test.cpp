@@ -184,6 +184,38 @@ TEST_F(GameLanuchTest, BookCountdownBroadcastsOnceAndStops) {
     EXPECT_EQ(broadcasts, 1);
 }
 
+// A phone stops the game in the background: the book countdown, the interstitial cool-down
+// and the services' ticker see no time while the app is unfocused (guards the focus check
+// of the frame clock).
+TEST_F(GameLanuchTest, UnfocusedTimeAdvancesNoGameTimer) {
+    ASSERT_TRUE(BuildScene());
+    Frames(1);
+    double servicesTime = 0;
+    LaunchHooks::Instance().servicesUpdate = [&](float dt) { servicesTime += dt; };
+    CommonData& common = CommonData::Instance();
+    GameData& game = common.GameData();
+    BookJsonObject book;
+    book.ID = 3;
+    book.Countdown = 100;
+    game.TargetBook = book;
+    game.BookTimeIsStart = true;
+    game.bookTime = 100;
+    common.canPlayInsert = false;
+    GameLanuch::instance->insertTimer = 0;
+    Frames(1);
+    float book0 = game.bookTime, insert0 = GameLanuch::instance->insertTimer;
+    double services0 = servicesTime;
+    world->SetFocus(false);
+    Wait(45);
+    EXPECT_FLOAT_EQ(game.bookTime, book0);
+    EXPECT_FLOAT_EQ(GameLanuch::instance->insertTimer, insert0);
+    EXPECT_DOUBLE_EQ(servicesTime, services0);
+    world->SetFocus(true);
+    Wait(2);
+    EXPECT_NEAR(game.bookTime, book0 - 2, 0.05);
+    EXPECT_NEAR(servicesTime, services0 + 2, 0.05);
+}
+
 // Counts how often a stand-in rate award panel is opened.
 int g_rateAwards = 0;
 class RateAwardStandIn : public PanelBase {

@@ -11,6 +11,7 @@
 #include "engine/Slider.h"
 #include "engine/Graphic.h"
 #include "engine/SceneDump.h"
+#include "engine/SpriteLibrary.h"
 
 namespace {
 
@@ -123,6 +124,35 @@ TEST_F(PanelControllerTest, EveryOpenSendsUiOpenWithTheClassName) {
         EXPECT_EQ(e.params[0].first, "ui_name");
         EXPECT_EQ(std::get<std::string>(e.params[0].second), "ProbePanel");
     }
+}
+
+// Guards the release step of a panel's destruction: pictures only its view showed are
+// dropped from the loader's and the engine's caches once the view is gone; a picture still
+// shown elsewhere stays.
+TEST_F(PanelControllerTest, DestroyingAPanelReleasesThePicturesOnlyItShowed) {
+    ASSERT_TRUE(LoaderManager::Instance().loader);
+    panels().Open<ProbePanel>();
+    Frames(2);
+    engine::Node* view = probe()->panelTransform.get();
+    auto show = [&](const char* name, engine::SpritePtr sprite) {
+        auto node = world->CreateNode(name, view);
+        node->AddComponent<engine::Image>()->sprite = std::move(sprite);
+    };
+    show("Loaded", LoaderManager::Instance().ItemSprite("1001"));
+    show("Library", world->sprites().Get("item/1002", "1002"));
+    engine::SpritePtr kept = LoaderManager::Instance().ItemSprite("1003");
+    show("Shared", kept);
+    std::weak_ptr<engine::Sprite> loaded = view->Find("Loaded")->GetComponent<engine::Image>()->sprite;
+    std::weak_ptr<engine::Sprite> library = view->Find("Library")->GetComponent<engine::Image>()->sprite;
+    ASSERT_FALSE(loaded.expired());
+    ASSERT_FALSE(library.expired());
+    panels().Close(ProbePanel::kName);
+    EXPECT_FALSE(loaded.expired());  // the view goes at the end of the frame
+    Frames(1);
+    EXPECT_TRUE(loaded.expired());
+    EXPECT_TRUE(library.expired());
+    EXPECT_EQ(LoaderManager::Instance().ItemSprite("1003"), kept);
+    EXPECT_NE(LoaderManager::Instance().ItemSprite("1001"), nullptr);  // loads again on request
 }
 
 TEST_F(PanelControllerTest, ClosingByPolicy) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Timers.h"
+#include "engine/Tween.h"
 #include "engine/World.h"
 
 using namespace engine;
@@ -99,4 +100,28 @@ TEST(TimersOnAWorld, FollowTheWorldsGameClock) {
     timers.After(0.5f, [&] { firedAt = int(world.time().frameCount); });
     for (int i = 0; i < 40 && !firedAt; ++i) world.Step(1 / 60.f);
     EXPECT_EQ(firedAt, 1 + 30);
+}
+
+// Guards the focus check in World::Step: game time, tweens and timers stand still while
+// the app has no focus, real time goes on.
+TEST(TimersOnAWorld, GameTimeStandsStillWithoutFocus) {
+    World world;
+    bool fired = false;
+    float value = 0;
+    world.timers().After(1.f, [&] { fired = true; });
+    world.tweens().To([&] { return value; }, [&](float v) { value = v; }, 10.f, 2.f);
+    world.Step(0.5f);
+    float before = value;
+    world.SetFocus(false);
+    for (int i = 0; i < 45 * 60; ++i) world.Step(1 / 60.f);
+    EXPECT_FALSE(fired);
+    EXPECT_FLOAT_EQ(value, before);
+    EXPECT_DOUBLE_EQ(world.time().time, 0.5);
+    EXPECT_FLOAT_EQ(world.time().deltaTime, 0.f);
+    EXPECT_NEAR(world.time().realtimeSinceStartup, 45.5, 1e-3);
+    world.SetFocus(true);
+    world.Step(0.6f);
+    EXPECT_TRUE(fired);
+    EXPECT_GT(value, before);
+    EXPECT_NEAR(world.time().realtimeSinceStartup, 46.1, 1e-3);
 }
