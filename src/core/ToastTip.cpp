@@ -19,6 +19,7 @@ void ToastTip::OnInit() {
 
 void ToastTip::OnShow(const PanelArgs& para) {
     PanelBase::OnShow(para);
+    textMissing_ = false;
     auto* text = ViewComponent<engine::Text>("Text");
     auto type = PanelArg<ToastType>(para, 0);
     if (!text || !type) return;
@@ -29,7 +30,9 @@ void ToastTip::OnShow(const PanelArgs& para) {
     auto id = PanelArg<int>(para, 1);
     const LanguageJsonObject* row = id ? CommonData::Instance().LanguageData.find(*id) : nullptr;
     if (!row) {
-        spdlog::error("ToastTip: text {} is not in the language table", id ? std::to_string(*id) : "(none)");
+        // The showing stops here: no slide, and never the previous toast's text.
+        spdlog::error("ToastTip: text {} is not in the language table; no toast", id ? std::to_string(*id) : "(none)");
+        textMissing_ = true;
         return;
     }
     text->text = row->text;
@@ -45,6 +48,10 @@ void ToastTip::CancelClose() {
 void ToastTip::OpenAnimation() {
     PanelBase::OpenAnimation();
     CancelClose();
+    if (textMissing_) {
+        PanelController::Instance().Close(kName);
+        return;
+    }
     engine::Node* view = panelTransform.get();
     if (!view) return;
     engine::World& world = GetWorld();

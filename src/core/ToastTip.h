@@ -30,4 +30,5 @@ private:
 
     engine::TweenPtr slide_;
     uint64_t closeTimer_ = 0;
+    bool textMissing_ = false;  // this showing's text ID is not in the language table
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <spdlog/spdlog.h>
 
+#include "core/Helper.h"
 #include "data/CommonData.h"
 #include "dressup/DressAssets.h"
 #include "dressup/DressData.h"
@@ -69,7 +70,7 @@ void CustomColor::Preview(int category, const char* slotKey, engine::Image* hair
             if (sit != git->second.end()) worn = sit->second;
         }
     }
-    hair->GetNode().SetActive(worn != nullptr);
+    Helper::SetActive(&hair->GetNode(), worn != nullptr);
     if (!worn) return;
     const std::string id = std::to_string(worn->m_table.ID);
     hair->enabled = roletint::SetLayerPicture(*hair, id);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Helper.h"
 #include "data/CommonData.h"
 #include "dressup/ColorPanel.h"
 #include "dressup/DressAssets.h"
@@ -40,7 +41,7 @@ DressHorizontalItem::DressHorizontalItem(engine::Node& view, BigEquipType type) 
     if (auto* highlight = view.Find("select")) select = highlight->GetComponent<engine::Image>();
     const auto* path = CommonData::Instance().DressPath.find(int(type));
     if (auto* icon = Show.get(); icon && path) icon->sprite = dressup::ThumbSprite("dresscommon", path->picName);
-    if (auto* ads = view.Find("ads")) ads->SetActive(!IsOpen());
+    Helper::SetActive(view.Find("ads"), !IsOpen());
     SetBGActive(false);
 }
 
@@ -70,7 +71,7 @@ void DressHorizontalItem::OnClickItem() {
 void DressHorizontalItem::Unlock() {
     AnalyticsController::Instance().Send("item_get", EventParams{{"item_type1", 0}, {"item_type3", int(bigEquipType)}});
     if (auto* view = transform.get()) {
-        if (auto* ads = view->Find("ads")) ads->SetActive(false);
+        Helper::SetActive(view->Find("ads"), false);
     }
     Ads_CallBack();
 }

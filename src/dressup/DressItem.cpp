@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/Helper.h"
 #include "data/CommonData.h"
 #include "data/EventTempData.h"
 #include "dressup/DressAssets.h"
@@ -76,11 +77,11 @@ void DressItem::CallBack() {
 
 void DressItem::SetAdsItem(bool isLock) {
     isAdsItem = isLock;
-    if (auto* badge = AdsIcon()) badge->SetActive(isLock);
+    Helper::SetActive(AdsIcon(), isLock);
 }
 
 void DressItem::SetAnimIcon(bool isShow) {
-    if (auto* badge = AnimIcon()) badge->SetActive(isShow);
+    Helper::SetActive(AnimIcon(), isShow);
 }
 
 void DressItem::Lock(bool isShow) {

@@ -134,7 +134,7 @@ engine::Routine DressPanel::Inited() {
     });
     Helper::SetActive(SaveTipCanvas.get(), false);
     Helper::SetActive(DeleteCanvas.get(), false);
-    if (auto* mark = MusicDis.get()) mark->SetActive(!CommonData::Instance().GameData().MusicSwitch());
+    Helper::SetActive(MusicDis.get(), !CommonData::Instance().GameData().MusicSwitch());
 
     // The colour grid and mixer live in the layout; their components come with the panel.
     if (auto* grid = FindInView("UI/Scroll/ColorPanel")) grid->AddComponent<ColorPanel>();
@@ -314,7 +314,7 @@ void DressPanel::Flex() {
 void DressPanel::SetBGSwitch() {
     auto& game = CommonData::Instance().GameData();
     game.SetMusicSwitch(!game.MusicSwitch());
-    if (auto* mark = MusicDis.get()) mark->SetActive(!game.MusicSwitch());
+    Helper::SetActive(MusicDis.get(), !game.MusicSwitch());
 }
 
 void DressPanel::Update() {

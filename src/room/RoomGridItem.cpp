@@ -1,5 +1,6 @@
 #include "room/RoomGridItem.h"
 
+#include "core/Helper.h"
 #include "data/CommonData.h"
 #include "data/EventTempData.h"
 #include "engine/Button.h"
@@ -41,7 +42,7 @@ engine::Node* RoomGridItem::AdsIcon() {
 
 void RoomGridItem::SetAdsItem(bool isLock) {
     isAdsItem = isLock;
-    if (auto* badge = AdsIcon()) badge->SetActive(isLock);
+    Helper::SetActive(AdsIcon(), isLock);
 }
 
 void RoomGridItem::OnClickItem() {

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/Helper.h"
 #include "data/CommonData.h"
 #include "engine/Button.h"
 #include "room/RoomAssets.h"
@@ -33,7 +34,7 @@ RoomHorizontalItem::RoomHorizontalItem(engine::Node* node, RoomMoveType type) : 
     select = ImageAt(node, "select");
     auto* row = CommonData::Instance().RoomPath.find(static_cast<int>(type));
     if (row && Show) Show->sprite = ThumbSprite("roomcommon", row->picName);
-    if (auto* ads = node->Find("ads")) ads->SetActive(TabLocked(type));
+    Helper::SetActive(node->Find("ads"), TabLocked(type));
 }
 
 RoomHorizontalItem* RoomHorizontalItem::Create(engine::Node* node, RoomMoveType type) {
@@ -67,7 +68,7 @@ void RoomHorizontalItem::OnClickItem() {
 void RoomHorizontalItem::Unlocked() {
     AnalyticsController::Instance().Send("item_get", EventParams{{"item_type1", 1}, {"item_type3", static_cast<int>(bigEquipType)}});
     CommonData::Instance().GameData().SetUnlockBg(static_cast<int>(bigEquipType));
-    if (auto* node = mtans.get(); node && node->Find("ads")) node->Find("ads")->SetActive(false);
+    if (auto* node = mtans.get()) Helper::SetActive(node->Find("ads"), false);
     Ads_CallBack();
 }
 

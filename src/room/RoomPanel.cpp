@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/Helper.h"
 #include "core/EventCenter.h"
 #include "data/CommonData.h"
 #include "data/LocalDataManager.h"
@@ -36,6 +37,7 @@ int DefaultBgId() {
 
 std::string LangText(int id) {
     auto* row = CommonData::Instance().LanguageData.find(id);
+    if (!row) spdlog::error("room: text {} is not in the language table", id);
     return row ? row->text : std::string();
 }
 }  // namespace
@@ -138,7 +140,7 @@ engine::Routine RoomPanel::Inited() {
     if (auto* n = Find("UI/MenuPanel/LeftBtn/Flex/flex2")) Flex2 = n->GetComponent<engine::Image>();
     screenBtn = Find("UI/Scroll/Screen");
     if (auto* n = Find("UI/MenuPanel/LeftBtn/BookButton/time")) timeTxt = n->GetComponent<engine::Text>();
-    if (auto* d = DeleteIcon.get()) d->SetActive(false);
+    ShowDeleteZone();
 
     Bind("UI/MenuPanel/LeftBtn/Flex", [this] { Flex(); });
     Bind("UI/Scroll/Screen", [this] { OpenScreen(); });
@@ -151,7 +153,7 @@ engine::Routine RoomPanel::Inited() {
     Bind("UI/DeleteTip/Close", [this] { ShowGroup(DeleteCanvas.get(), false); });
     Bind("UI/DeleteTip/bg/No", [this] { ShowGroup(DeleteCanvas.get(), false); });
     Bind("UI/MenuPanel/Music", [this] { SetBGSwitch(); });
-    if (auto* m = MusicDis.get()) m->SetActive(!game.MusicSwitch());
+    Helper::SetActive(MusicDis.get(), !game.MusicSwitch());
     if (auto* view = panelTransform.get()) view->AddComponent<RoomHistory>();
 
     co_await BuildCatalogue();
@@ -378,14 +380,14 @@ void RoomPanel::DeleteAll() {
 void RoomPanel::SetBGSwitch() {
     auto& game = CommonData::Instance().GameData();
     game.SetMusicSwitch(!game.MusicSwitch());
-    if (auto* m = MusicDis.get()) m->SetActive(!game.MusicSwitch());
+    Helper::SetActive(MusicDis.get(), !game.MusicSwitch());
 }
 
 void RoomPanel::Flex() { ShowMenu(flexState); }
 
 void RoomPanel::ShowMenu(bool isActive) {
     flexState = !isActive;
-    ShowGroup(DeleteImg.get(), isActive);
+    ShowDeleteZone();
     if (auto* f = Flex1.get()) f->enabled = isActive;
     if (auto* f = Flex2.get()) f->enabled = !isActive;
     if (auto* s = scroll.get())
@@ -395,8 +397,14 @@ void RoomPanel::ShowMenu(bool isActive) {
 }
 
 void RoomPanel::SetDeleteIcon(bool state) {
-    if (auto* d = DeleteIcon.get()) d->SetActive(state);
-    if (auto* s = screenBtn.get()) s->SetActive(!state);
+    deleteZoneWanted_ = state;
+    ShowDeleteZone();
+    Helper::SetActive(screenBtn.get(), !state);
+}
+
+void RoomPanel::ShowDeleteZone() {
+    // One canvas group carries both conditions: a drag is on and the menu is shown.
+    ShowGroup(DeleteImg.get(), deleteZoneWanted_ && !flexState);
 }
 
 void RoomPanel::checkBookBtn() {

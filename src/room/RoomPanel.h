@@ -47,6 +47,7 @@ public:
     engine::TweenPtr bookAni;                 // running shake of the book button
     engine::Ref<engine::Text> timeTxt;        // the book countdown
     bool flexState = false;                   // the menu is collapsed
+    bool deleteZoneWanted_ = false;           // an item is being dragged
 
     // Screenshot mode.
     engine::Ref<engine::CanvasGroup> ScreenPanel;  // "ScreenPanel"
@@ -100,6 +101,8 @@ public:
     void ShowMenu(bool isActive);
     // Shows the delete zone (and hides the screenshot button) while an item is dragged.
     void SetDeleteIcon(bool state);
+    // Shows the delete zone while an item is dragged and the menu is shown.
+    void ShowDeleteZone();
     // Book button placement by whether the air drop box was opened.
     void checkBookBtn();
     // The book's countdown ended: shake the book button.

@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "data/EventTempData.h"
+#include "core/Helper.h"
 #include "data/LocalDataManager.h"
 #include "engine/Button.h"
 #include "engine/Ease.h"
@@ -48,7 +49,7 @@ void RoomPanel::ScreenInit() {
     engine::Vec2 screen = GetWorld().ScreenSize();
     MainRect = {0, 0, screen.x, screen.y};
     rect = MainRect;
-    if (auto* f = flash.get()) f->SetActive(false);
+    Helper::SetActive(flash.get(), false);
 }
 
 void RoomPanel::OpenScreen() {
@@ -101,17 +102,17 @@ std::shared_ptr<const engine::PictureWriter::Job> RoomPanel::Capture() {
 
 engine::Routine RoomPanel::ScreenClick() {
     auto restore = [this] {
-        if (auto* bar = scrUI.get()) bar->SetActive(true);
+        Helper::SetActive(scrUI.get(), true);
         if (auto* close = CloseBtn.get()) close->enabled = true;
     };
     lastCaptureOk_ = false;
     CallLink(Links().setTouchEffect, "setTouchEffect", false);
-    if (auto* bar = scrUI.get()) bar->SetActive(false);
+    Helper::SetActive(scrUI.get(), false);
     if (auto* close = CloseBtn.get()) close->enabled = false;
-    if (auto* f = flash.get()) f->SetActive(true);
+    Helper::SetActive(flash.get(), true);
     co_await engine::NextFrame{};
 
-    if (auto* f = flash.get()) f->SetActive(false);
+    Helper::SetActive(flash.get(), false);
     std::shared_ptr<const engine::PictureWriter::Job> job = Capture();
     do co_await engine::NextFrame{};  // at least one frame, as before the worker did the writing
     while (job && !job->Done());

@@ -178,4 +178,23 @@ TEST_F(StartPanelsTest, SecondToastReplacesTheFirstAndStaysOnePointOneSeconds) {
     EXPECT_FALSE(toast->isCaching);
 }
 
+// Guards the missing-text stop of the toast: a text ID the language table lacks never
+// shows the previous toast's text; the toast closes at once.
+TEST_F(StartPanelsTest, ToastWithAMissingTextIdShowsNothing) {
+    Launch();
+    auto& panels = PanelController::Instance();
+    panels.Open<ToastTip>({ToastType::Text, std::string("first")});
+    Frames(2);
+    ToastTip* toast = panels.Get<ToastTip>();
+    ASSERT_NE(toast, nullptr);
+    ASSERT_FALSE(CommonData::Instance().LanguageData.contains(999999));
+    panels.Open<ToastTip>({ToastType::LangID, 999999});
+    Frames(1);
+    EXPECT_TRUE(toast->isCaching);
+    EXPECT_FALSE(engine::IsVisible(*Find("CanvasRoot/CanvasTips/Toast/Text")));
+    panels.Open<ToastTip>({ToastType::Text, std::string("next")});
+    Wait(0.5f);
+    EXPECT_TRUE(engine::IsVisible(*Find("CanvasRoot/CanvasTips/Toast/Text")));  // the next one shows
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 // Colour texts and rounding, the countdown text, and the colour mixer.
+#include "support/scene_input.h"
 #include "dress_fixture.h"
 #include "dressup/BookTimeText.h"
 #include "dressup/CustomColor.h"
@@ -70,8 +71,8 @@ TEST_F(MixerTest, NoKeepsTheColourAndTheNextOpeningStartsFromTheCharacter) {
 TEST_F(MixerTest, PreviewShowsOnlyTheWornHair) {
     DressItemMgr::Instance().CreateByData(Item(302));  // back hair only
     mixer_->Open();
-    EXPECT_FALSE(mixer_->front->GetNode().ActiveSelf());
-    EXPECT_TRUE(mixer_->back->GetNode().ActiveSelf());
+    EXPECT_TRUE(GroupHidden(&mixer_->front->GetNode()));
+    EXPECT_TRUE(GroupShown(&mixer_->back->GetNode()));
     EXPECT_EQ(mixer_->back->SpriteName(), "302");
     mixer_->ColorB->SetValue(0.f);
     EXPECT_EQ(mixer_->back->color.b, 0.f);

@@ -1,4 +1,5 @@
 // The click rule, the clear items, the video locks of items and tabs and their persistence.
+#include "support/scene_input.h"
 #include <algorithm>
 
 #include "dress_fixture.h"
@@ -124,7 +125,7 @@ TEST_F(CatalogueTest, LockedTabOpensAfterAPaidVideoAndStaysOpen) {
     auto& tabs = DressData::Instance().DressHorizontal();
     auto* tab = tabs.at(BigEquipType::FaceDress).get();
     auto* badge = tab->transform->Find("ads");
-    ASSERT_TRUE(badge->ActiveSelf());
+    ASSERT_TRUE(GroupShown(badge));
     ads_->pays = false;
     tab->OnClickItem();
     EXPECT_EQ(DressData::Instance().currentOpenGroup, BigEquipType::Body);
@@ -132,11 +133,11 @@ TEST_F(CatalogueTest, LockedTabOpensAfterAPaidVideoAndStaysOpen) {
     ads_->pays = true;
     tab->OnClickItem();
     EXPECT_EQ(DressData::Instance().currentOpenGroup, BigEquipType::FaceDress);
-    EXPECT_FALSE(badge->ActiveSelf());
+    EXPECT_TRUE(GroupHidden(badge));
 
     Restart();
     auto* again = DressData::Instance().DressHorizontal().at(BigEquipType::FaceDress).get();
-    EXPECT_FALSE(again->transform->Find("ads")->ActiveSelf());
+    EXPECT_TRUE(GroupHidden(again->transform->Find("ads")));
     const int asked = ads_->rewardedAsked;
     again->OnClickItem();
     EXPECT_EQ(ads_->rewardedAsked, asked) << "no video for an unlocked tab";

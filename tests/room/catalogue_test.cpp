@@ -1,4 +1,5 @@
 // The room catalogue: lists, tabs, entries, their video locks and what a tap does.
+#include "support/scene_input.h"
 #include <fstream>
 
 #include "engine/Button.h"
@@ -77,7 +78,7 @@ TEST_F(RoomWorld, LockedTabOpensOnlyAfterAPaidVideoAndStaysOpenAfterARestart) {
     auto& data = RoomData::Instance();
     auto* word = data.Horizontal(RoomMoveType::Word);
     ASSERT_TRUE(word) << "the word tab is the locked one in the shipped table";
-    EXPECT_TRUE(word->mtans->Find("ads")->ActiveSelf());
+    EXPECT_TRUE(GroupShown(word->mtans->Find("ads")));
 
     videosPay = false;
     word->OnClickItem();
@@ -88,13 +89,13 @@ TEST_F(RoomWorld, LockedTabOpensOnlyAfterAPaidVideoAndStaysOpenAfterARestart) {
     videosPay = true;
     word->OnClickItem();
     EXPECT_EQ(data.currentOpenGroup, RoomMoveType::Word);
-    EXPECT_FALSE(word->mtans->Find("ads")->ActiveSelf());
+    EXPECT_TRUE(GroupHidden(word->mtans->Find("ads")));
 
     CloseRoom();
     Restart();
     OpenRoom();
     auto* again = RoomData::Instance().Horizontal(RoomMoveType::Word);
-    EXPECT_FALSE(again->mtans->Find("ads")->ActiveSelf());
+    EXPECT_TRUE(GroupHidden(again->mtans->Find("ads")));
     again->OnClickItem();
     EXPECT_EQ(videos, 2) << "no second video once unlocked";
     EXPECT_EQ(RoomData::Instance().currentOpenGroup, RoomMoveType::Word);
@@ -104,7 +105,7 @@ TEST_F(RoomWorld, LockedEntryKeepsItsBadgeUntilItsVideoPaidOnce) {
     OpenRoom();
     auto* entry = RoomData::Instance().RoomAllGridItem.at(20006).get();
     ASSERT_TRUE(entry->isAdsItem);
-    EXPECT_TRUE(entry->AdsIcon()->ActiveSelf());
+    EXPECT_TRUE(GroupShown(entry->AdsIcon()));
     int bg = panel->BGID();
 
     videosPay = false;
@@ -114,11 +115,11 @@ TEST_F(RoomWorld, LockedEntryKeepsItsBadgeUntilItsVideoPaidOnce) {
     Restart();
     OpenRoom();
     entry = RoomData::Instance().RoomAllGridItem.at(20006).get();
-    EXPECT_TRUE(entry->AdsIcon()->ActiveSelf()) << "still locked after a restart";
+    EXPECT_TRUE(GroupShown(entry->AdsIcon())) << "still locked after a restart";
 
     videosPay = true;
     entry->OnClickItem();
-    EXPECT_FALSE(entry->AdsIcon()->ActiveSelf());
+    EXPECT_TRUE(GroupHidden(entry->AdsIcon()));
     EXPECT_EQ(panel->BGID(), bg) << "the reward does not apply the entry";
     EXPECT_EQ(rewards, (std::vector<std::pair<int, int>>{{2, 20006}}));
     EXPECT_EQ(EventTempData::Instance().SingleUnlockNum(), 1);
@@ -128,7 +129,7 @@ TEST_F(RoomWorld, LockedEntryKeepsItsBadgeUntilItsVideoPaidOnce) {
     OpenRoom();
     entry = RoomData::Instance().RoomAllGridItem.at(20006).get();
     EXPECT_FALSE(entry->isAdsItem);
-    EXPECT_FALSE(entry->AdsIcon()->ActiveSelf());
+    EXPECT_TRUE(GroupHidden(entry->AdsIcon()));
     entry->OnClickItem();
     EXPECT_EQ(panel->BGID(), 20006);
 }

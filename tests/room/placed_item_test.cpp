@@ -1,4 +1,5 @@
 // Placed items: cascade, bring to front, drag and drop on the delete zone, bubble clicks.
+#include "support/scene_input.h"
 #include "engine/EventSystem.h"
 #include "room_world.h"
 
@@ -56,18 +57,18 @@ TEST_F(DragWorld, PressBringsAnItemToTheFront) {
 }
 
 TEST_F(DragWorld, DropOnTheDeleteZoneRemovesTheItem) {
-    EXPECT_FALSE(panel->DeleteIcon->ActiveSelf());
+    EXPECT_TRUE(GroupHidden(panel->DeleteIcon.get()));
     engine::Vec2 from = ScreenCentre(front->GetNode());
     Press(from);
     MoveTo(from + engine::Vec2{0, 60});
-    EXPECT_TRUE(panel->DeleteIcon->ActiveSelf()) << "shown while dragging";
-    EXPECT_FALSE(panel->screenBtn->ActiveSelf());
+    EXPECT_TRUE(GroupShown(panel->DeleteIcon.get())) << "shown while dragging";
+    EXPECT_TRUE(GroupHidden(panel->screenBtn.get()));
     EXPECT_EQ(front->GetNode().Parent(), panel->Temp.get());
     MoveTo(DeletePoint());
     Release(DeletePoint());
     EXPECT_EQ(Placed(), std::vector<RoomMoveItem*>{back});
-    EXPECT_FALSE(panel->DeleteIcon->ActiveSelf());
-    EXPECT_TRUE(panel->screenBtn->ActiveSelf());
+    EXPECT_TRUE(GroupHidden(panel->DeleteIcon.get()));
+    EXPECT_TRUE(GroupShown(panel->screenBtn.get()));
 }
 
 TEST_F(DragWorld, DropElsewhereReturnsTheItemInItsNewPlaceKeepingTheGrabPoint) {

@@ -1,4 +1,5 @@
 // Screenshot mode: the picture's name and clash rule, what it shows, and failed writes.
+#include "support/scene_input.h"
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -62,7 +63,7 @@ TEST_F(ScreenshotWorld, SavesAnRgbPngOfTheScreenShowingTheRoomWithoutControls) {
     EXPECT_EQ(scanned, std::vector<std::string>{panel->scrPathName});
     EXPECT_EQ(toasts, std::vector<int>{10035});
     EXPECT_TRUE(touchEffect);
-    EXPECT_TRUE(Bar()->ActiveSelf());
+    EXPECT_TRUE(GroupShown(Bar()));
     EXPECT_TRUE(panel->CloseBtn->enabled);
     std::string name = std::filesystem::path(panel->scrPathName).filename().string();
     EXPECT_EQ(name.size(), 18u);
@@ -95,7 +96,7 @@ TEST_F(ScreenshotWorld, AFailedWriteBringsTheControlsBack) {
     Links().share = [&](const std::string&, const std::string&, const std::string&) { sharedAnything = true; };
     Capture("ScreenPanel/UI/Share");
     EXPECT_TRUE(panel->scrPathName.empty());
-    EXPECT_TRUE(Bar()->ActiveSelf());
+    EXPECT_TRUE(GroupShown(Bar()));
     EXPECT_TRUE(panel->CloseBtn->enabled);
     EXPECT_TRUE(touchEffect);
     EXPECT_FALSE(sharedAnything);
