@@ -129,10 +129,7 @@ void GameLanuch::OnApplicationFocus(bool focus) {
     float now = float(GetWorld().time().realtimeSinceStartup);
     if (!focus) {
         beforeTime = now;
-        auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-        CommonData::Instance().GameData().SetLastTime(std::to_string(int64_t(stamp)));
+        CommonData::Instance().GameData().SetLastTime(GameData::LocalTimeStamp());
         if (hooks.hideBanner) engine::Guard("hide banner", hooks.hideBanner);
         return;
     }

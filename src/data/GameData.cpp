@@ -1,5 +1,7 @@
 #include "data/GameData.h"
 
+#include <ctime>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -78,11 +80,15 @@ void GameData::SetSaved(bool value) {
     Prefs().SetInt(ConstClass::Saved, ToInverted(value));
 }
 
+std::string GameData::LocalTimeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return std::to_string(int64_t(now));
+    return std::to_string(int64_t(timegm(&local)));
+}
+
 std::string GameData::LastTime() {
-    if (!lastTime) {
-        auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-        lastTime = Prefs().GetString(ConstClass::LastTime, std::to_string(now.count()));
-    }
+    if (!lastTime) lastTime = Prefs().GetString(ConstClass::LastTime, LocalTimeStamp());
     return *lastTime;
 }
 

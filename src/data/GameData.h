@@ -34,8 +34,11 @@ public:
     // The room panel finished its set-up once ("Saved", inverted flag, default not yet).
     bool Saved();
     void SetSaved(bool value);
-    // Time stamp of the last focus loss ("LastTime", default: now in Unix seconds).
+    // Time stamp of the last focus loss ("LastTime", default: now), as LocalTimeStamp().
     std::string LastTime();
+    // The current local date and time as decimal seconds since 1970-01-01 00:00 of the
+    // local clock (UTC seconds plus the zone's offset).
+    static std::string LocalTimeStamp();
     void SetLastTime(const std::string& value);
     // First game of this install ("FirstPlayGame", inverted flag).
     bool IsFirstGame();

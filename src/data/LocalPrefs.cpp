@@ -172,6 +172,11 @@ int32_t LocalPrefs::GetInt(const std::string& key, int32_t defaultValue) {
         spdlog::warn("LocalPrefs: '{}' does not hold an integer", key);
         return defaultValue;
     }
+    if (v->i < INT32_MIN || v->i > INT32_MAX) {
+        // A 64-bit value cut to 32 bits would be a different number: read the default.
+        spdlog::warn("LocalPrefs: '{}' holds {}, beyond a 32-bit integer", key, v->i);
+        return defaultValue;
+    }
     return static_cast<int32_t>(v->i);
 }
 
@@ -242,7 +247,12 @@ std::vector<int32_t> LocalPrefs::GetIntList(const std::string& key) {
 
 void LocalPrefs::SetList(const std::string& key, int32_t addValue) {
     auto v = Read(key);
-    if (v && v->kind == Value::Kind::Text && !v->s.empty()) {
+    if (v && v->kind != Value::Kind::Text) {
+        // Never overwrite a value of another kind (it may belong to the native side).
+        spdlog::error("LocalPrefs: '{}' does not hold a list; {} is not added", key, addValue);
+        return;
+    }
+    if (v && !v->s.empty()) {
         SetString(key, v->s + "," + std::to_string(addValue));
     } else {
         SetString(key, std::to_string(addValue));

@@ -21,6 +21,11 @@ void WithTab(BigEquipType type, F fn) {
     auto it = tabs.find(type);
     if (it != tabs.end() && it->second) fn(*it->second);
 }
+
+// The event of a paid tab unlock.
+void SendTabItemGet(BigEquipType type) {
+    AnalyticsController::Instance().Send("item_get", EventParams{{"item_type1", 0}, {"item_type3", int(type)}});
+}
 }  // namespace
 
 std::string BigEquipTypeName(BigEquipType type) {
@@ -61,7 +66,9 @@ void DressHorizontalItem::OnClickItem() {
         dressup::PlayRewarded(
                       [type] {
                           CommonData::Instance().GameData().SetUnlockBigTypeList(int(type));
-                          WithTab(type, [](DressHorizontalItem& tab) { tab.Unlock(); });
+                          bool done = false;
+                          WithTab(type, [&](DressHorizontalItem& tab) { tab.Unlock(); done = true; });
+                          if (!done) SendTabItemGet(type);  // the screen went meanwhile
                       },
                       std::string());
     }
@@ -69,7 +76,7 @@ void DressHorizontalItem::OnClickItem() {
 }
 
 void DressHorizontalItem::Unlock() {
-    AnalyticsController::Instance().Send("item_get", EventParams{{"item_type1", 0}, {"item_type3", int(bigEquipType)}});
+    SendTabItemGet(bigEquipType);
     if (auto* view = transform.get()) {
         Helper::SetActive(view->Find("ads"), false);
     }

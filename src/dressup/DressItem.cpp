@@ -21,6 +21,12 @@ void WithItem(int id, F fn) {
     if (!DressData::HasInstance()) return;
     if (auto* item = DressData::Instance().Item(id)) fn(*item);
 }
+
+// The event of a paid item unlock.
+void SendItemGet(int id, BigEquipType type) {
+    AnalyticsController::Instance().Send(
+        "item_get", EventParams{{"item_type1", 0}, {"item_id", id}, {"item_type2", float(int(type))}});
+}
 }  // namespace
 
 DressItem::DressItem(engine::Node& view, const DressJsonObject& record) : transform(&view), m_table(record) {
@@ -54,10 +60,15 @@ void DressItem::OnClickItem() {
                   [id] {
                       bool done = false;
                       WithItem(id, [&](DressItem& item) { item.CallBack(); done = true; });
-                      // The screen went while the video played: the unlock still counts.
+                      // The screen went while the video played: the unlock, its event
+                      // and the counter still count; there is no screen for the window.
                       if (!done) {
                           spdlog::info("dress: item {} unlocked after its view went", id);
                           CommonData::Instance().GameData().SetDressItem(id);
+                          const auto* row = CommonData::Instance().DressTableData().find(id);
+                          SendItemGet(id, row ? row->BigEquipTypeID : BigEquipType{});
+                          auto& counters = EventTempData::Instance();
+                          counters.SetSingleUnlockNum(counters.SingleUnlockNum() + 1);
                       }
                   },
                   std::string());
@@ -66,9 +77,7 @@ void DressItem::OnClickItem() {
 void DressItem::CallBack() {
     SetAdsItem(false);
     CommonData::Instance().GameData().SetDressItem(m_table.ID);
-    AnalyticsController::Instance().Send(
-        "item_get", EventParams{{"item_type1", 0}, {"item_id", int(m_table.ID)},
-                                {"item_type2", float(int(m_table.BigEquipTypeID))}});
+    SendItemGet(int(m_table.ID), m_table.BigEquipTypeID);
     dressup::OpenPanel("AdsCongratulaPanel",
                   std::vector<std::any>{m_table.BigEquipTypeID, int(m_table.ID), 0});
     auto& counters = EventTempData::Instance();

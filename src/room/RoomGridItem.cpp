@@ -10,6 +10,16 @@
 #include "room/RoomLinks.h"
 #include "services/AnalyticsController.h"
 
+namespace {
+// The event of a paid room item unlock.
+void SendItemGet(RoomMoveType category) {
+    AnalyticsController::Instance().Send(
+        "item_get", EventParams{{"item_type1", 1},
+                                {"item_id", static_cast<float>(static_cast<int>(category))},
+                                {"item_type2", RoomMoveTypeName(category)}});
+}
+}  // namespace
+
 RoomGridItem::RoomGridItem(engine::Node* node, const RoomJsonObject& row) : transform(node), m_table(row) {
     if (!node) return;
     image = node->GetComponent<engine::Image>();
@@ -50,9 +60,11 @@ void RoomGridItem::OnClickItem() {
         RoomItemMgr::Instance().OnClickRoomItem(*this);
         return;
     }
-    // The entry may be gone when the reward arrives (panel closed): then only the unlock is kept.
+    // The entry may be gone when the reward arrives (panel closed): the unlock, its event and
+    // the counter still count; there is no screen for the reward window.
     int id = m_table.ID;
-    CallLink(Links().playRewarded, "playRewarded", std::function<void()>([id] {
+    RoomMoveType category = m_table.categoryId;
+    CallLink(Links().playRewarded, "playRewarded", std::function<void()>([id, category] {
         if (RoomData::HasInstance()) {
             auto& all = RoomData::Instance().RoomAllGridItem;
             if (auto it = all.find(id); it != all.end() && it->second->transform) {
@@ -61,6 +73,9 @@ void RoomGridItem::OnClickItem() {
             }
         }
         CommonData::Instance().GameData().SetRoomItem(id);
+        auto& counters = EventTempData::Instance();
+        counters.SetSingleUnlockNum(counters.SingleUnlockNum() + 1);
+        SendItemGet(category);
     }));
 }
 
@@ -70,8 +85,5 @@ void RoomGridItem::CallBack() {
     CallLink(Links().openReward, "openReward", m_table.categoryId, m_table.ID);
     auto& counters = EventTempData::Instance();
     counters.SetSingleUnlockNum(counters.SingleUnlockNum() + 1);
-    AnalyticsController::Instance().Send(
-        "item_get", EventParams{{"item_type1", 1},
-                                {"item_id", static_cast<float>(static_cast<int>(m_table.categoryId))},
-                                {"item_type2", RoomMoveTypeName(m_table.categoryId)}});
+    SendItemGet(m_table.categoryId);
 }

@@ -24,6 +24,11 @@ bool TabLocked(RoomMoveType type) {
     auto unlocked = CommonData::Instance().GameData().GetUnlockBgBigTypeList();
     return std::find(unlocked.begin(), unlocked.end(), static_cast<int>(type)) == unlocked.end();
 }
+
+// The event of a paid tab unlock.
+void SendTabItemGet(RoomMoveType type) {
+    AnalyticsController::Instance().Send("item_get", EventParams{{"item_type1", 1}, {"item_type3", static_cast<int>(type)}});
+}
 }  // namespace
 
 RoomHorizontalItem::RoomHorizontalItem(engine::Node* node, RoomMoveType type) : bigEquipType(type), mtans(node) {
@@ -56,7 +61,9 @@ void RoomHorizontalItem::OnClickItem() {
         RoomMoveType type = bigEquipType;
         CallLink(Links().playRewarded, "playRewarded", std::function<void()>([alive, type] {
             if (!alive || !RoomData::HasInstance()) {
+                // The screen went meanwhile: the unlock and its event still count.
                 CommonData::Instance().GameData().SetUnlockBg(static_cast<int>(type));
+                SendTabItemGet(type);
                 return;
             }
             if (auto* tab = RoomData::Instance().Horizontal(type)) tab->Unlocked();
@@ -66,7 +73,7 @@ void RoomHorizontalItem::OnClickItem() {
 }
 
 void RoomHorizontalItem::Unlocked() {
-    AnalyticsController::Instance().Send("item_get", EventParams{{"item_type1", 1}, {"item_type3", static_cast<int>(bigEquipType)}});
+    SendTabItemGet(bigEquipType);
     CommonData::Instance().GameData().SetUnlockBg(static_cast<int>(bigEquipType));
     if (auto* node = mtans.get()) Helper::SetActive(node->Find("ads"), false);
     Ads_CallBack();

@@ -3,6 +3,7 @@
 // singletons, and the main scene when a test asks for it.
 #include <gtest/gtest.h>
 
+#include "support/recording_analytics.h"
 #include "support/reset_singletons.h"
 #include "support/scene_input.h"
 
@@ -49,27 +50,6 @@ public:
 
 private:
     std::string path_;
-};
-
-// Records analytics events instead of sending them.
-class RecordingAnalytics : public IAnalytics {
-public:
-    struct Event {
-        std::string id;
-        EventParams params;
-    };
-    void InitAnalytics() override {}
-    void SetProperty(const std::string&, const std::string&) override {}
-    void OnNewEvent(const std::string& id) override { events->push_back({id, {}}); }
-    void OnNewEvent(const std::string& id, const EventParams& dic) override { events->push_back({id, dic}); }
-    void OnNewEvent(const std::string& id, const std::string& key, const EventValue& value) override {
-        events->push_back({id, {{key, value}}});
-    }
-    void SendRunTime() override {}
-    std::string GetOnlineParamsByKey(const std::string&) override { return {}; }
-    void SetAfSource(const std::string&) override {}
-    void SetChannelAB(const std::string&) override {}
-    std::shared_ptr<std::vector<Event>> events = std::make_shared<std::vector<Event>>();
 };
 
 inline void ResetGameSingletons() {

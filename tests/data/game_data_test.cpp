@@ -1,5 +1,9 @@
 #include "data/GameData.h"
 
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +14,14 @@
 using ::testing::ElementsAre;
 
 namespace {
+
+namespace text_check {
+// The whole text is one decimal integer.
+bool ParseWhole(const std::string& text, int64_t& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+}  // namespace text_check
 
 using GameDataTest = DataWorld;
 
@@ -41,6 +53,24 @@ TEST_F(GameDataTest, FreshInstallDefaultsAndTheirStoredForm) {
     EXPECT_EQ(prefs().GetInt("Saved", -1), 1);
     EXPECT_EQ(prefs().GetInt("FirstPlayGame", -1), 0);
     EXPECT_EQ(prefs().GetString("LastTime", ""), game().LastTime());
+}
+
+// "LastTime" holds the local date and time: in a zone eight hours east of UTC the stamp is
+// eight hours past the UTC seconds (guards the local clock in LocalTimeStamp and the default).
+TEST_F(GameDataTest, LastTimeIsTheLocalDateAndTime) {
+    const char* old = std::getenv("TZ");
+    std::string saved = old ? old : "";
+    setenv("TZ", "UTC-8", 1);
+    tzset();
+    int64_t utc = int64_t(std::time(nullptr));
+    std::string stamp = game().LastTime();
+    if (old) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+    int64_t local = 0;
+    ASSERT_TRUE(text_check::ParseWhole(stamp, local)) << stamp;
+    EXPECT_NEAR(double(local - utc), 8 * 3600.0, 2.0);
+    EXPECT_EQ(prefs().GetString("LastTime", ""), stamp);
 }
 
 TEST_F(GameDataTest, InvertedFlagsPersistAcrossRestart) {

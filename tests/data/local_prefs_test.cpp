@@ -1,5 +1,7 @@
 #include "data/LocalPrefs.h"
 
+#include <sqlite3.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -105,6 +107,27 @@ TEST_F(LocalPrefsTest, DeleteAndKindMismatch) {
     EXPECT_FALSE(prefs().HasKey("LastTime"));
     EXPECT_EQ(prefs().GetInt("LastTime", 8), 8);
     EXPECT_TRUE(prefs().HasKey("LastTime"));
+}
+
+// Guards the range check of GetInt and the kind check of SetList: a stored 64-bit integer is
+// not cut to another number, and appending to a key that holds an integer leaves it alone.
+TEST_F(LocalPrefsTest, WideIntegersAndListsOnIntegersAreNotMangled) {
+    LocalPrefs::Reset();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() + "/prefs.sqlite3").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs (key, value) VALUES ('Wide', 4294967301)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ReopenPrefs();
+    EXPECT_EQ(prefs().GetInt("Wide", 7), 7);  // not 5
+    prefs().SetInt("DressItem", 12);
+    prefs().SetList("DressItem", 30);
+    EXPECT_EQ(prefs().GetInt("DressItem", 0), 12);
+    prefs().SetList("RoomItem", 30);
+    prefs().SetList("RoomItem", 31);
+    EXPECT_THAT(prefs().GetIntList("RoomItem"), ElementsAre(30, 31));
 }
 
 }  // namespace

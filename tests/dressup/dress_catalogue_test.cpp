@@ -1,6 +1,9 @@
 // The click rule, the clear items, the video locks of items and tabs and their persistence.
+#include "support/recording_analytics.h"
 #include "support/scene_input.h"
 #include <algorithm>
+
+#include <gmock/gmock.h>
 
 #include "dress_fixture.h"
 #include "dressup/DressHorizontalItem.h"
@@ -119,6 +122,31 @@ TEST_F(CatalogueTest, VideoLockedItemIsFreedOnlyByAPaidVideoAndStaysFreeAfterARe
     Item(205)->OnClickItem();
     Frames(1);
     EXPECT_EQ(Worn(BigEquipType::FrontHair, 2), Item(205));
+}
+
+// Guards the gone-screen branch of the item and tab rewards: a video that pays after the
+// dress screen went still stores the unlock, sends "item_get" and counts a single unlock.
+TEST_F(CatalogueTest, RewardPaidAfterTheScreenWentStillCountsAndIsReported) {
+    auto events = InstallRecordingAnalytics();
+    ads_->later = true;
+    Item(205)->OnClickItem();
+    auto itemReward = std::move(ads_->held);
+    DressData::Instance().DressHorizontal().at(BigEquipType::FaceDress)->OnClickItem();
+    auto tabReward = std::move(ads_->held);
+    ASSERT_TRUE(itemReward && tabReward);
+    DressData::Reset();
+    events->clear();
+    itemReward();
+    tabReward();
+    auto& game = CommonData::Instance().GameData();
+    EXPECT_THAT(game.GetDressItem(), ::testing::Contains(205));
+    EXPECT_THAT(game.GetUnlockBigTypeList(), ::testing::Contains(int(BigEquipType::FaceDress)));
+    EXPECT_EQ(EventTempData::Instance().SingleUnlockNum(), 1);
+    ASSERT_EQ(events->size(), 2u);
+    EXPECT_EQ((*events)[0].id, "item_get");
+    EXPECT_EQ((*events)[0].params, (EventParams{{"item_type1", 0}, {"item_id", 205}, {"item_type2", float(int(BigEquipType::FrontHair))}}));
+    EXPECT_EQ((*events)[1].id, "item_get");
+    EXPECT_EQ((*events)[1].params, (EventParams{{"item_type1", 0}, {"item_type3", int(BigEquipType::FaceDress)}}));
 }
 
 TEST_F(CatalogueTest, LockedTabOpensAfterAPaidVideoAndStaysOpen) {

@@ -32,11 +32,14 @@
 class FakeAds : public IAds {
 public:
     bool pays = true;
+    bool later = false;           // keep the payout in `held` until the test pays it
+    std::function<void()> held;
     int rewardedAsked = 0;
     void InitAds() override {}
     bool PlayStimulateAds(std::function<void()> callBack, const std::string&) override {
         ++rewardedAsked;
-        if (pays && callBack) callBack();
+        if (pays && later) held = std::move(callBack);
+        else if (pays && callBack) callBack();
         return pays;
     }
     void PlayInsertAds(std::function<void()>, const std::string&, const std::string&) override {}

@@ -1,4 +1,7 @@
 // The room catalogue: lists, tabs, entries, their video locks and what a tap does.
+#include <gmock/gmock.h>
+
+#include "support/recording_analytics.h"
 #include "support/scene_input.h"
 #include <fstream>
 
@@ -99,6 +102,31 @@ TEST_F(RoomWorld, LockedTabOpensOnlyAfterAPaidVideoAndStaysOpenAfterARestart) {
     again->OnClickItem();
     EXPECT_EQ(videos, 2) << "no second video once unlocked";
     EXPECT_EQ(RoomData::Instance().currentOpenGroup, RoomMoveType::Word);
+}
+
+// Guards the gone-screen branch of the entry and tab rewards: a video that pays after the
+// room closed still stores the unlock, sends "item_get" and counts a single unlock.
+TEST_F(RoomWorld, RewardPaidAfterTheRoomClosedStillCountsAndIsReported) {
+    OpenRoom();
+    auto events = InstallRecordingAnalytics();
+    videosLater = true;
+    RoomData::Instance().RoomAllGridItem.at(20006)->OnClickItem();
+    RoomData::Instance().Horizontal(RoomMoveType::Word)->OnClickItem();
+    ASSERT_EQ(heldRewards.size(), 2u);
+    CloseRoom();
+    events->clear();
+    for (auto& reward : heldRewards) reward();
+    auto& game = CommonData::Instance().GameData();
+    EXPECT_THAT(game.GetRoomItem(), ::testing::Contains(20006));
+    EXPECT_THAT(game.GetUnlockBgBigTypeList(), ::testing::Contains(int(RoomMoveType::Word)));
+    EXPECT_EQ(EventTempData::Instance().SingleUnlockNum(), 1);
+    EXPECT_TRUE(rewards.empty()) << "no reward window without its screen";
+    ASSERT_EQ(events->size(), 2u);
+    EXPECT_EQ((*events)[0].id, "item_get");
+    EXPECT_EQ((*events)[0].params, (EventParams{{"item_type1", 1}, {"item_id", float(int(RoomMoveType::Bg))},
+                                                {"item_type2", RoomMoveTypeName(RoomMoveType::Bg)}}));
+    EXPECT_EQ((*events)[1].id, "item_get");
+    EXPECT_EQ((*events)[1].params, (EventParams{{"item_type1", 1}, {"item_type3", int(RoomMoveType::Word)}}));
 }
 
 TEST_F(RoomWorld, LockedEntryKeepsItsBadgeUntilItsVideoPaidOnce) {

@@ -74,7 +74,8 @@ protected:
         auto& l = Links();
         l.playRewarded = [this](std::function<void()> reward) {
             ++videos;
-            if (videosPay) reward();
+            if (videosPay && videosLater) heldRewards.push_back(std::move(reward));
+            else if (videosPay) reward();
         };
         l.playInsert = [this] { ++inserts; };
         l.playViolationInsert = [this](const std::string& label) { insertLabels.push_back(label); };
@@ -155,6 +156,8 @@ protected:
     engine::Node* layer = nullptr;
     RoomPanel* panel = nullptr;
     bool videosPay = true;
+    bool videosLater = false;  // payouts wait in heldRewards until the test pays them
+    std::vector<std::function<void()>> heldRewards;
     int videos = 0, inserts = 0, rates = 0;
     std::vector<std::string> insertLabels;
     std::vector<std::pair<int, int>> dressOpens, rewards;
