@@ -8,18 +8,45 @@
 #include "core/ToastTip.h"
 #include "engine/Graphic.h"
 #include "engine/SceneDump.h"
+#include "engine/ViewTemplate.h"
+
+#include <functional>
 
 namespace {
 
 class ScreensTest : public StartupWorld {
 protected:
-    // Every image under `path` that names a picture actually has one.
-    void ExpectPicturesLoaded(const std::string& path) {
+    // Every image under `path` that names a picture in its view template (`view`), or is
+    // listed in `filled` (pictures set by code), holds that picture with its pixels; the
+    // others are plain panels with a visible colour.
+    void ExpectPicturesLoaded(const std::string& path, const std::string& view, std::vector<std::string> filled = {}) {
         engine::Node* n = Find(path);
         ASSERT_NE(n, nullptr) << path;
+        engine::ViewTemplatePtr tmpl = world->templates().Load(view);
+        ASSERT_TRUE(tmpl) << view;
+        std::vector<std::string> named = filled;
+        std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node,
+                                                                                  const std::string& at) {
+            for (const auto& c : node.value("components", nlohmann::json::array()))
+                if (c.value("type", "") == "Image" && !c.value("sprite", "").empty()) named.push_back(at);
+            for (const auto& child : node.value("children", nlohmann::json::array()))
+                walk(child, (at.empty() ? "" : at + "/") + child.value("name", ""));
+        };
+        walk(tmpl->root, "");
+        ASSERT_FALSE(named.empty()) << view << " names no picture";
+        for (const auto& rel : named) {
+            engine::Node* at = rel.empty() ? n : n->Find(rel);
+            ASSERT_NE(at, nullptr) << rel;
+            auto* image = at->GetComponent<engine::Image>();
+            ASSERT_NE(image, nullptr) << rel;
+            EXPECT_TRUE(image->sprite && image->sprite->Surface()) << path << "/" << rel << " has no picture";
+        }
         std::vector<engine::Image*> images;
         n->GetComponentsInChildren(images);
-        for (auto* image : images) EXPECT_TRUE(image->sprite || image->color.a > 0) << image->GetNode().Path();
+        for (auto* image : images) {
+            if (image->sprite) EXPECT_TRUE(image->sprite->Surface()) << image->GetNode().Path() << " was unloaded";
+            else EXPECT_GT(image->color.a, 0) << image->GetNode().Path();
+        }
     }
 };
 
@@ -44,7 +71,7 @@ TEST_F(ScreensTest, TitleScreenInBothLanguagesAndShapes) {
         Frames(8);
         EXPECT_TRUE(engine::IsVisible(*Find("CanvasRoot/Canvas/StartPanel/BG/Start")));
         EXPECT_TRUE(engine::IsVisible(*Find(std::string("CanvasRoot/Canvas/StartPanel/BG/") + c.layout)));
-        ExpectPicturesLoaded("CanvasRoot/Canvas/StartPanel");
+        ExpectPicturesLoaded("CanvasRoot/Canvas/StartPanel", "Panel/StartPanel");
         Shot(c.name);
     }
 }
@@ -57,7 +84,7 @@ TEST_F(ScreensTest, LoadingToastDebugAndCrossPromotion) {
     auto& panels = PanelController::Instance();
     panels.Open<LoadingPanel>({0.6f});
     Wait(0.5f);
-    ExpectPicturesLoaded("CanvasRoot/CanvasTips/LoadingPanel");
+    ExpectPicturesLoaded("CanvasRoot/CanvasTips/LoadingPanel", "Panel/LoadingPanel", {"BG"});
     Shot("loading");
     panels.Close("LoadingPanel");
 

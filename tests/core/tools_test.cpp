@@ -75,6 +75,12 @@ TEST_F(ToolsTest, CreateLinkUnderlinesAndMakesTheTextClickable) {
     EXPECT_EQ(copy->text, "________");
     EXPECT_FALSE(copy->raycastTarget);
     EXPECT_NEAR(line->Size().y, 45.f, 1e-3);  // the parent's height less 15
+    // Stretched over the parent with its top edge 15 units lower: the bottoms meet.
+    engine::Rect outer = node->ScreenRect(), inner = line->ScreenRect();
+    EXPECT_NEAR(inner.y, outer.y + 15, 1e-3);
+    EXPECT_NEAR(inner.y + inner.h, outer.y + outer.h, 1e-3);
+    EXPECT_NEAR(inner.x, outer.x, 1e-3);
+    EXPECT_NEAR(inner.w, outer.w, 1e-3);
     auto* button = node->GetComponent<engine::Button>();
     ASSERT_NE(button, nullptr);
     button->Click();

@@ -119,11 +119,16 @@ TEST_F(DressPanelTest, ThreeFreeRandomOutfitsThenTheVideoRefillsWithoutDressing)
     auto* panel = Open({DressOpenType::Create});
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->freeTimes, 3);
+    std::vector<int> previous = DressRole::_instance->WornIds();
     for (int i = 0; i < 3; ++i) {
         world_->routines().Start(this, DressPanel::RandomDress());
         Seconds(0.1f);
         auto ids = DressRole::_instance->WornIds();
         EXPECT_EQ(std::count(ids.begin(), ids.end(), 101), 1) << "the body stays";
+        // The drawn outfit is put on: hair and clothes besides the body, new each time.
+        EXPECT_GE(ids.size(), 4u) << "outfit " << i << " was not put on";
+        EXPECT_NE(ids, previous) << "outfit " << i << " is the one before";
+        previous = ids;
         bool skirt = false, dress = false;
         for (int id : ids) {
             skirt |= id / 100 == 10;

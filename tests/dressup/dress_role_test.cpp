@@ -118,6 +118,39 @@ TEST_F(RoleTest, AnimatedItemStepsThroughItsFramesThenPauses) {
     for (const auto& name : view->frameStrArr) EXPECT_TRUE(shown.count(name)) << name;
 }
 
+// Guards the pass count and the pause of the frame routine: loop_Sum passes of every
+// frame, tim_frames apart, then tim_Delay seconds on the last picture, then again.
+TEST_F(RoleTest, AnimatedItemRunsItsPassesThenHoldsForTheDelay) {
+    const auto* record = CommonData::Instance().DressTableData().find(1506);
+    ASSERT_TRUE(record && record->loop_Sum == 2 && record->tim_Delay > 1.f);
+    RoleItem* view = role_->CreateItem(1506);
+    std::vector<std::pair<double, std::string>> samples;  // game time, picture shown
+    for (int i = 0; i < 60 * 8; ++i) {
+        Frames(1);
+        samples.push_back({world_->time().time, view->image->SpriteName()});
+    }
+    const auto& frames = view->frameStrArr;
+    const int len = int(frames.size());
+    ASSERT_GE(len, 3);
+    auto nameAt = [&](double t) {
+        for (const auto& [at, name] : samples)
+            if (at >= t) return name;
+        return std::string("(past the end)");
+    };
+    double t1 = -1;  // when the second picture first shows
+    for (const auto& [at, name] : samples)
+        if (name == frames[1]) { t1 = at; break; }
+    ASSERT_GE(t1, 0);
+    const double step = record->tim_frames;
+    for (int k = 1; k < 2 * len; ++k)
+        EXPECT_EQ(nameAt(t1 + (k - 1) * step + step / 2), frames[k % len]) << "slot " << k;
+    const double pauseFrom = t1 + (2 * len - 1) * step;
+    for (double d : {0.2, 0.35, 0.5, 0.8, 1.2})
+        EXPECT_EQ(nameAt(pauseFrom + d), frames[len - 1]) << "still paused " << d << " s in";
+    const double cycle = 2 * len * step + record->tim_Delay;
+    EXPECT_EQ(nameAt(t1 + cycle + step / 2), frames[1]) << "the next cycle starts after the pause";
+}
+
 TEST_F(RoleTest, SaveWritesWornIdsInLayerOrderWithHairColour) {
     role_->CreateItem(1102);  // dress, layer 9
     role_->CreateItem(402);   // eye, layer 12

@@ -69,14 +69,25 @@ TEST_F(SelectDataTest, FirstRowOfEachCategoryNeverEntersItsPool) {
 TEST_F(SelectDataTest, RandomOutfitsFollowAPlanAndHoldOnlyWearableItems) {
     FullTable();
     std::set<size_t> sizes;
+    // Each plan in category order: which of trousers (9), skirt (10) and dress (11) it wears.
+    const std::vector<int> planA{2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 15, 16, 17, 18};
+    const std::vector<int> planB{2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 15, 16, 17, 18};
+    const std::vector<int> planC{2, 3, 4, 5, 6, 11, 12, 13, 15, 16, 17, 18};
+    int a = 0, b = 0, c = 0;
     for (int i = 0; i < 300; ++i) {
         auto ids = SelectData::Instance().GetAllRandomDressId();
         std::set<int> categories;
+        std::vector<int> order;
         for (int id : ids) {
             int category = id / 100;
             categories.insert(category);
+            order.push_back(category);
             EXPECT_EQ(id % 100, 2) << "only the free, visible item is wearable, got " << id;
         }
+        a += order == planA;
+        b += order == planB;
+        c += order == planC;
+        EXPECT_TRUE(order == planA || order == planB || order == planC) << "outfit " << i << " follows no plan";
         EXPECT_FALSE(categories.count(1)) << "never a body";
         EXPECT_FALSE(categories.count(14)) << "never a face decoration";
         EXPECT_FALSE(categories.count(11) && (categories.count(10) || categories.count(9)))
@@ -86,6 +97,11 @@ TEST_F(SelectDataTest, RandomOutfitsFollowAPlanAndHoldOnlyWearableItems) {
     }
     // Plans A/B have 14 categories, plan C 12: both kinds come up.
     EXPECT_EQ(sizes, (std::set<size_t>{12, 14}));
+    // C about half of the time, A and B a quarter each (300 draws: far from the bounds).
+    EXPECT_GT(a, 40);
+    EXPECT_GT(b, 40);
+    EXPECT_GT(c, 100);
+    EXPECT_GT(a + b, 100);
 }
 
 TEST_F(SelectDataTest, ItemUnlockedDuringTheRunCanBeDrawnAtOnce) {
