@@ -152,3 +152,38 @@ TEST_F(Dispatch, WheelReachesScrollHandler) {
     w->Step(1 / 60.f);
     EXPECT_EQ(log, (std::vector<std::string>{"list:scroll"}));
 }
+
+// Keys a focused component would take; a press logged by the probe's own handler.
+class KeyProbe : public Component {
+public:
+    explicit KeyProbe(std::vector<std::string>& log) : log_(log) {}
+    void OnKey(const std::string& name) override { log_.push_back("field:" + name); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TEST_F(Dispatch, WatchersHearEveryPressBeforeItsHandlerAndOnlyTheKeysNoFieldHas) {
+    Node& button = Box(canvas, "Button", {100, 100}, {300, 100});
+    button.AddComponent<Probe>(log, "button", Component::kDown | Component::kUp | Component::kClick);
+    const int id = w->events().AddWatcher({[&] { log.push_back("watch:press"); },
+                                           [&](const std::string& key) { log.push_back("watch:" + key); }});
+    Tap(*w, Screen(*w, {130, 130}));
+    EXPECT_EQ(log, (std::vector<std::string>{"watch:press", "button:down", "button:up", "button:click"}));
+
+    log.clear();
+    w->PushInput({InputEvent::Kind::Key, {}, {}, "ctrl+z"});
+    w->Step(1.f / 60);
+    auto* field = canvas.AddComponent<KeyProbe>(log);
+    w->events().SetFocus(field);
+    w->PushInput({InputEvent::Kind::Key, {}, {}, "ctrl+z"});
+    w->Step(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"watch:ctrl+z", "field:ctrl+z"})) << "the focused field keeps its keys";
+
+    log.clear();
+    w->events().SetFocus(nullptr);
+    w->events().RemoveWatcher(id);
+    w->PushInput({InputEvent::Kind::Key, {}, {}, "ctrl+z"});
+    Tap(*w, Screen(*w, {130, 130}));
+    EXPECT_EQ(log, (std::vector<std::string>{"button:down", "button:up", "button:click"}));
+}
