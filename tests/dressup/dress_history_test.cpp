@@ -352,12 +352,14 @@ TEST_F(LockTest, AKeptItemLeavesNoRoomForADrawnItemOfItsSlot) {
 
 TEST_F(LockTest, LocksLeaveTheFreeDrawCounterAndTheVideoRefillAlone) {
     Open();
-    ASSERT_TRUE(TapNode(*world_, "CanvasRoot/Canvas/DressPanel/UI/Scroll/Horizontal/Viewport/mask/Content/Tab_FrontHair/Lock",
-                        1.f / 60.f));
-    EXPECT_TRUE(dresslocks::IsLocked(BigEquipType::FrontHair)) << "the tab's lock toggles";
-    auto* lockImage = world_->Find("CanvasRoot/Canvas/DressPanel/UI/Scroll/Horizontal/Viewport/mask/Content/Tab_FrontHair/Lock")
-                          ->GetComponent<engine::Image>();
+    const char* lock = "CanvasRoot/Canvas/DressPanel/UI/Scroll/Horizontal/Viewport/mask/Content/Tab_FrontHair/Lock";
+    auto* lockImage = world_->Find(lock)->GetComponent<engine::Image>();
     ASSERT_TRUE(lockImage->sprite);
+    EXPECT_EQ(lockImage->sprite->Name(), "lock_open");
+    ASSERT_TRUE(TapNode(*world_, lock, 1.f / 60.f));
+    EXPECT_TRUE(dresslocks::IsLocked(BigEquipType::FrontHair)) << "the tab's lock toggles";
+    ASSERT_TRUE(lockImage->sprite);
+    EXPECT_EQ(lockImage->sprite->Name(), "lock") << "and shows it";
     for (int left = 2; left >= 0; --left) {
         Act([&] { Random(); });
         EXPECT_EQ(panel_->freeTimes, left);
