@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/EventCenter.h"
+#include "core/GameLanuch.h"
 #include "core/Helper.h"
 #include "core/LaunchHooks.h"
 #include "core/PanelController.h"
@@ -27,6 +28,16 @@ std::string LangText(int id) {
 std::string ShownAddress(const std::string& url) {
     auto p = url.find("://");
     return p == std::string::npos ? url : url.substr(p + 3);
+}
+
+// A closed panel's view finishes its fade-out on the start-up component, then goes.
+engine::Routine FadeOutAndDrop(std::shared_ptr<platform::IWebView> view) {
+    for (float t = 0; t < H5GamePanel::kFadeSeconds;) {
+        co_await engine::NextFrame{};
+        float dt = engine::World::Current() ? engine::World::Current()->time().deltaTime : 1.f / 60.f;
+        t += dt;
+        view->Pump(dt);
+    }
 }
 
 }  // namespace
@@ -158,5 +169,11 @@ void H5GamePanel::Destroy(PanelBase* panel, const std::string& name) {
 void H5GamePanel::OnDestroy() {
     if (spin_) spin_->Kill();
     spin_ = nullptr;
+    // Closing hid the view with a fade: let it end where the panel cannot.
+    if (m_WebView && !m_WebView->IsActive() && !m_WebView->IsExternal()) {
+        if (GameLanuch* host = GameLanuch::instance; host && !host->destroyed) {
+            host->StartCoroutine(FadeOutAndDrop(std::shared_ptr<platform::IWebView>(std::move(m_WebView))));
+        }
+    }
     m_WebView.reset();
 }

@@ -15,6 +15,9 @@ namespace platform {
 class FakeWebView : public IWebView {
 public:
     explicit FakeWebView(bool log = false) : log_(log) {}
+    ~FakeWebView() override {
+        if (journal) journal->push_back("destroyed");
+    }
 
     void Configure(const WebViewSettings& s) override {
         settings = s;

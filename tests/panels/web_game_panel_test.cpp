@@ -60,6 +60,10 @@ TEST_F(WebGamePanelTest, BackAfterTheMakeUpGameShowsTheGameListAndCloseHidesTheV
     ASSERT_TRUE(Tap(kClose));
     Frames(2);
     EXPECT_TRUE(Journaled("hide 0.40"));
+    // The panel is gone at once; its view ends the fade-out first.
+    EXPECT_FALSE(Journaled("destroyed"));
+    Wait(0.5f);
+    EXPECT_TRUE(Journaled("destroyed"));
     // The panel's own opening, then back and close, as the analytics names them.
     EXPECT_EQ(*uiOpened, (std::vector<std::string>{"H5GamePanel", "LoadingPanel", "return", "close"}));
     EXPECT_FALSE(Find("CanvasRoot/CanvasWindows/H5GamePanel"));
