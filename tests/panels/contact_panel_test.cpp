@@ -102,6 +102,7 @@ TEST_F(ContactPanelTest, WelcomeRulesOverDays) {
     // "Not today" on the 27th: silent for the rest of that day only.
     ContactPanel::SilenceToday(Day(2026, 12, 27));
     EXPECT_EQ(prefs.GetInt(kWelcomeDay, -1), 27);
+    EXPECT_EQ(prefs.GetString(kNotTipDate, ""), "2026-12-27");
     EXPECT_TRUE(ContactPanel::WelcomeSilenced(Day(2026, 12, 27)));
     EXPECT_TRUE(ContactPanel::WelcomeSilenced(Day(2026, 12, 27)));
     // The same day of the next month is another day.
