@@ -1,4 +1,6 @@
 // The room catalogue: lists, tabs, entries, their video locks and what a tap does.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "support/recording_analytics.h"
@@ -90,9 +92,14 @@ TEST_F(RoomWorld, LockedTabOpensOnlyAfterAPaidVideoAndStaysOpenAfterARestart) {
     EXPECT_TRUE(insertLabels.empty());
 
     videosPay = true;
+    auto events = InstallRecordingAnalytics();
     word->OnClickItem();
     EXPECT_EQ(data.currentOpenGroup, RoomMoveType::Word);
     EXPECT_TRUE(GroupHidden(word->mtans->Find("ads")));
+    auto got = std::count_if(events->begin(), events->end(), [](const auto& e) {
+        return e.id == "item_get" && e.params == EventParams{{"item_type1", 1}, {"item_type3", int(RoomMoveType::Word)}};
+    });
+    EXPECT_EQ(got, 1) << "the paid tab sends item_get";
 
     CloseRoom();
     Restart();

@@ -4,6 +4,8 @@
 #include "engine/Button.h"
 #include "engine/InputField.h"
 #include "room_world.h"
+#include "support/recording_analytics.h"
+#include "support/scene_input.h"
 
 namespace {
 struct Snapshot {
@@ -114,4 +116,44 @@ TEST_F(RoomWorld, RatePromptOnlyOnTheFirstOpeningEver) {
 TEST(BookCountdown, WholeSecondsAsMinutesAndSeconds) {
     struct { float seconds; const char* text; } cases[] = {{307.9f, "05:07"}, {7500, "125:00"}, {9.5f, "00:09"}, {-2, "00:00"}};
     for (auto c : cases) EXPECT_EQ(BookCountdownText(c.seconds), c.text) << c.seconds;
+}
+
+// Guards the confirmation's texts (question, No, Yes: not swapped), the music-off mark
+// following the switch, the banner hidden on close and "item_use" for every saved item.
+TEST_F(FurnishedRoom, TextsMusicMarkBannerAndSavedItemEvents) {
+    auto& lang = CommonData::Instance().LanguageData;
+    for (auto [id, text] : {std::pair{10015, "Clear?"}, std::pair{10018, "Yes"}, std::pair{10019, "No"}}) {
+        LanguageJsonObject row;
+        row.ID = id;
+        row.text = text;
+        lang.insert_or_assign(id, row);
+    }
+    int bannerHides = 0;
+    Links().hideBanner = [&] { ++bannerHides; };
+    Furnish();
+    auto text = [&](const char* path) { return panel->panelTransform->Find(path)->GetComponent<engine::Text>()->text; };
+    EXPECT_EQ(text("UI/DeleteTip/bg/Text"), "Clear?");
+    EXPECT_EQ(text("UI/DeleteTip/bg/No/Text"), "No");
+    EXPECT_EQ(text("UI/DeleteTip/bg/Yes/Text"), "Yes");
+
+    const bool on = CommonData::Instance().GameData().MusicSwitch();
+    EXPECT_TRUE(ShownByGroup(panel->MusicDis.get(), !on));
+    panel->SetBGSwitch();
+    EXPECT_TRUE(ShownByGroup(panel->MusicDis.get(), on));
+    panel->SetBGSwitch();
+    EXPECT_TRUE(ShownByGroup(panel->MusicDis.get(), !on));
+
+    auto events = InstallRecordingAnalytics();
+    CloseRoom();
+    EXPECT_EQ(bannerHides, 1);
+    std::vector<std::pair<int, int>> used;  // (kind, id) of every "item_use"
+    for (const auto& e : *events) {
+        if (e.id != "item_use") continue;
+        ASSERT_EQ(e.params.size(), 3u);
+        EXPECT_EQ(std::get<int>(e.params[0].second), 1);
+        used.push_back({std::get<int>(e.params[2].second), std::get<int>(e.params[1].second)});
+    }
+    std::vector<std::pair<int, int>> expected;
+    for (const auto& s : before) expected.push_back({static_cast<int>(s.type), s.id});
+    EXPECT_EQ(used, expected);
 }

@@ -56,9 +56,13 @@ TEST_F(ScreenshotWorld, SavesAnRgbPngOfTheScreenShowingTheRoomWithoutControls) {
     Step();
     std::string shared;
     Links().share = [&](const std::string& path, const std::string&, const std::string&) { shared = path; };
+    std::vector<bool> touchSwitches;  // off for the capture, back on after it
+    Links().setTouchEffect = [&](bool on) { touchSwitches.push_back(on); touchEffect = on; };
     Capture("ScreenPanel/UI/Share");
 
     ASSERT_FALSE(panel->scrPathName.empty());
+    EXPECT_EQ(touchSwitches, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(GroupHidden(panel->flash.get())) << "the flash goes once the picture is taken";
     EXPECT_EQ(shared, panel->scrPathName);
     EXPECT_EQ(scanned, std::vector<std::string>{panel->scrPathName});
     EXPECT_EQ(toasts, std::vector<int>{10035});
