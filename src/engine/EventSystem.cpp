@@ -103,8 +103,8 @@ void EventSystem::Handle(const InputEvent& e) {
                 break;
             }
             // A copy: a watcher may add or remove watchers.
-            for (auto [id, w] : std::vector(watchers_))
-                if (w.key) Guard("key watcher", [&] { w.key(e.text); });
+            for (const auto& entry : std::vector(watchers_))
+                if (const auto& w = entry.second; w.key) Guard("key watcher", [&] { w.key(e.text); });
             break;
     }
 }
@@ -131,8 +131,9 @@ void EventSystem::Prepare(Vec2 p, Node* hit) {
 
 void EventSystem::Down(Vec2 p) {
     if (held_) Up(last_);  // a lost release: finish the old gesture first
-    for (auto [id, w] : std::vector(watchers_))
-        if (w.press) Guard("press watcher", [&] { w.press(); });
+    // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
+    for (const auto& entry : std::vector(watchers_))
+        if (const auto& w = entry.second; w.press) Guard("press watcher", [&] { w.press(); });
     Node* hit = RaycastTop(p);
     held_ = true;
     last_ = p;

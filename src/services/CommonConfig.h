@@ -52,6 +52,9 @@ public:
 
     // A request is on the wire.
     bool Fetching() const { return http_.Busy(); }
+    // What the fetch does with a finished request; public so the fuzz target can feed it
+    // replies without a server.
+    void OnResponse(const platform::HttpResponse& response);
 
     std::string baseUrl;       // scheme and host followed by kPath
     std::string url;           // baseUrl for this project; empty until Start
@@ -66,7 +69,6 @@ public:
 private:
     // Takes one attempt from the counter and sends a request, or gives up.
     void NextAttempt();
-    void OnResponse(const platform::HttpResponse& response);
     // Parses a response text and stores this build's entries.
     void Parse(const std::string& text);
     // The row "<version>_<suffix>", when present and not empty.
