@@ -222,6 +222,14 @@ TEST_F(BookEntries, OnlyAnAirDropPanelAnnouncesItsClosing) {
     }
 }
 
+TEST_F(BookEntries, CloseButtonClearsTheFirstTimeFlag) {
+    Launch();
+    ASSERT_TRUE(EventTempData::Instance().Event_IsFirstClickCloseBookBtn());
+    ASSERT_TRUE(OpenBooks({BookPanel::kFromRoom}));
+    ASSERT_TRUE(Tap(std::string(kBookPanel) + "/BG/Close"));
+    EXPECT_FALSE(EventTempData::Instance().Event_IsFirstClickCloseBookBtn());
+}
+
 TEST_F(BookEntries, MembersOfAnOwnedSuitShowTheirWearButton) {
     // Suit 2 holds books 6 and 7.
     Launch({{ConstClass::ShopSuit, "2"}});
