@@ -87,7 +87,8 @@ std::vector<int32_t> ParseIds(const std::string& text, const char* what) {
 
 namespace {
 const std::string& PackText(const BookJsonObject& book, int n) {
-    return n == 1 ? book.UnlockPack1 : n == 2 ? book.UnlockPack2 : book.UnlockPack3;
+    static const std::string none;
+    return n == 1 ? book.UnlockPack1 : n == 2 ? book.UnlockPack2 : n == 3 ? book.UnlockPack3 : none;
 }
 bool Contains(const std::vector<int32_t>& list, int32_t id) { return std::find(list.begin(), list.end(), id) != list.end(); }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/EventCenter.h"
+#include "core/ToastTip.h"
 #include "dressup/DressData.h"
 #include "dressup/DressOpenType.h"
 #include "dressup/DressPanel.h"
@@ -91,6 +92,8 @@ TEST_F(BookEntries, EndOfCountdownShowsTheReadyFaceAndCollectsForFree) {
 
     ASSERT_TRUE(TapEntry(1, "ToTime"));
     EXPECT_TRUE(ads->labels.empty()) << "a ready pack needs no video";
+    EXPECT_TRUE(PanelController::Instance().Get<ToastTip>() || PanelController::Instance().IsSettingUp(ToastTip::kName))
+        << "the collect is announced";
     EXPECT_TRUE(Has(Game().GetDressItem(), 1106));
     EXPECT_TRUE(Has(Game().GetDressItem(), 1206));
     EXPECT_FALSE(Game().IsReceiveBook);
