@@ -6,10 +6,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <vector>
 
 namespace {
+
+int g_writeFault = 0;
 
 std::string Errno(const char* step, const std::string& path) { return std::string(step) + " " + path + ": " + std::strerror(errno); }
 
@@ -34,6 +39,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
         return false;
     };
     fchmod(fd, 0644);
+    if (g_writeFault != 0) {
+        errno = g_writeFault;
+        return fail("write", tmp);
+    }
     const char* p = contents.data();
     size_t left = contents.size();
     while (left > 0) {
@@ -65,4 +74,39 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
         close(dir);
     }
     return true;
+}
+
+void SetAtomicWriteFault(int err) { g_writeFault = err; }
+
+bool KeepAsBackup(const std::string& path, const std::string& backup, std::string& error) {
+    // The file is complete and on disk already: a second name for it costs no copy.
+    std::string tmp = backup + kTempFileMarker + "link" + std::to_string(getpid());
+    unlink(tmp.c_str());
+    if (link(path.c_str(), tmp.c_str()) == 0) {
+        if (rename(tmp.c_str(), backup.c_str()) == 0) return true;
+        error = Errno("rename", backup);
+        unlink(tmp.c_str());
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = Errno("read", path);
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return WriteFileAtomically(backup, ss.str(), error);
+}
+
+std::string SetFileAside(const std::string& path, const char* marker) {
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string aside = path + marker + stamp;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(aside, ec); ++n) aside = path + marker + stamp + "-" + std::to_string(n);
+    if (rename(path.c_str(), aside.c_str()) != 0) return {};
+    return aside;
 }

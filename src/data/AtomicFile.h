@@ -11,3 +11,16 @@ inline constexpr const char* kTempFileMarker = ".tmp-";
 // Writes `contents` to `path`; false with `error` set when any step failed (the target is
 // then untouched and no temporary file stays behind).
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error);
+
+// Marker inside the names of unreadable saves set aside ("RoomSave_0.data.unreadable-…").
+inline constexpr const char* kSetAsideMarker = ".unreadable-";
+
+// Test hook standing in for a full disk: while not 0, every write fails with this errno.
+void SetAtomicWriteFault(int err);
+
+// Makes `backup` the file `path` is now (a hard link, or a copy where links are not
+// possible), replacing an older backup atomically; false with `error` on failure.
+bool KeepAsBackup(const std::string& path, const std::string& backup, std::string& error);
+
+// Renames `path` to `path` + marker + a UTC time stamp; the new name, or empty on failure.
+std::string SetFileAside(const std::string& path, const char* marker);

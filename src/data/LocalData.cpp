@@ -1,5 +1,7 @@
 #include "data/LocalData.h"
 
+#include <cmath>
+
 void LocalRoleData::Write(nlohmann::json& j) const {
     LocalData::Write(j);
     j["BodyColor"] = BodyColor;
@@ -16,10 +18,15 @@ void LocalRoleData::Read(const RecordReader& r) {
     r.IntList("roleData", roleData);
 }
 
+namespace {
+// JSON has no infinity: it would be written as null, and the whole room refused next time.
+float Finite(float v) { return std::isfinite(v) ? v : 0.f; }
+}  // namespace
+
 void LocalRoomDataItem::Write(nlohmann::json& j) const {
     LocalData::Write(j);
-    j["posX"] = posX;
-    j["posY"] = posY;
+    j["posX"] = Finite(posX);
+    j["posY"] = Finite(posY);
     j["type"] = static_cast<int32_t>(type);
     j["ID"] = ID;
     j["Text"] = Text;
@@ -58,4 +65,14 @@ void LocalRoomData::Read(const RecordReader& r) {
         item.Read(RecordReader(e));
         localRoomDataItems.push_back(std::move(item));
     }
+}
+
+void LocalDressDraft::Write(nlohmann::json& j) const {
+    LocalRoleData::Write(j);
+    j["editSlot"] = editSlot;
+}
+
+void LocalDressDraft::Read(const RecordReader& r) {
+    LocalRoleData::Read(r);
+    r.Int("editSlot", editSlot);
 }

@@ -53,3 +53,14 @@ struct LocalRoomData : LocalData {
     void Write(nlohmann::json& j) const;
     void Read(const RecordReader& r);
 };
+
+// The character on the dress panel, kept while it is being dressed so that a crash or a
+// closed window does not cost it. Not a save slot: one file, "DressDraft_0.data".
+struct LocalDressDraft : LocalRoleData {
+    static constexpr const char* kRecordType = "DressDraft";
+    static constexpr const char* kFile = "DressDraft_0.data";
+    static constexpr const char* kStem = "DressDraft_";
+    int32_t editSlot = 0;  // the save being edited; 0 for a new character
+    void Write(nlohmann::json& j) const;
+    void Read(const RecordReader& r);
+};

@@ -1,6 +1,8 @@
 #include "data/LocalDataManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,31 +30,20 @@ std::optional<std::string> LocalDataManager::Resolve(const std::string& pathName
     return full.string();
 }
 
-bool LocalDataManager::WriteRecord(const std::string& pathName, const std::string& text) {
-    std::string error;
-    auto path = Resolve(pathName, error);
-    if (!path || !WriteFileAtomically(*path, text, error)) {
-        spdlog::error("Write:{}", error);
-        return false;
-    }
-    return true;
-}
-
-std::optional<nlohmann::json> LocalDataManager::ReadRecord(const std::string& pathName, const char* recordType) {
-    std::string error;
-    auto path = Resolve(pathName, error);
-    if (!path) {
-        spdlog::warn("Read: {}", error);
-        return std::nullopt;
-    }
-    std::ifstream in(*path, std::ios::binary);
+namespace {
+// The file's JSON when it reads as a record of `recordType`; nothing otherwise.
+std::optional<nlohmann::json> ParseRecordFile(const std::string& path, const char* recordType, bool& present,
+                                              const std::string& pathName) {
+    std::ifstream in(path, std::ios::binary);
+    present = static_cast<bool>(in);
     if (!in) return std::nullopt;  // no save yet: normal
     // A file larger than any save the game writes is refused before it is read.
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
-    if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxRecordBytes) {
-        spdlog::warn("Read: {} is larger than {} bytes, not a save record", pathName, kMaxRecordBytes);
+    if (size < 0 || static_cast<std::uintmax_t>(size) > LocalDataManager::kMaxRecordBytes) {
+        if (!pathName.empty())
+            spdlog::warn("Read: {} is larger than {} bytes, not a save record", pathName, LocalDataManager::kMaxRecordBytes);
         return std::nullopt;
     }
     std::string text(static_cast<size_t>(size), '\0');
@@ -61,15 +52,58 @@ std::optional<nlohmann::json> LocalDataManager::ReadRecord(const std::string& pa
     std::string parseError;
     nlohmann::json j = engine::ParseJsonBounded(text, &parseError);
     if (j.is_discarded() || !j.is_object()) {
-        spdlog::warn("Read: {} is not a save record{}", pathName, parseError.empty() ? "" : " (" + parseError + ")");
+        if (!pathName.empty())
+            spdlog::warn("Read: {} is not a save record{}", pathName, parseError.empty() ? "" : " (" + parseError + ")");
         return std::nullopt;
     }
-    auto tag = j.find(kTypeKey);
+    auto tag = j.find(LocalDataManager::kTypeKey);
     if (tag == j.end() || !tag->is_string() || tag->get<std::string>() != recordType) {
-        spdlog::warn("Read: {} does not hold a {}", pathName, recordType);
+        if (!pathName.empty()) spdlog::warn("Read: {} does not hold a {}", pathName, recordType);
         return std::nullopt;
     }
     return j;
+}
+}  // namespace
+
+bool LocalDataManager::WriteRecord(const std::string& pathName, const std::string& text,
+                                   const std::function<bool(const nlohmann::json&)>& readable, const char* recordType) {
+    std::string error;
+    auto path = Resolve(pathName, error);
+    if (!path) {
+        spdlog::error("Write:{}", error);
+        return false;
+    }
+    bool present = false;
+    auto old = ParseRecordFile(*path, recordType, present, "");
+    if (old && readable(*old)) {
+        // The version being replaced is the last good one; a failure here costs no save.
+        if (!KeepAsBackup(*path, *path + kBackup, error)) spdlog::warn("Write: no last good copy of {}: {}", pathName, error);
+    } else if (present) {
+        std::string aside = SetFileAside(*path, kSetAsideMarker);
+        if (aside.empty()) {
+            // Writing over it would lose whatever the player had in it.
+            spdlog::error("Write:{} is unreadable and could not be set aside; not replaced", pathName);
+            return false;
+        }
+        spdlog::warn("Write: {} was unreadable; kept as {}", pathName, aside);
+    }
+    if (!WriteFileAtomically(*path, text, error)) {
+        spdlog::error("Write:{}", error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<nlohmann::json> LocalDataManager::ReadRecord(const std::string& pathName, const char* recordType,
+                                                           bool& present) {
+    present = false;
+    std::string error;
+    auto path = Resolve(pathName, error);
+    if (!path) {
+        spdlog::warn("Read: {}", error);
+        return std::nullopt;
+    }
+    return ParseRecordFile(*path, recordType, present, pathName);
 }
 
 bool LocalDataManager::EnsureFolder(const std::string& pathName) {
@@ -90,10 +124,13 @@ std::vector<std::string> LocalDataManager::ListFolder(const std::string& pathNam
     auto path = Resolve(pathName, error);
     if (!path) return names;
     std::error_code ec;
+    const std::string backup = kBackup;
     for (fs::directory_iterator it(*path, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        // A temporary file left by an interrupted save is not a record of its own.
-        if (it->is_regular_file(ec) && name.find(kTempFileMarker) == std::string::npos) names.push_back(name);
+        // Temporary files, last good copies and set-aside files are not records of their own.
+        bool side = name.find(kTempFileMarker) != std::string::npos || name.find(kSetAsideMarker) != std::string::npos ||
+                    (name.size() > backup.size() && name.compare(name.size() - backup.size(), backup.size(), backup) == 0);
+        if (it->is_regular_file(ec) && !side) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -102,6 +139,51 @@ std::vector<std::string> LocalDataManager::ListFolder(const std::string& pathNam
 bool LocalDataManager::DeleteFile(const std::string& pathName) {
     std::string error;
     auto path = Resolve(pathName, error);
+    if (!path) return false;
     std::error_code ec;
-    return path && fs::remove(*path, ec);
+    bool removed = fs::remove(*path, ec);
+    fs::remove(*path + kBackup, ec);
+    // Temporary files of its interrupted writes would otherwise live on.
+    fs::path full(*path);
+    const std::string name = full.filename().string();
+    const std::string temp = name + kTempFileMarker, backupTemp = name + kBackup + kTempFileMarker;
+    for (fs::directory_iterator it(full.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string other = it->path().filename().string();
+        if (other.rfind(temp, 0) == 0 || other.rfind(backupTemp, 0) == 0) fs::remove(it->path(), ec);
+    }
+    return removed;
+}
+
+int LocalDataManager::HighestSlot(const std::string& folder, const std::string& prefix) {
+    std::string error;
+    auto path = Resolve(folder, error);
+    if (!path) return 0;
+    int highest = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(*path, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const char* b = name.data() + prefix.size();
+        const char* e = name.data() + name.size();
+        int slot = 0;
+        auto [p, err] = std::from_chars(b, e, slot);
+        if (err != std::errc() || p == b || std::string_view(p, size_t(e - p)).rfind(".data", 0) != 0) continue;
+        highest = std::max(highest, slot);
+    }
+    return highest;
+}
+
+bool LocalDataManager::HoldsSaves() {
+    std::string error;
+    auto room = Resolve("RoomSave_0.data", error);
+    std::error_code ec;
+    if (room && (fs::exists(*room, ec) || fs::exists(*room + kBackup, ec))) return true;
+    return HighestSlot("BodyDir", "BodySave_") > 0;
+}
+
+bool LocalDataManager::Exists(const std::string& pathName) {
+    std::string error;
+    auto path = Resolve(pathName, error);
+    std::error_code ec;
+    return path && fs::exists(*path, ec);
 }

@@ -2,11 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include <spdlog/spdlog.h>
+
+#include "data/AtomicFile.h"
 
 namespace {
 
@@ -58,31 +62,117 @@ bool LocalPrefs::Open(const std::string& dataDir) {
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
         spdlog::error("LocalPrefs: cannot create {}: {}", dataDir, ec.message());
+        state_ = PrefsState::Unwritable;
         return false;
     }
-    return OpenFile((std::filesystem::path(dataDir) / kFileName).string());
+    const std::string path = (std::filesystem::path(dataDir) / kFileName).string();
+    setAsidePath_.clear();
+    int rc = OpenFile(path, false);
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_CANTOPEN) {
+        // Not a store we can use (random bytes, cut short, a folder in its place): keep it
+        // for whoever wants to look, and start afresh so that progress is stored again.
+        bool isFile = std::filesystem::is_regular_file(path, ec);
+        if (rc == SQLITE_CANTOPEN && isFile) {
+            // A file we may not write to: a read-only data dir. Play with what is there.
+            if (OpenFile(path, true) == SQLITE_OK) {
+                state_ = PrefsState::ReadOnly;
+                spdlog::warn("LocalPrefs: {} can only be read; progress of this run will not be stored", path);
+                return true;
+            }
+        }
+        if (std::filesystem::exists(path, ec) && SetAside(path)) rc = OpenFile(path, false);
+    } else if (rc == SQLITE_READONLY) {
+        if (OpenFile(path, true) == SQLITE_OK) {
+            state_ = PrefsState::ReadOnly;
+            spdlog::warn("LocalPrefs: {} can only be read; progress of this run will not be stored", path);
+            return true;
+        }
+    }
+    if (rc != SQLITE_OK) {
+        OpenMemory();
+        state_ = PrefsState::Unwritable;
+        spdlog::error("LocalPrefs: no store in {}; progress of this run will not be stored", dataDir);
+        return false;
+    }
+    state_ = setAsidePath_.empty() ? PrefsState::Ok : PrefsState::SetAside;
+    return true;
 }
 
-bool LocalPrefs::OpenFile(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        spdlog::error("LocalPrefs: cannot open {}: {}", path, db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
+bool LocalPrefs::SetAside(const std::string& path) {
+    std::string aside = SetFileAside(path, ".damaged-");
+    if (aside.empty()) {
+        spdlog::error("LocalPrefs: {} is unreadable and cannot be moved aside: {}", path, std::strerror(errno));
         return false;
     }
-    sqlite3_busy_timeout(db, 2000);
+    // The journal files belong to the damaged store, not to the fresh one.
+    std::error_code ec;
+    for (const char* side : {"-wal", "-shm"}) {
+        if (std::filesystem::exists(path + side, ec)) std::filesystem::rename(path + side, aside + side, ec);
+    }
+    setAsidePath_ = aside;
+    spdlog::error("LocalPrefs: {} was unreadable; kept as {}, starting a fresh store", path, aside);
+    return true;
+}
+
+int LocalPrefs::OpenFile(const std::string& path, bool readOnly) {
+    sqlite3* db = nullptr;
+    // A read-only data dir cannot hold the journal's side files: read the file as it is.
+    const std::string name = readOnly ? "file:" + path + "?immutable=1" : path;
+    const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        spdlog::error("LocalPrefs: cannot open {}: {}", path, db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+    }
+    sqlite3_busy_timeout(db, kBusyMillis);
+    auto step = [&](const char* sql) {
+        rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        return rc == SQLITE_OK;
+    };
+    // The whole file is checked once: a damaged page found later would cost a write.
+    bool ok = true;
+    std::string check;
+    {
+        Statement st(db, "PRAGMA quick_check");
+        if (!st) {
+            rc = sqlite3_errcode(db);
+            ok = false;
+        } else {
+            int r = sqlite3_step(st.stmt);
+            if (r == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 0));
+                check = text ? text : "";
+                if (check != "ok") {
+                    rc = SQLITE_CORRUPT;
+                    ok = false;
+                }
+            } else {
+                rc = r;
+                ok = false;
+            }
+        }
+    }
     // WAL with synchronous=FULL: a committed write survives a crash or power loss.
     // No declared column type, so each value keeps the kind it was stored with.
-    if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=FULL") ||
-        !Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)")) {
-        spdlog::error("LocalPrefs: cannot prepare {}: {}", path, sqlite3_errmsg(db));
+    if (ok && !readOnly)
+        ok = step("PRAGMA journal_mode=WAL") && step("PRAGMA synchronous=FULL") &&
+             step("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)");
+    if (ok && readOnly) {
+        Statement st(db, "SELECT 1 FROM prefs LIMIT 1");
+        ok = static_cast<bool>(st);
+        if (!ok) rc = sqlite3_errcode(db);
+    }
+    if (!ok) {
+        spdlog::error("LocalPrefs: cannot prepare {}: {}{}", path, check.empty() ? sqlite3_errmsg(db) : check,
+                      readOnly ? " (read-only)" : "");
         sqlite3_close(db);
-        return false;
+        return rc == SQLITE_OK ? SQLITE_ERROR : rc;
     }
     Close();
     db_ = db;
-    persistent_ = true;
-    return true;
+    persistent_ = !readOnly;
+    return SQLITE_OK;
 }
 
 void LocalPrefs::LogError(const char* what, const std::string& key) const {
@@ -90,15 +180,23 @@ void LocalPrefs::LogError(const char* what, const std::string& key) const {
 }
 
 std::optional<LocalPrefs::Value> LocalPrefs::Read(const std::string& key) {
+    readFailed_ = false;
+    // A value still waiting for the store is the current one.
+    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
+        if (it->first == key) return it->second;
     Statement st(db_, "SELECT value FROM prefs WHERE key = ?1");
     if (!st) {
+        readFailed_ = true;
         LogError("read", key);
         return std::nullopt;
     }
     sqlite3_bind_text(st.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(st.stmt);
     if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) LogError("read", key);
+        if (rc != SQLITE_DONE) {
+            readFailed_ = true;
+            LogError("read", key);
+        }
         return std::nullopt;
     }
     Value v = Value::Text({});
@@ -120,13 +218,27 @@ std::optional<LocalPrefs::Value> LocalPrefs::Read(const std::string& key) {
 }
 
 void LocalPrefs::Write(const std::string& key, const Value& value) {
+    if (state_ == PrefsState::ReadOnly) return;  // said once at Open
     if (!persistent_ && !warnedMemory_) {
         warnedMemory_ = true;
         spdlog::warn("LocalPrefs: no data dir open, preferences live in memory for this run");
     }
+    // Keep the order of writes: a newer value never lands before an older waiting one.
+    if (!pending_.empty()) RetryPending();
+    int rc = pending_.empty() ? TryWrite(key, value) : SQLITE_BUSY;
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_FULL) {
+        for (auto it = pending_.begin(); it != pending_.end();)
+            it = it->first == key ? pending_.erase(it) : it + 1;
+        pending_.emplace_back(key, value);
+        spdlog::warn("LocalPrefs: the store refused '{}' ({}); it will be written later", key, sqlite3_errstr(rc));
+    }
+}
+
+int LocalPrefs::TryWrite(const std::string& key, const Value& value) {
     if (!Exec(db_, "BEGIN IMMEDIATE")) {
+        int rc = sqlite3_errcode(db_);
         LogError("write", key);
-        return;
+        return rc;
     }
     Statement st(db_,
                  "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
@@ -144,8 +256,20 @@ void LocalPrefs::Write(const std::string& key, const Value& value) {
         ok = sqlite3_step(st.stmt) == SQLITE_DONE;
     }
     if (!ok || !Exec(db_, "COMMIT")) {
+        int rc = sqlite3_errcode(db_);
         LogError("write", key);
         Exec(db_, "ROLLBACK");
+        return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+    }
+    return SQLITE_OK;
+}
+
+void LocalPrefs::RetryPending() {
+    while (!pending_.empty()) {
+        int rc = TryWrite(pending_.front().first, pending_.front().second);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_FULL) return;
+        if (rc == SQLITE_OK) spdlog::info("LocalPrefs: '{}' written after waiting", pending_.front().first);
+        pending_.erase(pending_.begin());
     }
 }
 
@@ -164,7 +288,8 @@ void LocalPrefs::SetBool(const std::string& key, bool state) { SetInt(key, state
 int32_t LocalPrefs::GetInt(const std::string& key, int32_t defaultValue) {
     auto v = Read(key);
     if (!v) {
-        SetInt(key, defaultValue);
+        // A read that failed (a locked store) says nothing about the key: write no default.
+        if (!readFailed_) SetInt(key, defaultValue);
         return defaultValue;
     }
     if (v->kind != Value::Kind::Int) {
@@ -183,7 +308,8 @@ int32_t LocalPrefs::GetInt(const std::string& key, int32_t defaultValue) {
 float LocalPrefs::GetFloat(const std::string& key, float defaultValue) {
     auto v = Read(key);
     if (!v) {
-        SetFloat(key, defaultValue);
+        // A read that failed (a locked store) says nothing about the key: write no default.
+        if (!readFailed_) SetFloat(key, defaultValue);
         return defaultValue;
     }
     if (v->kind == Value::Kind::Float) return static_cast<float>(v->f);
@@ -195,7 +321,8 @@ float LocalPrefs::GetFloat(const std::string& key, float defaultValue) {
 std::string LocalPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     auto v = Read(key);
     if (!v) {
-        SetString(key, defaultValue);
+        // A read that failed (a locked store) says nothing about the key: write no default.
+        if (!readFailed_) SetString(key, defaultValue);
         return defaultValue;
     }
     if (v->kind != Value::Kind::Text) {
@@ -208,7 +335,8 @@ std::string LocalPrefs::GetString(const std::string& key, const std::string& def
 int64_t LocalPrefs::GetBigInt(const std::string& key, int64_t defaultValue) {
     auto v = Read(key);
     if (!v) {
-        SetBigInt(key, defaultValue);
+        // A read that failed (a locked store) says nothing about the key: write no default.
+        if (!readFailed_) SetBigInt(key, defaultValue);
         return defaultValue;
     }
     int64_t parsed = 0;
@@ -227,7 +355,10 @@ std::vector<int32_t> LocalPrefs::GetIntList(const std::string& key) {
     std::vector<int32_t> list;
     auto v = Read(key);
     if (!v) return list;
-    if (v->kind != Value::Kind::Text) throw PrefsError("'" + key + "' does not hold a list");
+    if (v->kind != Value::Kind::Text) {
+        spdlog::warn("LocalPrefs: '{}' does not hold a list; read as empty", key);
+        return list;
+    }
     std::string_view text = v->s;
     if (text.empty()) return list;  // an emptied list, not a list holding one bad piece
     size_t start = 0;
@@ -235,10 +366,12 @@ std::vector<int32_t> LocalPrefs::GetIntList(const std::string& key) {
         size_t end = text.find(',', start);
         std::string_view piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         int64_t n = 0;
-        if (!ParseInt64(piece, n) || n < INT32_MIN || n > INT32_MAX) {
-            throw PrefsError("'" + key + "': '" + std::string(piece) + "' is not an integer");
+        // One bad piece must not cost the rest of the list (nor the screen reading it).
+        if (ParseInt64(piece, n) && n >= INT32_MIN && n <= INT32_MAX) {
+            list.push_back(static_cast<int32_t>(n));
+        } else {
+            spdlog::warn("LocalPrefs: '{}': piece '{}' is not an integer, skipped", key, std::string(piece));
         }
-        list.push_back(static_cast<int32_t>(n));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -262,6 +395,8 @@ void LocalPrefs::SetList(const std::string& key, int32_t addValue) {
 bool LocalPrefs::HasKey(const std::string& key) { return Read(key).has_value(); }
 
 void LocalPrefs::Delete(const std::string& key) {
+    for (auto it = pending_.begin(); it != pending_.end();) it = it->first == key ? pending_.erase(it) : it + 1;
+    if (state_ == PrefsState::ReadOnly) return;
     Statement st(db_, "DELETE FROM prefs WHERE key = ?1");
     if (!st) {
         LogError("delete", key);

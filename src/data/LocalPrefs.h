@@ -12,10 +12,19 @@
 
 struct sqlite3;
 
-// A stored value that cannot be read as asked (a list piece that is not an integer).
+// A stored value that cannot be read as asked.
 class PrefsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// What became of the store file at the last Open.
+enum class PrefsState {
+    Memory,      // no file open: nothing survives the run
+    Ok,          // the file opened and passed its check
+    SetAside,    // the file was unreadable: renamed aside, a fresh store started
+    ReadOnly,    // the file can be read but not written (read-only data dir)
+    Unwritable,  // no store could be made in the data dir (disk full, no permission)
 };
 
 class LocalPrefs : public SingleTon<LocalPrefs> {
@@ -33,7 +42,19 @@ public:
     LocalPrefs& operator=(const LocalPrefs&) = delete;
 
     // Switches to the store in `dataDir`; false (logged, in-memory store kept) on failure.
+    // An unreadable file is renamed aside (never deleted) and a fresh store started.
     bool Open(const std::string& dataDir);
+    // What the last Open found; the start-up tells the player about anything but Ok.
+    PrefsState State() const { return state_; }
+    // Where the unreadable store went (State() == SetAside).
+    const std::string& SetAsidePath() const { return setAsidePath_; }
+    // Writes a locked store refused, still waiting to be written.
+    size_t PendingWrites() const { return pending_.size(); }
+    // Tries the waiting writes again (called about once a second by the main loop).
+    void RetryPending();
+    // Milliseconds a write waits for a store another process holds: short, as the main
+    // loop must not freeze; a refused write waits in PendingWrites().
+    static constexpr int kBusyMillis = 40;
 
     void SetInt(const std::string& key, int32_t value);
     void SetFloat(const std::string& key, float value);
@@ -54,7 +75,8 @@ public:
     // True when the stored integer is 1; a missing key yields `state` and writes nothing.
     bool GetBool(const std::string& key, bool state);
 
-    // The comma list under `key` (empty when missing); a bad piece raises PrefsError.
+    // The comma list under `key` (empty when missing); a piece that is not an integer is
+    // skipped with a log line naming the key and the piece.
     std::vector<int32_t> GetIntList(const std::string& key);
     // Appends `addValue` to the comma list under `key`.
     void SetList(const std::string& key, int32_t addValue);
@@ -76,7 +98,12 @@ private:
     };
     std::optional<Value> Read(const std::string& key);
     void Write(const std::string& key, const Value& value);
-    bool OpenFile(const std::string& path);
+    // One write transaction; the SQLite result code.
+    int TryWrite(const std::string& key, const Value& value);
+    // Opens `path`: 0 on success, else the SQLite code of the failing step.
+    int OpenFile(const std::string& path, bool readOnly);
+    // Renames a damaged store (and its journal files) aside; false when it could not go.
+    bool SetAside(const std::string& path);
     void OpenMemory();
     void Close();
     // Logs a failed SQLite step with what we were doing.
@@ -85,4 +112,8 @@ private:
     sqlite3* db_ = nullptr;
     bool persistent_ = false;    // a file store is open
     bool warnedMemory_ = false;  // the in-memory warning was written
+    bool readFailed_ = false;    // the last Read failed (not merely found nothing)
+    PrefsState state_ = PrefsState::Memory;
+    std::string setAsidePath_;
+    std::vector<std::pair<std::string, Value>> pending_;  // refused writes, oldest first
 };

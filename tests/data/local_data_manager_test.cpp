@@ -174,7 +174,8 @@ TEST_F(LocalDataManagerTest, InterruptedSaveLeavesTheOldRecord) {
     ASSERT_TRUE(saves().SaveData(Role(1, "new"), "/BodyDir/BodySave_"));
     EXPECT_EQ(saves().ReadData<LocalRoleData>("/BodyDir/BodySave_1.data")->NickName, "new");
     EXPECT_THAT(saves().ListFolder("/BodyDir"), ElementsAre("BodySave_1.data"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(Path("/BodyDir")), fs::directory_iterator()), 1);
+    for (auto& e : fs::directory_iterator(Path("/BodyDir")))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
 TEST_F(LocalDataManagerTest, KilledWhileSavingNeverLeavesACorruptRecord) {

@@ -83,10 +83,12 @@ TEST_F(LocalPrefsTest, ListsAppendInOrderWithDuplicates) {
     EXPECT_THAT(prefs().GetIntList("DressItem"), ElementsAre(12, 12, -3));
 }
 
-TEST_F(LocalPrefsTest, MalformedListRaises) {
+TEST_F(LocalPrefsTest, MalformedListKeepsItsGoodPieces) {
     for (const char* bad : {"12,,15", "12, 15", "12,x", "12,"}) {
         prefs().SetString("ShopSuit", bad);
-        EXPECT_THROW(prefs().GetIntList("ShopSuit"), PrefsError) << bad;
+        auto list = prefs().GetIntList("ShopSuit");
+        ASSERT_FALSE(list.empty()) << bad;
+        EXPECT_EQ(list.front(), 12) << bad;
     }
 }
 

@@ -1,0 +1,366 @@
+// Nothing the player made is lost to a damaged file, a full disk or a locked store: bad
+// files are set aside, every save keeps its last good copy, slots never reuse a file.
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/log_capture.h"
+#include "data/AtomicFile.h"
+#include "data_world.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+// Files in `dir` whose name contains `part`.
+std::vector<std::string> NamesWith(const fs::path& dir, const std::string& part) {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(part) != std::string::npos) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// ---- the preference store ----
+
+class DamagedStore : public ::testing::Test {
+protected:
+    // A store that held a few values, closed.
+    void MakeGoodStore() {
+        LocalPrefs prefs(dir.path());
+        ASSERT_EQ(prefs.State(), PrefsState::Ok);
+        prefs.SetInt("BodySaveSum", 3);
+        prefs.SetString("DressItem", "12,15");
+    }
+    fs::path StorePath() const { return fs::path(dir.path()) / LocalPrefs::kFileName; }
+    TempDir dir;
+};
+
+TEST_F(DamagedStore, UnreadableFileIsSetAsideWithItsBytesAndAFreshStoreIsUsed) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+    };
+    const Case cases[] = {
+        {"random bytes", [](const fs::path& p) {
+             fs::remove(p.string() + "-wal");
+             WriteAll(p, std::string("\x13\x99garbage that is not a store\x01\x02", 32));
+         }},
+        {"cut short", [](const fs::path& p) {
+             // Fold the journal in first, so the file itself holds the pages, then halve it.
+             {
+                 sqlite3* db = nullptr;
+                 sqlite3_open(p.c_str(), &db);
+                 sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+                 sqlite3_close(db);
+             }
+             std::string bytes = ReadAll(p);
+             fs::remove(p.string() + "-wal");
+             fs::remove(p.string() + "-shm");
+             WriteAll(p, bytes.substr(0, 100 + bytes.size() / 2));
+         }},
+        {"flipped bit in the header", [](const fs::path& p) {
+             std::string bytes = ReadAll(p);
+             bytes[3] ^= 0x10;  // "SQLite format 3"
+             WriteAll(p, bytes);
+         }},
+        {"a folder in its place", [](const fs::path& p) {
+             fs::remove(p);
+             fs::remove(p.string() + "-wal");
+             fs::remove(p.string() + "-shm");
+             fs::create_directories(p / "inner");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        MakeGoodStore();
+        c.damage(StorePath());
+        const bool wasFolder = fs::is_directory(StorePath());
+        const std::string damaged = wasFolder ? std::string() : ReadAll(StorePath());
+
+        LogCapture log;
+        LocalPrefs prefs(dir.path());
+        EXPECT_EQ(prefs.State(), PrefsState::SetAside);
+        ASSERT_FALSE(prefs.SetAsidePath().empty());
+        EXPECT_THAT(prefs.SetAsidePath(), ::testing::HasSubstr(".damaged-"));
+        ASSERT_TRUE(fs::exists(prefs.SetAsidePath())) << "set aside, never deleted";
+        if (wasFolder) EXPECT_TRUE(fs::exists(fs::path(prefs.SetAsidePath()) / "inner"));
+        else EXPECT_EQ(ReadAll(prefs.SetAsidePath()), damaged);
+        EXPECT_TRUE(log.Contains(prefs.SetAsidePath())) << "the log names where it went";
+        // The fresh store is a real file: what is written now survives.
+        prefs.SetInt("RoomPos", 40);
+        LocalPrefs again(dir.path());
+        EXPECT_EQ(again.State(), PrefsState::Ok);
+        EXPECT_EQ(again.GetInt("RoomPos", 0), 40);
+    }
+}
+
+TEST_F(DamagedStore, AnEmptyFileIsAnEmptyStoreAndAGoodOneIsLeftAlone) {
+    WriteAll(StorePath(), "");
+    {
+        LocalPrefs prefs(dir.path());
+        EXPECT_EQ(prefs.State(), PrefsState::Ok);
+        prefs.SetInt("BodySaveSum", 2);
+    }
+    LocalPrefs prefs(dir.path());
+    EXPECT_EQ(prefs.State(), PrefsState::Ok);
+    EXPECT_EQ(prefs.GetInt("BodySaveSum", 0), 2);
+    EXPECT_THAT(NamesWith(dir.path(), ".damaged-"), IsEmpty());
+}
+
+TEST_F(DamagedStore, NoStoreInTheDataDirIsSaidAndLeavesNothingBehind) {
+    // A file where the data dir should be: nothing can be created there.
+    const std::string notADir = dir.path() + "/file";
+    WriteAll(notADir, "x");
+    LocalPrefs prefs(notADir);
+    EXPECT_EQ(prefs.State(), PrefsState::Unwritable);
+    EXPECT_EQ(ReadAll(notADir), "x");
+}
+
+TEST_F(DamagedStore, ALockedStoreRefusesQuicklyAndTheWriteLandsLater) {
+    MakeGoodStore();
+    LocalPrefs prefs(dir.path());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(StorePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    prefs.SetInt("BodySaveSum", 4);
+    EXPECT_EQ(prefs.PendingWrites(), 1u);
+    EXPECT_EQ(prefs.GetInt("BodySaveSum", 0), 4) << "the waiting value is the current one";
+    prefs.SetInt("BodySaveSum", 5);  // the same key waits once, with its newest value
+    EXPECT_EQ(prefs.PendingWrites(), 1u);
+    prefs.RetryPending();
+    EXPECT_EQ(prefs.PendingWrites(), 1u) << "still locked";
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    prefs.RetryPending();
+    EXPECT_EQ(prefs.PendingWrites(), 0u);
+    LocalPrefs again(dir.path());
+    EXPECT_EQ(again.GetInt("BodySaveSum", 0), 5);
+}
+
+TEST_F(DamagedStore, ListKeysSkipBadPiecesAndKeepTheRest) {
+    LocalPrefs prefs(dir.path());
+    struct Case {
+        const char* stored;
+        std::vector<int32_t> list;
+    };
+    const Case cases[] = {
+        {"1,x", {1}},       {"5,x,7", {5, 7}},        {"12,,15", {12, 15}}, {"12, 15", {12}},
+        {"12,", {12}},      {"x", {}},                {"99999999999,3", {3}}, {"12,abc", {12}},
+    };
+    for (const auto& c : cases) {
+        prefs.SetString("ShopADSSuit", c.stored);
+        LogCapture log;
+        EXPECT_EQ(prefs.GetIntList("ShopADSSuit"), c.list) << c.stored;
+        EXPECT_TRUE(log.Contains("'ShopADSSuit'")) << "the log names the key: " << c.stored;
+    }
+    prefs.SetInt("UnlockBgBigType", 5);  // not a text at all
+    EXPECT_THAT(prefs.GetIntList("UnlockBgBigType"), IsEmpty());
+    // Appending to a list with a bad piece keeps every good one.
+    prefs.SetString("DressItem", "12,abc");
+    prefs.SetList("DressItem", 40);
+    EXPECT_THAT(prefs.GetIntList("DressItem"), ElementsAre(12, 40));
+}
+
+// A data dir that can be read but not written: by permissions for an ordinary user, by a
+// read-only bind mount for root (who ignores permissions). Skipped where neither works.
+class ReadOnlyDir {
+public:
+    explicit ReadOnlyDir(const std::string& dir) : dir_(dir) {
+        if (geteuid() != 0) {
+            fs::permissions(dir_ / LocalPrefs::kFileName, fs::perms::owner_read | fs::perms::group_read);
+            fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+            ok_ = true;
+            return;
+        }
+        mounted_ = dir_.string() + "-ro";
+        fs::create_directories(mounted_);
+        ok_ = mount(dir_.c_str(), mounted_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        if (ok_ && mount(nullptr, mounted_.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+            umount(mounted_.c_str());
+            ok_ = false;
+        }
+    }
+    ~ReadOnlyDir() {
+        if (geteuid() != 0) {
+            fs::permissions(dir_, fs::perms::owner_all);
+        } else {
+            if (ok_) umount(mounted_.c_str());
+            std::error_code ec;
+            fs::remove(mounted_, ec);
+        }
+    }
+    bool ok() const { return ok_; }
+    // The path the game is given.
+    std::string path() const { return geteuid() != 0 ? dir_.string() : mounted_; }
+
+private:
+    fs::path dir_;
+    std::string mounted_;
+    bool ok_ = false;
+};
+
+TEST_F(DamagedStore, AReadOnlyDataDirIsReadAndNothingIsWritten) {
+    {
+        LocalPrefs prefs(dir.path());
+        prefs.SetInt("BodySaveSum", 3);
+        prefs.SetString("DressItem", "12,15");
+    }  // closed cleanly: the journal is folded in
+    ReadOnlyDir ro(dir.path());
+    if (!ro.ok()) GTEST_SKIP() << "no way to make a read-only dir here";
+    LocalPrefs prefs(ro.path());
+    EXPECT_EQ(prefs.State(), PrefsState::ReadOnly);
+    EXPECT_EQ(prefs.GetInt("BodySaveSum", 0), 3) << "play with what is there";
+    EXPECT_THAT(prefs.GetIntList("DressItem"), ElementsAre(12, 15));
+    prefs.SetInt("BodySaveSum", 4);  // no crash, no write, no retry loop
+    EXPECT_EQ(prefs.PendingWrites(), 0u);
+    EXPECT_THAT(NamesWith(dir.path(), ".damaged-"), IsEmpty()) << "a read-only store is not damaged";
+}
+
+// ---- save files ----
+
+class SaveFiles : public DataWorld {
+protected:
+    LocalDataManager& saves() { return LocalDataManager::Instance(); }
+    fs::path Path(const std::string& rel) { return fs::path(dir.path() + "/" + rel); }
+    static LocalRoomData Room(int bg) {
+        LocalRoomData room;
+        room.BGID = bg;
+        LocalRoomDataItem item;
+        item.ID = 30001;
+        room.localRoomDataItems.push_back(item);
+        return room;
+    }
+    void TearDown() override {
+        SetAtomicWriteFault(0);
+        DataWorld::TearDown();
+    }
+};
+
+TEST_F(SaveFiles, EverySaveKeepsTheLastGoodOneAndAnUnreadableFileIsSetAsideNotOverwritten) {
+    ASSERT_TRUE(saves().SaveData(Room(1), "RoomSave_"));
+    EXPECT_FALSE(fs::exists(Path("RoomSave_0.data.bak"))) << "nothing to keep yet";
+    ASSERT_TRUE(saves().SaveData(Room(2), "RoomSave_"));
+    ASSERT_TRUE(fs::exists(Path("RoomSave_0.data.bak")));
+    EXPECT_THAT(ReadAll(Path("RoomSave_0.data.bak")), ::testing::HasSubstr("\"BGID\":1"));
+
+    // One flipped byte: the reader falls back to the last good copy and says so.
+    std::string bytes = ReadAll(Path("RoomSave_0.data"));
+    bytes[0] = '[';
+    WriteAll(Path("RoomSave_0.data"), bytes);
+    {
+        LogCapture log;
+        auto back = saves().ReadData<LocalRoomData>("RoomSave_0.data");
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->BGID, 1);
+        EXPECT_EQ(saves().LastRead(), LocalDataManager::ReadOutcome::FromBackup);
+        EXPECT_TRUE(log.Contains("last good copy"));
+    }
+
+    // The next save sets the unreadable file aside whole and leaves the good copy alone.
+    ASSERT_TRUE(saves().SaveData(Room(3), "RoomSave_"));
+    auto aside = NamesWith(dir.path(), kSetAsideMarker);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(Path(aside[0])), bytes);
+    EXPECT_THAT(ReadAll(Path("RoomSave_0.data.bak")), ::testing::HasSubstr("\"BGID\":1"));
+    EXPECT_EQ(saves().ReadData<LocalRoomData>("RoomSave_0.data")->BGID, 3);
+    ASSERT_TRUE(saves().SaveData(Room(4), "RoomSave_"));
+    EXPECT_THAT(ReadAll(Path("RoomSave_0.data.bak")), ::testing::HasSubstr("\"BGID\":3"));
+}
+
+TEST_F(SaveFiles, AFileThatIsThereButUnreadableWithoutACopyReadsAsUnreadable) {
+    WriteAll(Path("RoomSave_0.data"), "{ not json");
+    EXPECT_FALSE(saves().ReadData<LocalRoomData>("RoomSave_0.data"));
+    EXPECT_EQ(saves().LastRead(), LocalDataManager::ReadOutcome::Unreadable);
+    EXPECT_FALSE(saves().ReadData<LocalRoomData>("RoomSave_1.data"));
+    EXPECT_EQ(saves().LastRead(), LocalDataManager::ReadOutcome::Missing);
+    // A copy without its main file is a deleted save, not one to bring back.
+    ASSERT_TRUE(saves().SaveData(Room(5), "RoomSave_"));
+    ASSERT_TRUE(saves().SaveData(Room(6), "RoomSave_"));
+    fs::remove(Path("RoomSave_0.data"));
+    EXPECT_FALSE(saves().ReadData<LocalRoomData>("RoomSave_0.data"));
+}
+
+TEST_F(SaveFiles, AFullDiskFailsTheSaveAndLeavesTheOldFileAndNoTemporary) {
+    ASSERT_TRUE(saves().SaveData(Room(1), "RoomSave_"));
+    const std::string before = ReadAll(Path("RoomSave_0.data"));
+    SetAtomicWriteFault(ENOSPC);
+    LogCapture log;
+    EXPECT_FALSE(saves().SaveData(Room(2), "RoomSave_"));
+    EXPECT_TRUE(log.Contains("Write:"));
+    EXPECT_EQ(ReadAll(Path("RoomSave_0.data")), before);
+    EXPECT_THAT(NamesWith(dir.path(), kTempFileMarker), IsEmpty());
+}
+
+TEST_F(SaveFiles, ListingSkipsSideFilesAndSlotsCountThemAll) {
+    ASSERT_TRUE(saves().EnsureFolder("BodyDir"));
+    LocalRoleData role;
+    role.SaveNameID = 2;
+    ASSERT_TRUE(saves().SaveData(role, "BodyDir/BodySave_"));
+    ASSERT_TRUE(saves().SaveData(role, "BodyDir/BodySave_"));  // now with a .bak
+    WriteAll(Path("BodyDir/BodySave_4.data.unreadable-20260101-000000"), "x");
+    WriteAll(Path("BodyDir/BodySave_7.data.tmp-AbC123"), "x");
+    WriteAll(Path("BodyDir/BodySave_9.dat"), "x");
+    WriteAll(Path("BodyDir/BodySave_x.data"), "x");
+    EXPECT_THAT(saves().ListFolder("BodyDir"), ElementsAre("BodySave_2.data", "BodySave_9.dat", "BodySave_x.data"));
+    EXPECT_EQ(saves().HighestSlot("BodyDir", "BodySave_"), 7);
+    EXPECT_TRUE(saves().HoldsSaves());
+}
+
+TEST_F(SaveFiles, DeletingASaveTakesItsCopyAndTemporaryFilesWithIt) {
+    ASSERT_TRUE(saves().EnsureFolder("BodyDir"));
+    LocalRoleData role;
+    role.SaveNameID = 3;
+    ASSERT_TRUE(saves().SaveData(role, "BodyDir/BodySave_"));
+    ASSERT_TRUE(saves().SaveData(role, "BodyDir/BodySave_"));
+    WriteAll(Path("BodyDir/BodySave_3.data.tmp-Zz9999"), "half");
+    WriteAll(Path("BodyDir/BodySave_3.data.bak.tmp-link77"), "half");
+    WriteAll(Path("BodyDir/BodySave_30.data"), "another slot");
+    EXPECT_TRUE(saves().DeleteFile("BodyDir/BodySave_3.data"));
+    EXPECT_THAT(NamesWith(Path("BodyDir"), "BodySave_3."), IsEmpty());
+    EXPECT_TRUE(fs::exists(Path("BodyDir/BodySave_30.data")));
+}
+
+TEST_F(SaveFiles, EmptyDataDirHoldsNoSaves) {
+    EXPECT_FALSE(saves().HoldsSaves());
+    EXPECT_EQ(saves().HighestSlot("BodyDir", "BodySave_"), 0);
+}
+
+TEST_F(SaveFiles, NonFiniteNumbersAreNeverWritten) {
+    LocalRoomData room = Room(1);
+    room.localRoomDataItems[0].posX = std::numeric_limits<float>::infinity();
+    room.localRoomDataItems[0].posY = -std::numeric_limits<float>::infinity();
+    ASSERT_TRUE(saves().SaveData(room, "RoomSave_"));
+    EXPECT_THAT(ReadAll(Path("RoomSave_0.data")), ::testing::Not(::testing::HasSubstr("null")));
+    auto back = saves().ReadData<LocalRoomData>("RoomSave_0.data");
+    ASSERT_TRUE(back) << "the file still reads";
+    EXPECT_EQ(back->localRoomDataItems[0].posX, 0.f);
+}
+
+}  // namespace
