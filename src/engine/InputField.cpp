@@ -41,7 +41,7 @@ void Utf8PopBack(std::string& s) {
 }
 
 void InputField::SetTextWithoutNotify(std::string text) {
-    if (characterLimit > 0) text.resize(Utf8Prefix(text, size_t(characterLimit)));
+    // The limit is for typing: a text set by code (a saved bubble or name) is kept whole.
     text_ = std::move(text);
     UpdateVisuals();
 }

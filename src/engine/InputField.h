@@ -15,7 +15,7 @@ namespace engine {
 class InputField : public Component {
 public:
     const std::string& GetText() const { return text_; }
-    // Replaces the text (cut to the limit) and tells the value-changed listeners.
+    // Replaces the text (whole: the limit is for typing) and tells the value-changed listeners.
     void SetText(std::string text);
     void SetTextWithoutNotify(std::string text);
     bool IsFocused() const { return focused_; }
@@ -29,7 +29,7 @@ public:
     void UpdateVisuals();
 
     bool interactable = true;
-    int characterLimit = 0;  // in characters (code points); 0: no limit
+    int characterLimit = 0;  // typing stops at this many characters (code points); 0: no limit
     Ref<Text> textComponent;  // shows the typed text
     NodeRef placeholder;      // shown while the text is empty
     std::vector<std::function<void(const std::string&)>> onValueChanged;

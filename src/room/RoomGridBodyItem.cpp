@@ -61,5 +61,7 @@ void RoomGridBodyItem::Edit() {
 
 void RoomGridBodyItem::ChangeNickName(const std::string& name) {
     localRoleData.NickName = name;
-    LocalDataManager::Instance().SaveData(localRoleData, "//BodyDir/BodySave_");
+    bool ok = LocalDataManager::Instance().SaveData(localRoleData, "//BodyDir/BodySave_");
+    if (!ok && !nameFailed_) CallLink(Links().toast, "toast", 13007);
+    nameFailed_ = !ok;
 }

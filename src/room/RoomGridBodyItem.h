@@ -17,11 +17,15 @@ public:
     void Delete();
     // Leaves the room to edit the character.
     void Edit();
-    // Stores the new nickname and rewrites the save file at once.
+    // Stores the new nickname and rewrites the save file at once; a failed write is told
+    // to the player (once until a write succeeds again).
     void ChangeNickName(const std::string& name);
 
     engine::NodeRef transform;                // the entry's view
     LocalRoleData localRoleData;              // this entry's copy of the record
     engine::NodeRef CreateTransform;          // child "Player", where the figure is built
     engine::Ref<engine::InputField> inputName;  // child "InputField"
+
+private:
+    bool nameFailed_ = false;  // the last nickname write failed
 };

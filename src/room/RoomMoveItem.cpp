@@ -83,6 +83,9 @@ void RoomMoveItem::RestPos() {
     if (panel && panel->Content) {
         GetNode().SetParentKeepWorld(panel->Content.get());
         GetNode().SetSiblingIndex(Index);
+        // Dropped outside the room: brought back so that it can still be seen and grabbed.
+        auto& r = GetNode().rect();
+        r.anchoredPosition = panel->ClampIntoRoom(r.anchoredPosition);
     }
     if (auto* img = image.get()) img->raycastTarget = true;
     if (auto* ph = Placeholder.get()) ph->raycastTarget = false;

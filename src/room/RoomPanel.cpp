@@ -1,5 +1,8 @@
 #include "room/RoomPanel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <spdlog/spdlog.h>
 
 #include "core/Helper.h"
@@ -160,9 +163,14 @@ engine::Routine RoomPanel::Inited() {
     co_await BuildCharacterList();
     ScreenInit();
 
-    auto saved = LocalDataManager::Instance().ReadData<LocalRoomData>("RoomSave_0.data");
+    auto& files = LocalDataManager::Instance();
+    auto saved = files.ReadData<LocalRoomData>("RoomSave_0.data");
     if (saved) CreateRoom(*saved);
     else SetBGID(bGID);
+    // A damaged room file is set aside by the next save, never lost; the player is told.
+    if (files.LastRead() == LocalDataManager::ReadOutcome::Unreadable) CallLink(Links().toast, "toast", 13003);
+    else if (files.LastRead() == LocalDataManager::ReadOutcome::FromBackup) CallLink(Links().toast, "toast", 13004);
+    restored_ = true;
 
     // Unlock pass: entries whose video was watched on an earlier run.
     auto& locks = RoomData::Instance().RoomAllGridLockItem;
@@ -224,6 +232,8 @@ engine::Routine RoomPanel::BuildCharacterList() {
         co_await engine::EndOfFrame{};
         auto record = files.ReadData<LocalRoleData>("//BodyDir/" + name);
         if (!record || !CreateBodyGridTransform) continue;
+        // The file name is the slot: renaming writes there, whatever number the file holds.
+        if (when > 0 && when <= INT32_MAX) record->SaveNameID = static_cast<int32_t>(when);
         if (auto entry = CreateView("Prefabs/Room/RoomGridBodyItem", CreateBodyGridTransform.get()))
             bodyItems_.push_back(std::make_unique<RoomGridBodyItem>(entry.get(), std::move(*record)));
     }
@@ -275,8 +285,12 @@ void RoomPanel::SetBGID(int id) {
     image->sprite = ItemSprite(std::to_string(id));
 }
 
-void RoomPanel::Save() {
-    if (!Content) return;
+bool RoomPanel::Save() {
+    if (!Content) return false;
+    if (!restored_) {
+        spdlog::info("room: not saved, the saved room is not restored yet");
+        return false;
+    }
     LocalRoomData room = Snapshot();
     auto& analytics = AnalyticsController::Instance();
     for (const auto& item : room.localRoomDataItems) {
@@ -285,7 +299,18 @@ void RoomPanel::Save() {
                                                {"item_id", id},
                                                {"item_type2", static_cast<int>(item.type)}});
     }
-    LocalDataManager::Instance().SaveData(room, "RoomSave_");
+    bool ok = LocalDataManager::Instance().SaveData(room, "RoomSave_");
+    if (!ok && !saveFailed_) CallLink(Links().toast, "toast", 13006);
+    saveFailed_ = !ok;
+    return ok;
+}
+
+engine::Vec2 RoomPanel::ClampIntoRoom(engine::Vec2 p) {
+    if (!std::isfinite(p.x)) p.x = 0;
+    if (!std::isfinite(p.y)) p.y = 0;
+    p.x = std::clamp(p.x, -kRoomHalfWidth, kRoomHalfWidth);
+    p.y = std::clamp(p.y, -kRoomHalfHeight, kRoomHalfHeight);
+    return p;
 }
 
 LocalRoomData RoomPanel::Snapshot() const {
@@ -312,12 +337,29 @@ LocalRoomData RoomPanel::Snapshot() const {
         }
         room.localRoomDataItems.push_back(std::move(item));
     }
+    // Characters whose file could not be read stay in their place in the order.
+    for (auto& [at, item] : kept_) {
+        size_t index = std::min(at, room.localRoomDataItems.size());
+        room.localRoomDataItems.insert(room.localRoomDataItems.begin() + static_cast<std::ptrdiff_t>(index), item);
+    }
     return room;
 }
 
 void RoomPanel::CreateRoom(const LocalRoomData& room) {
     SetBGID(room.BGID);
-    for (auto& item : room.localRoomDataItems) CreateRoomItem(item);
+    kept_.clear();
+    size_t placed = 0;
+    for (auto& item : room.localRoomDataItems) {
+        size_t before = Content ? Content->ChildCount() : 0;
+        CreateRoomItem(item);
+        if (Content && Content->ChildCount() > before) {
+            ++placed;
+        } else if (item.type == RoomMoveType::Body &&
+                   LocalDataManager::Instance().LastRead() == LocalDataManager::ReadOutcome::Unreadable) {
+            spdlog::warn("room: character {} cannot be read; kept in the room file", item.SaveNameID);
+            kept_.emplace_back(placed, item);
+        }
+    }
 }
 
 void RoomPanel::CreateRoomItem(const LocalRoomDataItem& item) {
@@ -327,6 +369,8 @@ void RoomPanel::CreateRoomItem(const LocalRoomDataItem& item) {
             auto record = CreateRoleByData(item.SaveNameID);
             if (!record) return;
             mover = CreateCharacter(*record);
+            // The room names the slot; the number inside the file may differ.
+            if (mover) mover->SaveDataID = item.SaveNameID;
             break;
         }
         case RoomMoveType::Decorate:
@@ -339,7 +383,7 @@ void RoomPanel::CreateRoomItem(const LocalRoomDataItem& item) {
             spdlog::warn("room: saved item of kind {} skipped", static_cast<int>(item.type));
             return;
     }
-    if (mover) mover->GetNode().rect().anchoredPosition = {item.posX, item.posY};
+    if (mover) mover->GetNode().rect().anchoredPosition = ClampIntoRoom({item.posX, item.posY});
 }
 
 std::optional<LocalRoleData> RoomPanel::CreateRoleByData(int id) {

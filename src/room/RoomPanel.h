@@ -77,10 +77,20 @@ public:
     int BGID() const { return bGID; }
     // Sets the background (tiled or drawn once by its row); unknown IDs are ignored.
     void SetBGID(int id);
-    // Writes the room ("RoomSave_0.data"); items being dragged are left out.
-    void Save();
+    // Writes the room ("RoomSave_0.data"); items being dragged are left out. Nothing is
+    // written before the saved room has been restored (it would replace it with less).
+    // False when nothing was written; a failed write tells the player.
+    bool Save();
     // The room on screen as Save writes it, without writing or reporting anything.
     LocalRoomData Snapshot() const;
+    // True once the opening has rebuilt the saved room.
+    bool Restored() const { return restored_; }
+    // `p` moved so that the item's pivot lies inside the room (non-finite numbers to 0).
+    // The room is the 1080 x 1920 design frame less 100 units at each side (the room layer
+    // sits 100 units left of the frame), so a clamped item always shows at least its half
+    // on every screen shape, and no window shape moves what the player placed.
+    static engine::Vec2 ClampIntoRoom(engine::Vec2 p);
+    static constexpr float kRoomHalfWidth = 440, kRoomHalfHeight = 860;
     // Rebuilds the saved room in its order.
     void CreateRoom(const LocalRoomData& localRoomData);
     // Rebuilds one saved item; unknown kinds and missing characters are skipped.
@@ -140,6 +150,11 @@ private:
 
     int bGID = 0;
     bool destroyed_ = false;
+    bool restored_ = false;   // the saved room is on screen: saving may replace it
+    bool saveFailed_ = false; // the last save failed (the player was told)
+    // Saved characters whose file is there but could not be read: kept in the next save
+    // at their place in the order, so a damaged file does not cost the room its doll.
+    std::vector<std::pair<size_t, LocalRoomDataItem>> kept_;
     bool lastCaptureOk_ = false;
     std::vector<std::unique_ptr<RoomGridBodyItem>> bodyItems_;
     std::vector<engine::TweenPtr> slides_;
