@@ -12,10 +12,12 @@
 #include "core/LoaderManager.h"
 #include "core/PanelController.h"
 #include "core/StartPanel.h"
+#include "core/ToastTip.h"
 #include "data/CommonData.h"
 #include "data/EventTempData.h"
 #include "data/LanguageCode.h"
 #include "data/LanguageManager.h"
+#include "data/LocalPrefs.h"
 #include "engine/Canvas.h"
 #include "engine/Guard.h"
 #include "engine/World.h"
@@ -74,10 +76,25 @@ engine::Routine GameLanuch::StartSteps() {
     if (engine::Node* cover = GetNode().Find("Canvas/StartLoading")) cover->Destroy();
     engine::Node* tips = GetNode().Find("CanvasTips");
     if (CommonObject::instance && tips) CommonObject::instance->InsClickPtc(tips);
+    TellStoreState();
     co_await engine::NextFrame{};
 
     // 5: the first launch is over.
     if (EventTempData::Instance().Event_IsFirstGame()) EventTempData::Instance().SetEvent_IsFirstGame(false);
+}
+
+void GameLanuch::TellStoreState() {
+    switch (LocalPrefs::Instance().State()) {
+    case PrefsState::SetAside:
+        PanelController::Instance().Open<ToastTip>({ToastType::LangID, 13001});
+        break;
+    case PrefsState::ReadOnly:
+    case PrefsState::Unwritable:
+        PanelController::Instance().Open<ToastTip>({ToastType::LangID, 13002});
+        break;
+    default:
+        break;
+    }
 }
 
 void GameLanuch::Update() {
@@ -89,6 +106,12 @@ void GameLanuch::Update() {
     engine::Guard("book countdown", [&] { BookCountdown(dt); });
     engine::Guard("interstitial cool-down", [&] { InterstitialCoolDown(dt); });
     if (hooks.servicesUpdate) engine::Guard("services", [&] { hooks.servicesUpdate(dt); });
+    // Writes a busy store refused go in again about once a second, never in a busy loop.
+    retryTimer += dt;
+    if (retryTimer >= 1.f) {
+        retryTimer = 0;
+        if (LocalPrefs::Instance().PendingWrites() > 0) engine::Guard("store retry", [] { LocalPrefs::Instance().RetryPending(); });
+    }
 }
 
 void GameLanuch::BookCountdown(float dt) {

@@ -36,4 +36,7 @@ private:
     void ShowStartCover();
     void InterstitialCoolDown(float dt);
     void BookCountdown(float dt);
+    // Tells the player once when the store was set aside or cannot be written.
+    void TellStoreState();
+    float retryTimer = 0;  // seconds towards the next retry of refused store writes
 };

@@ -13,6 +13,8 @@
 #include "data/EventTempData.h"
 #include "data/LanguageCode.h"
 #include "data/LanguageManager.h"
+#include "data/LocalData.h"
+#include "data/LocalDataManager.h"
 #include "data/LocalPrefs.h"
 #include "engine/Button.h"
 #include "engine/Graphic.h"
@@ -55,6 +57,12 @@ engine::Routine StartPanel::Inited() {
 engine::Routine StartPanel::WaitInit() {
     co_await engine::Seconds{1.f};
     GameData& game = CommonData::Instance().GameData();
+    // Saves on disk make a returning player even when the store was lost or set aside:
+    // a first game would lead to a new character and an empty room over them.
+    if (game.IsFirstGame() && LocalDataManager::Instance().HoldsSaves()) {
+        spdlog::warn("StartPanel: the store says first game, but the data dir holds saves; returning player");
+        game.SetIsFirstGame(false);
+    }
     if (!game.IsFirstGame() && IsFirstOpenStart) {
         if (auto* matrix = ViewComponent<engine::Button>("Matrix/MatrixButton")) matrix->Click();
     }
@@ -62,6 +70,10 @@ engine::Routine StartPanel::WaitInit() {
 
     auto* start = ViewComponent<engine::Button>("BG/Start");
     bool firstGame = game.IsFirstGame();
+    // A first doll still being made when the game went away: back to the dress panel,
+    // which offers to continue it, rather than into an empty room.
+    auto& files = LocalDataManager::Instance();
+    if (!firstGame && !files.HoldsSaves() && files.Exists(LocalDressDraft::kFile)) firstGame = true;
     if (start) start->AddListener([this, firstGame] { OnStart(firstGame); });
     if (firstGame) game.SetIsFirstGame(false);
 }

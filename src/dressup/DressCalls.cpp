@@ -6,6 +6,7 @@
 #include "ads/AdsController.h"
 #include "core/LoaderManager.h"
 #include "core/PanelController.h"
+#include "core/ToastTip.h"
 
 namespace dressup {
 
@@ -39,6 +40,8 @@ void EnterInterstitialScene() { AdScenarioManager::Instance().InterstitialEntryA
 void OpenPanel(const std::string& name, std::vector<std::any> args) {
     PanelController::Instance().OpenByName(name, std::move(args));
 }
+
+void Toast(int textId) { PanelController::Instance().Open<ToastTip>({ToastType::LangID, textId}); }
 
 void ClosePanel(const std::string& name) { PanelController::Instance().Close(name); }
 

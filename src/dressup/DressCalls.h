@@ -24,6 +24,8 @@ void EnterInterstitialScene();
 void OpenPanel(const std::string& name, std::vector<std::any> args = {});
 // Closes a panel by class name.
 void ClosePanel(const std::string& name);
+// Shows the toast of a language text ID.
+void Toast(int textId);
 // Releases picture atlases no longer used (true: also pictures still shown).
 void UnloadAtlas(bool unloadAll);
 

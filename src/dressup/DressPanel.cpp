@@ -1,6 +1,8 @@
 #include "dressup/DressPanel.h"
 
+#include <algorithm>
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
 #include "core/EventCenter.h"
@@ -8,6 +10,7 @@
 #include "core/PanelController.h"
 #include "data/CommonData.h"
 #include "data/EventTempData.h"
+#include "data/LocalDataManager.h"
 #include "data/LocalPrefs.h"
 #include "dressup/BookTimeText.h"
 #include "dressup/ColorPanel.h"
@@ -94,13 +97,14 @@ engine::Routine DressPanel::Inited() {
     menuPanel = FindInView("UI/MenuPanel");
     SaveTipCanvas = ViewComponent<engine::CanvasGroup>("UI/SaveTip");
     DeleteCanvas = ViewComponent<engine::CanvasGroup>("UI/DeleteTip");
+    DraftTipCanvas = ViewComponent<engine::CanvasGroup>("UI/DraftTip");
     Flex1 = ViewComponent<engine::Image>("UI/Flex/flex1");
     Flex2 = ViewComponent<engine::Image>("UI/Flex/flex2");
     timeTxt = ViewComponent<engine::Text>("UI/MenuPanel/LeftBtn/BookButton/time");
 
     WireButton("UI/MenuPanel/LeftBtn/BackBtn", [this] { SaveTip(); });
     WireButton("UI/MenuPanel/Save", [this] {
-        Save(true);
+        if (!Save(true)) return;
         auto& flags = EventTempData::Instance();
         if (flags.Event_IsFirstClickSaveDBtn()) flags.SetEvent_IsFirstClickSaveDBtn(false);
         dressup::PlayInsert();
@@ -134,6 +138,7 @@ engine::Routine DressPanel::Inited() {
     });
     Helper::SetActive(SaveTipCanvas.get(), false);
     Helper::SetActive(DeleteCanvas.get(), false);
+    Helper::SetActive(DraftTipCanvas.get(), false);
     Helper::SetActive(MusicDis.get(), !CommonData::Instance().GameData().MusicSwitch());
 
     // The colour grid and mixer live in the layout; their components come with the panel.
@@ -162,6 +167,9 @@ engine::Routine DressPanel::Inited() {
     SetText("UI/DeleteTip/bg/Text", 10024);
     SetText("UI/DeleteTip/bg/No/Text", 10019);
     SetText("UI/DeleteTip/bg/Yes/Text", 10018);
+    SetText("UI/DraftTip/bg/Text", 13008);
+    SetText("UI/DraftTip/bg/No/Text", 13010);
+    SetText("UI/DraftTip/bg/Yes/Text", 13009);
     dressup::ShowBanner(1);
 
     auto& common = CommonData::Instance();
@@ -208,6 +216,7 @@ void DressPanel::OnShow(const PanelArgs& para) {
         StartNewCharacter();
         break;
     }
+    if (!OfferDraft()) StartCoroutine(TakeBaseline());
     dressup::EnterInterstitialScene();
     if (auto* view = panelTransform.get())
         if (auto* history = view->GetComponent<DressHistory>()) history->Begin();
@@ -224,18 +233,32 @@ void DressPanel::StartNewCharacter() {
 
 void DressPanel::OnShowed() { dressup::ClosePanel("StartPanel"); }
 
-void DressPanel::Save(bool ToRoom) {
+bool DressPanel::Save(bool ToRoom) {
     auto& common = CommonData::Instance();
+    const int editedSlot = common.currentSaveID;
+    int newCount = 0;
+    if (isAdd) {
+        // One past both the count and every slot file on disk: a lost or wrong count never
+        // makes a new character overwrite an old one.
+        auto& files = LocalDataManager::Instance();
+        newCount = std::max(common.GameData().BodySaveSum(), files.HighestSlot("BodyDir", "BodySave_")) + 1;
+        common.currentSaveID = newCount;
+    }
+    if (!DressRole::_instance || !DressRole::_instance->SaveRole()) {
+        // The character is still on screen: nothing is lost while the player can try again.
+        common.currentSaveID = editedSlot;
+        dressup::Toast(13005);
+        return false;
+    }
     if (isAdd) {
         isAdd = false;
-        const int count = common.GameData().BodySaveSum() + 1;
-        common.GameData().SetBodySaveSum(count);
-        common.currentSaveID = count;
+        common.GameData().SetBodySaveSum(newCount);
     }
-    if (DressRole::_instance) DressRole::_instance->SaveRole();
+    DropDraft();
     dressup::ClosePanel(kName);
     if (ToRoom) dressup::OpenPanel("RoomPanel");
     dressup::PlayInsert();
+    return true;
 }
 
 void DressPanel::SaveTip() {
@@ -260,6 +283,7 @@ void DressPanel::RemoveSaveListener() {
 }
 
 void DressPanel::Leave() {
+    DropDraft();  // left on purpose: nothing to offer next time
     dressup::ClosePanel(kName);
     dressup::OpenPanel("RoomPanel");
     auto& flags = EventTempData::Instance();
@@ -318,6 +342,11 @@ void DressPanel::SetBGSwitch() {
 }
 
 void DressPanel::Update() {
+    draftTimer_ += GetWorld().time().deltaTime;
+    if (draftTimer_ >= kDraftSeconds) {
+        draftTimer_ = 0;
+        KeepDraft();
+    }
     auto& game = CommonData::Instance().GameData();
     if (!game.BookTimeIsStart) return;
     if (auto* text = timeTxt.get()) text->text = dressup::BookTimeText(game.bookTime);
@@ -378,4 +407,94 @@ void DressPanel::OnDestroy() {
     Unsubscribe();
     if (Instance == this) Instance = nullptr;
     dressup::UnloadAtlas(false);
+}
+
+// ---- the draft ----
+
+void DressPanel::OnApplicationFocus(bool focus) {
+    if (!focus) KeepDraft();
+}
+
+LocalDressDraft DressPanel::CurrentDraft() const {
+    LocalDressDraft draft;
+    auto* role = DressRole::_instance;
+    if (!role) return draft;
+    for (int id : role->WornIds()) draft.roleData.push_back(id);
+    draft.BodyColor = role->BodyColorID();
+    draft.HairColor = role->HairColorID();
+    draft.editSlot = isAdd ? 0 : CommonData::Instance().currentSaveID;
+    return draft;
+}
+
+std::string DressPanel::Signature(const LocalDressDraft& draft) {
+    nlohmann::json j = nlohmann::json::object();
+    draft.Write(j);
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void DressPanel::KeepDraft() {
+    if (!draftReady_ || draftBaseline_.empty() || !DressRole::_instance) return;
+    LocalDressDraft draft = CurrentDraft();
+    const std::string signature = Signature(draft);
+    // An untouched character is not worth a question next time; an unchanged one is on disk.
+    if (draftWritten_.empty() && signature == draftBaseline_) return;
+    if (signature == draftWritten_) return;
+    if (LocalDataManager::Instance().SaveData(draft, LocalDressDraft::kStem)) draftWritten_ = signature;
+}
+
+void DressPanel::DropDraft() {
+    LocalDataManager::Instance().DeleteFile(LocalDressDraft::kFile);
+    draftWritten_.clear();
+}
+
+bool DressPanel::DraftOffered() const {
+    auto* tip = DraftTipCanvas.get();
+    return tip && tip->alpha > 0;
+}
+
+engine::Routine DressPanel::TakeBaseline() {
+    // The opening's items go on at the end of this frame.
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    draftBaseline_ = Signature(CurrentDraft());
+    draftReady_ = true;
+}
+
+bool DressPanel::OfferDraft() {
+    auto draft = LocalDataManager::Instance().ReadData<LocalDressDraft>(LocalDressDraft::kFile);
+    auto* no = ViewComponent<engine::Button>("UI/DraftTip/bg/No");
+    auto* yes = ViewComponent<engine::Button>("UI/DraftTip/bg/Yes");
+    if (!draft || !no || !yes) return false;
+    spdlog::info("dress: a draft of {} items was kept; asking whether to continue it", draft->roleData.size());
+    Helper::SetActive(DraftTipCanvas.get(), true);
+    no->RemoveAllListeners();
+    yes->RemoveAllListeners();
+    no->AddListener([this] {
+        Helper::SetActive(DraftTipCanvas.get(), false);
+        DropDraft();
+        StartCoroutine(TakeBaseline());
+    });
+    yes->AddListener([this, d = *draft] {
+        Helper::SetActive(DraftTipCanvas.get(), false);
+        StartCoroutine(ContinueDraft(d));
+    });
+    return true;
+}
+
+engine::Routine DressPanel::ContinueDraft(LocalDressDraft draft) {
+    DressItemMgr::Instance().ClearAll(true);
+    co_await engine::NextFrame{};  // the views taken off go at the end of the frame
+    if (!DressData::HasInstance() || !DressRole::_instance) co_return;
+    auto& common = CommonData::Instance();
+    isAdd = draft.editSlot <= 0;
+    common.currentSaveID = isAdd ? common.GameData().BodySaveSum() : draft.editSlot;
+    if (!draft.HairColor.empty()) DressRole::_instance->SetHairColorID(draft.HairColor);
+    auto& table = common.DressTableData();
+    for (int id : draft.roleData)
+        if (table.contains(id)) DressItemMgr::Instance().CreateByData(DressData::Instance().Item(id));
+    co_await engine::NextFrame{};
+    // What is on now is the draft itself: keep it up to date from here on.
+    draftBaseline_ = Signature(draft);
+    draftWritten_ = draftBaseline_;
+    draftReady_ = true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/PanelBase.h"
+#include "data/LocalData.h"
 #include "dressup/DressOpenType.h"
 #include "engine/Node.h"
 #include "engine/Tween.h"
@@ -27,13 +28,16 @@ public:
     void Update() override;
     // Releases atlases once more when the component goes.
     void OnDestroy() override;
+    // Losing focus (also right before the window closes) keeps the draft at once.
+    void OnApplicationFocus(bool focus) override;
 
     // Remembers `tempOffset` as the resting x and slides the character there.
     void SetPlayerPosAni(float tempOffset);
     // Slides the lists out or back in.
     void Flex();
-    // Saves the character (new ones get the next number), closes, and opens the room on `ToRoom`.
-    void Save(bool ToRoom);
+    // Saves the character (new ones get the next number), closes, and opens the room on
+    // `ToRoom`. When the file cannot be written the panel stays open and says so; false.
+    bool Save(bool ToRoom);
     // Shows the free random outfits left, or the video face at 0.
     void InitFreeTime();
     // Toggles the music and its off mark.
@@ -47,6 +51,17 @@ public:
     void KillBookAni();
     void ShowBookBtn();
 
+    // ---- the draft: the character being dressed, kept against crashes and closed windows ----
+    // Writes the draft when the character changed since the opening and since the last
+    // write (the per-frame update calls it once a second).
+    void KeepDraft();
+    // Removes the draft (saved, or left on purpose).
+    void DropDraft();
+    // True while the continue-or-discard question is up.
+    bool DraftOffered() const;
+    // Seconds between two draft writes at most.
+    static constexpr float kDraftSeconds = 1.f;
+
     // The random-outfit routine: three free draws, then a video gives three more.
     static engine::Routine RandomDress();
 
@@ -56,7 +71,7 @@ public:
     bool isAdd = false;     // a new character: gets a new number on saving
 
     engine::NodeRef VerticalParent, HorizontalParent, RoleTransform, MusicDis, Scroll, PlayerRect, menuPanel;
-    engine::Ref<engine::CanvasGroup> SaveTipCanvas, DeleteCanvas;
+    engine::Ref<engine::CanvasGroup> SaveTipCanvas, DeleteCanvas, DraftTipCanvas;
     engine::Ref<engine::Image> Flex1, Flex2, bg;
     engine::Ref<engine::Text> timeTxt;
     engine::TweenPtr bookAni;
@@ -68,5 +83,17 @@ private:
     void WireButton(const char* path, std::function<void()> action);
     void CheckBookBtn();
     void Unsubscribe();
+    // The character as a draft record, and as the text that tells two drafts apart.
+    LocalDressDraft CurrentDraft() const;
+    static std::string Signature(const LocalDressDraft& draft);
+    // Shows the continue-or-discard question for a kept draft; false when there is none.
+    bool OfferDraft();
+    engine::Routine ContinueDraft(LocalDressDraft draft);
+    // Takes the opening's look as the one not worth a draft, once it is on.
+    engine::Routine TakeBaseline();
     bool subscribed_ = false;
+    float draftTimer_ = 0;
+    bool draftReady_ = false;     // the opening and its question are over: changes are kept
+    std::string draftBaseline_;   // the character as it opened
+    std::string draftWritten_;    // the character as last written to the draft
 };

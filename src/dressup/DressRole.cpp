@@ -189,7 +189,7 @@ engine::Image* DressRole::HandImage() const { return handImage.get(); }
 engine::Image* DressRole::FrontHairImage() const { return forntHairImage.get(); }
 engine::Image* DressRole::BackHairImageRef() const { return BackHairImage.get(); }
 
-void DressRole::SaveRole() {
+bool DressRole::SaveRole() {
     LocalRoleData record;
     auto& analytics = AnalyticsController::Instance();
     for (int id : WornIds()) {
@@ -208,7 +208,9 @@ void DressRole::SaveRole() {
     auto& files = LocalDataManager::Instance();
     files.EnsureFolder("//BodyDir");
     analytics.Send("activity_complete", "game_name", std::string("save"));
-    if (!files.SaveData(record, "//BodyDir/BodySave_")) spdlog::error("dress: save {} was not written", slot);
+    if (files.SaveData(record, "//BodyDir/BodySave_")) return true;
+    spdlog::error("dress: save {} was not written", slot);
+    return false;
 }
 
 void DressRole::CreateBuyLocalData(int saveID) {

@@ -37,8 +37,9 @@ public:
     // Stores RRGGBB and recolours both hair pictures.
     void SetHairColorID(const std::string& value);
 
-    // Writes the worn IDs in drawing order with the colours to the current save slot.
-    void SaveRole();
+    // Writes the worn IDs in drawing order with the colours to the current save slot;
+    // false when the file could not be written.
+    bool SaveRole();
     // Dresses the character from save slot `saveID`.
     void CreateBuyLocalData(int saveID);
     // Puts on every item of book `bookID`'s suit.

@@ -1,6 +1,8 @@
 // The dress panel in the real main scene: modes, saving and numbering, random outfits.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +11,7 @@
 #include "ads/AdsController.h"
 #include "core/MainScene.h"
 #include "core/PanelController.h"
+#include "data/AtomicFile.h"
 #include "data/CommonData.h"
 #include "data/EventTempData.h"
 #include "data/LocalData.h"
@@ -17,8 +20,10 @@
 #include "dress_fixture.h"
 #include "dressup/DressPanel.h"
 #include "dressup/DressSetup.h"
+#include "engine/Button.h"
 #include "engine/Graphic.h"
 #include "engine/Renderer.h"
+#include "support/scene_input.h"
 
 namespace {
 
@@ -179,6 +184,7 @@ TEST_F(DressPanelTest, QuestionTextsComeFromTheLanguageTable) {
     } cases[] = {
         {"UI/SaveTip/bg/Text", 11004},   {"UI/SaveTip/bg/No/Text", 10019},   {"UI/SaveTip/bg/Yes/Text", 10018},
         {"UI/DeleteTip/bg/Text", 10024}, {"UI/DeleteTip/bg/No/Text", 10019}, {"UI/DeleteTip/bg/Yes/Text", 10018},
+        {"UI/DraftTip/bg/Text", 13008},  {"UI/DraftTip/bg/No/Text", 13010},  {"UI/DraftTip/bg/Yes/Text", 13009},
     };
     for (const auto& c : cases) {
         const auto* row = CommonData::Instance().LanguageData.find(c.id);
@@ -210,6 +216,157 @@ TEST_F(DressPanelTest, NewDollStartsWithTheFirstHairSwatchAndAnEditKeepsItsSaved
     ASSERT_TRUE(panel);
     EXPECT_EQ(DressRole::_instance->HairColorID(), "");
     EXPECT_EQ(DressRole::_instance->WornIds(), (std::vector<int>{101, 204}));
+}
+
+// ---- nothing the player dresses is lost ----
+
+class DressSafety : public DressPanelTest {
+protected:
+    void TearDown() override {
+        SetAtomicWriteFault(0);
+        DressPanelTest::TearDown();
+    }
+    bool Exists(const std::string& rel) { return std::filesystem::exists(dir_ / rel); }
+    std::string ToastText() {
+        auto* n = world_->Find("CanvasRoot/CanvasTips/Toast/Text");
+        auto* t = n ? n->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : std::string();
+    }
+    std::string Lang(int id) { return CommonData::Instance().LanguageData.find(id)->text; }
+    // Answers the continue-or-discard question (the first opening of a run shows the book
+    // panel over it, which the player closes first).
+    void Answer(const char* button) {
+        auto* node = world_->Find(std::string("CanvasRoot/Canvas/DressPanel/UI/DraftTip/bg/") + button);
+        ASSERT_TRUE(node);
+        node->GetComponent<engine::Button>()->Click();
+        Seconds(0.2f);
+    }
+    // The game goes away without any close path (a crash, a killed process).
+    void Vanish() {
+        world_.reset();
+        DressFixture::ResetSingletons();
+        DressData::Reset();
+        PanelController::Reset();
+    }
+};
+
+TEST_F(DressSafety, ANewDollNeverTakesTheSlotOfAFileOnDisk) {
+    Boot();
+    CommonData::Instance().GameData().SetBodySaveSum(1);  // the count is behind the files
+    LocalRoleData old;
+    old.SaveNameID = 3;
+    old.roleData = {101};
+    LocalDataManager::Instance().EnsureFolder("//BodyDir");
+    ASSERT_TRUE(LocalDataManager::Instance().SaveData(old, "//BodyDir/BodySave_"));
+    auto* panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->Save(false));
+    EXPECT_EQ(CommonData::Instance().GameData().BodySaveSum(), 4);
+    EXPECT_EQ(Saved(3), (std::vector<int>{101}));
+    EXPECT_FALSE(Saved(4).empty());
+}
+
+TEST_F(DressSafety, AFailedSaveKeepsThePanelOpenAndSaysSo) {
+    Boot();
+    CommonData::Instance().GameData().SetBodySaveSum(2);
+    auto* panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(1102));
+    Seconds(0.1f);
+    SetAtomicWriteFault(ENOSPC);
+    ASSERT_TRUE(TapNode(*world_, "CanvasRoot/Canvas/DressPanel/UI/MenuPanel/Save", 1.f / 60.f));
+    Seconds(0.3f);
+    EXPECT_EQ(PanelController::Instance().Get<DressPanel>(), panel) << "still dressing";
+    EXPECT_FALSE(world_->Find("CanvasRoot/Canvas/RoomPanel"));
+    EXPECT_EQ(ToastText(), Lang(13005));
+    EXPECT_EQ(CommonData::Instance().GameData().BodySaveSum(), 2) << "no slot was used up";
+    EXPECT_TRUE(Saved(3).empty());
+
+    SetAtomicWriteFault(0);
+    ASSERT_TRUE(panel->Save(false));
+    EXPECT_EQ(CommonData::Instance().GameData().BodySaveSum(), 3);
+    EXPECT_EQ(Saved(3), (std::vector<int>{101, 1102}));
+}
+
+TEST_F(DressSafety, TheDollBeingDressedIsKeptAtMostOnceASecondAndOnlyWhenChanged) {
+    Boot();
+    auto* panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    Seconds(2.5f);
+    EXPECT_FALSE(Exists(LocalDressDraft::kFile)) << "an untouched doll is not worth a draft";
+    Seconds(0.5f);  // just past a draft tick
+    DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(1102));
+    Seconds(0.3f);
+    EXPECT_FALSE(Exists(LocalDressDraft::kFile)) << "not on every frame";
+    Seconds(1.f);
+    auto draft = LocalDataManager::Instance().ReadData<LocalDressDraft>(LocalDressDraft::kFile);
+    ASSERT_TRUE(draft);
+    EXPECT_EQ(draft->roleData, (std::vector<int>{101, 1102}));
+    EXPECT_EQ(draft->editSlot, 0);
+    ASSERT_TRUE(panel->Save(false));
+    EXPECT_FALSE(Exists(LocalDressDraft::kFile)) << "saved: nothing left to offer";
+}
+
+TEST_F(DressSafety, AWindowClosedWhileDressingOffersTheDollAgain) {
+    Boot();
+    auto* panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    Seconds(0.5f);
+    DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(1102));
+    Seconds(0.1f);
+    // The window closes at once: the driver takes focus away before the scene goes.
+    world_->SetFocus(false);
+    Vanish();
+
+    Boot();
+    panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->DraftOffered());
+    PanelController::Instance().Close("MatrixPanel");  // a returning player's title-screen window
+    Seconds(0.5f);
+    Shot("dress_panel_draft.png");
+    Answer("Yes");
+    EXPECT_FALSE(panel->DraftOffered());
+    EXPECT_EQ(DressRole::_instance->WornIds(), (std::vector<int>{101, 1102}));
+    ASSERT_TRUE(panel->Save(false));
+    EXPECT_EQ(Saved(1), (std::vector<int>{101, 1102}));
+    EXPECT_FALSE(Exists(LocalDressDraft::kFile));
+}
+
+TEST_F(DressSafety, AnEditedDollContinuesAsAnEditAndADiscardedDraftIsGone) {
+    Boot();
+    LocalRoleData old;
+    old.SaveNameID = 2;
+    old.roleData = {101, 204};
+    LocalDataManager::Instance().EnsureFolder("//BodyDir");
+    ASSERT_TRUE(LocalDataManager::Instance().SaveData(old, "//BodyDir/BodySave_"));
+    CommonData::Instance().GameData().SetBodySaveSum(2);
+    auto* panel = Open({DressOpenType::Edit, 2});
+    ASSERT_TRUE(panel);
+    DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(1102));
+    Seconds(1.2f);
+    ASSERT_TRUE(Exists(LocalDressDraft::kFile));
+    Vanish();
+
+    Boot();
+    panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel && panel->DraftOffered());
+    Answer("Yes");
+    ASSERT_TRUE(panel->Save(false));
+    EXPECT_THAT(Saved(2), ::testing::UnorderedElementsAre(101, 204, 1102)) << "the edit went back to its own slot";
+    EXPECT_TRUE(Saved(3).empty());
+
+    // A discarded draft is not offered again.
+    panel = Open({DressOpenType::Create});
+    DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(1102));
+    Seconds(1.2f);
+    Vanish();
+    Boot();
+    panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel && panel->DraftOffered());
+    Answer("No");
+    EXPECT_FALSE(Exists(LocalDressDraft::kFile));
+    EXPECT_EQ(DressRole::_instance->WornIds(), (std::vector<int>{101}));
 }
 
 }  // namespace
