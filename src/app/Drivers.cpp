@@ -70,6 +70,9 @@ void WindowHost::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
+            // As a phone does before it ends an app: screens keep what they hold (the
+            // room, the doll being dressed) while the scene is still whole.
+            world_.SetFocus(false);
             quit_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:

@@ -15,6 +15,7 @@
 #include "app/AppOptions.h"
 #include "app/Drivers.h"
 #include "app/GameScene.h"
+#include "app/InstanceLock.h"
 #include "app/ScriptRunner.h"
 #include "engine/Renderer.h"
 #include "engine/World.h"
@@ -122,6 +123,13 @@ int main(int argc, char** argv) {
         }
     }
     app::ResolveDefaultPaths(options);
+    // Before the log: a second game must not even truncate the first one's log file.
+    app::InstanceLock lock;
+    std::string lockError;
+    if (!lock.Acquire(options.dataDir, lockError)) {
+        std::cerr << lockError << "\n";
+        return 3;
+    }
     SetUpLogging(options);
     if (options.headless) {
         // Keep SDL away from any display or sound card the environment may name.
