@@ -25,11 +25,15 @@ import time
 
 ROOM = "CanvasRoot/Canvas/RoomPanel"
 MATRIX_CLOSE = "CanvasRoot/CanvasWindows/MatrixPanel/Window/Close"
+# The book window opens by itself on the first dress screen of a launch.
+BOOK_CLOSE = "CanvasRoot/CanvasWindows/BookPanel/BG/Close"
 
 FIRST_GAME = f"""
 wait 2.5
 tap CanvasRoot/Canvas/StartPanel/BG/Start
 wait 3
+tap {BOOK_CLOSE}
+wait 0.5
 tap CanvasRoot/Canvas/DressPanel/UI/MenuPanel/Save
 wait 3
 tap CanvasRoot/CanvasEffect/RatePanel/Google/Google/Close
@@ -51,8 +55,11 @@ wait 3
 
 def saving_script(rng):
     lines = [RETURN_TO_ROOM]
+    dressed = False
     for _ in range(40):
         pick = rng.random()
+        if pick >= 0.8 and dressed:
+            pick = 0.0  # the book window's close is only there on the first dress screen
         if pick < 0.5:
             lines.append(f"tap {ROOM}/UI/Scroll/Vertical/RoomBodyVerticalItem/Viewport/Content/RoomGridBodyItem")
             lines.append("focus lost\nfocus gained\nframes 2")
@@ -62,7 +69,9 @@ def saving_script(rng):
         else:
             lines.append(f"tap {ROOM}/UI/Scroll/Vertical/RoomBodyVerticalItem/Viewport/Content/AddBG/Add")
             lines.append("wait 3")
+            lines.append(f"tap {BOOK_CLOSE}\nwait 0.5")
             lines.append("tap CanvasRoot/Canvas/DressPanel/UI/MenuPanel/Save")
+            dressed = True
             lines.append("wait 3")
     lines.append("quit")
     return "\n".join(lines) + "\n"

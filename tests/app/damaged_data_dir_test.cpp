@@ -139,6 +139,9 @@ TEST_P(DamagedDataDir, NextStartAndOneSaveLoseNothingAndTellThePlayer) {
     // One new doll, saved from the room's add button.
     ASSERT_TRUE(Tap("CanvasRoot/Canvas/RoomPanel/UI/Scroll/Vertical/RoomBodyVerticalItem/Viewport/Content/AddBG/Add"));
     Play(3);
+    // The book window opens by itself on the first dress screen of a launch.
+    if (world_->Find("CanvasRoot/CanvasWindows/BookPanel/BG/Close")) Tap("CanvasRoot/CanvasWindows/BookPanel/BG/Close");
+    Play(0.5f);
     ASSERT_TRUE(Tap("CanvasRoot/Canvas/DressPanel/UI/MenuPanel/Save"));
     Play(3);
     ASSERT_TRUE(world_->Find("CanvasRoot/Canvas/RoomPanel"));
