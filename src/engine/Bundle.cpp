@@ -1,5 +1,8 @@
 #include "engine/Bundle.h"
 
+#include <cstdio>
+#include <optional>
+
 #include <zip.h>
 
 #include <spdlog/spdlog.h>
@@ -58,7 +61,37 @@ bool Bundle::Has(std::string_view picture) const {
     return zip_name_locate(zip_, entry.c_str(), 0) >= 0;
 }
 
+namespace {
+// Reads a whole entry; nullopt when absent or short.
+std::optional<std::string> ReadEntry(zip_t* zip, const std::string& entry) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(zip, entry.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return std::nullopt;
+    zip_file_t* f = zip_fopen(zip, entry.c_str(), 0);
+    if (!f) return std::nullopt;
+    std::string bytes(static_cast<size_t>(st.size), '\0');
+    zip_int64_t got = zip_fread(f, bytes.data(), bytes.size());
+    zip_fclose(f);
+    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) return std::nullopt;
+    return bytes;
+}
+}  // namespace
+
 SpritePtr Bundle::Load(std::string_view picture) {
+    SpritePtr sprite = LoadPixels(picture);
+    // A picture the packer cropped to its visible part says where it sat in its frame:
+    // "<picture>.crop" holds "x y frameWidth frameHeight".
+    if (!sprite) return sprite;
+    std::string cropEntry = std::string(picture) + ".crop";
+    if (auto text = ReadEntry(zip_, cropEntry)) {
+        int x = 0, y = 0, w = 0, h = 0;
+        if (std::sscanf(text->c_str(), "%d %d %d %d", &x, &y, &w, &h) != 4 || !sprite->SetFrame(w, h, x, y))
+            spdlog::error("bundle {}: '{}' does not place the picture in a frame; drawn uncropped", file_, cropEntry);
+    }
+    return sprite;
+}
+
+SpritePtr Bundle::LoadPixels(std::string_view picture) {
     std::string entry = std::string(picture) + std::string(kExt);
     zip_stat_t st;
     zip_stat_init(&st);

@@ -24,7 +24,7 @@ public:
     Bundle& operator=(const Bundle&) = delete;
 
     // Decodes one picture by name (without ".png"); nullptr and a log line when the entry
-    // is absent or does not decode.
+    // is absent or does not decode. A cropped picture gets its frame from "<name>.crop".
     SpritePtr Load(std::string_view picture);
     // Names of the pictures inside, in archive order, without ".png".
     std::vector<std::string> Names() const;
@@ -34,6 +34,7 @@ public:
     const std::string& File() const { return file_; }
 
 private:
+    SpritePtr LoadPixels(std::string_view picture);
     Bundle(std::string file, zip_t* zip) : file_(std::move(file)), zip_(zip) {}
     std::string file_;
     zip_t* zip_;

@@ -379,9 +379,28 @@ const SceneDrawer::SpriteTexture* SceneDrawer::TextureOf(const SpritePtr& sprite
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     texturesMade_ = true;
     SpriteTexture& e = sprites_[sprite.get()];
-    e = {sprite, sprite->Version(), t, frame_, AllOpaque(pixels)};
+    // A cropped picture leaves the rest of its frame transparent.
+    e = {sprite, sprite->Version(), t, frame_, !sprite->IsCropped() && AllOpaque(pixels)};
     return &e;
 }
+
+namespace {
+// The part `src` of a picture's frame (pixels, y down), drawn over the local rect `dest`
+// (y up), mapped onto what a cropped picture stores: the texture rect and the local rect
+// it covers. False when the part holds none of the stored pixels.
+bool ToStoredPixels(const Sprite& sprite, SDL_Rect src, Rect dest, SDL_Rect& texture, Rect& out) {
+    const SDL_Surface* pixels = sprite.Surface();
+    SDL_Rect stored{sprite.OffsetX(), sprite.OffsetY(), pixels->w, pixels->h}, part;
+    if (src.w <= 0 || src.h <= 0 || !SDL_IntersectRect(&src, &stored, &part)) return false;
+    float kx = dest.w / static_cast<float>(src.w), ky = dest.h / static_cast<float>(src.h);
+    out.x = dest.x + static_cast<float>(part.x - src.x) * kx;
+    out.w = static_cast<float>(part.w) * kx;
+    out.y = dest.y + static_cast<float>((src.y + src.h) - (part.y + part.h)) * ky;
+    out.h = static_cast<float>(part.h) * ky;
+    texture = {part.x - stored.x, part.y - stored.y, part.w, part.h};
+    return true;
+}
+}  // namespace
 
 void SceneDrawer::DrawImage(const Node& node, const Image& image, float alpha, float scale) {
     Color tint = image.color;
@@ -396,6 +415,7 @@ void SceneDrawer::DrawImage(const Node& node, const Image& image, float alpha, f
     if (!entry) return;  // unloaded: nothing shows
     SDL_Texture* t = entry->texture;
     bool opaque = entry->opaque;
+    bool cropped = image.sprite->IsCropped();
     float sw = static_cast<float>(image.sprite->Width()), sh = static_cast<float>(image.sprite->Height());
     if (sw <= 0 || sh <= 0 || l.w <= 0 || l.h <= 0) return;
 
@@ -408,7 +428,9 @@ void SceneDrawer::DrawImage(const Node& node, const Image& image, float alpha, f
                 float tw = std::min(sw, l.w - tx);
                 int srcH = std::max(1, static_cast<int>(std::ceil(th)));
                 SDL_Rect src{0, static_cast<int>(sh) - srcH, std::max(1, static_cast<int>(std::ceil(tw))), srcH};
-                if (MakeQuad(node, {l.x + tx, l.y + ty, tw, th}, scale, q)) Copy(q, t, &src, tint, opaque);
+                Rect dest{l.x + tx, l.y + ty, tw, th};
+                if (cropped && !ToStoredPixels(*image.sprite, src, dest, src, dest)) continue;
+                if (MakeQuad(node, dest, scale, q)) Copy(q, t, &src, tint, opaque);
             }
         }
         return;
@@ -426,6 +448,12 @@ void SceneDrawer::DrawImage(const Node& node, const Image& image, float alpha, f
             l.x += (l.w - w) * pivot.x;
             l.w = w;
         }
+    }
+    if (cropped) {
+        SDL_Rect src{0, 0, image.sprite->Width(), image.sprite->Height()};
+        if (!ToStoredPixels(*image.sprite, src, l, src, l)) return;
+        if (MakeQuad(node, l, scale, q)) Copy(q, t, &src, tint, opaque);
+        return;
     }
     if (MakeQuad(node, l, scale, q)) Copy(q, t, nullptr, tint, opaque);
 }

@@ -19,6 +19,18 @@ Sprite::Sprite(std::string name, SDL_Surface* surface) : name_(std::move(name)),
 
 Sprite::~Sprite() { SDL_FreeSurface(surface_); }
 
+bool Sprite::SetFrame(int frameWidth, int frameHeight, int offsetX, int offsetY) {
+    if (!surface_ || offsetX < 0 || offsetY < 0 || offsetX + surface_->w > frameWidth ||
+        offsetY + surface_->h > frameHeight)
+        return false;
+    width_ = frameWidth;
+    height_ = frameHeight;
+    offsetX_ = offsetX;
+    offsetY_ = offsetY;
+    cropped_ = frameWidth != surface_->w || frameHeight != surface_->h;
+    return true;
+}
+
 void Sprite::Unload() {
     if (!surface_) return;
     SDL_FreeSurface(surface_);

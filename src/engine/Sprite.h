@@ -28,9 +28,17 @@ public:
     static SpritePtr LoadFile(std::string name, const std::string& path);
 
     const std::string& Name() const { return name_; }
+    // Size of the whole picture, as drawn and laid out (the frame, when cropped).
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Pixels in RGBA32; nullptr once unloaded.
+    // A picture stored cropped to its visible part: the frame it was cut from and the
+    // part's top-left in it. False (nothing changed) when the part does not fit the frame.
+    bool SetFrame(int frameWidth, int frameHeight, int offsetX, int offsetY);
+    // Where the pixels sit in the frame (x, y from the top left; the surface's size).
+    int OffsetX() const { return offsetX_; }
+    int OffsetY() const { return offsetY_; }
+    bool IsCropped() const { return cropped_; }
+    // Pixels in RGBA32 (the visible part only, when cropped); nullptr once unloaded.
     SDL_Surface* Surface() const { return surface_; }
     // Frees the pixels: every view still showing this sprite shows nothing from now on.
     void Unload();
@@ -42,6 +50,8 @@ private:
     std::string name_;
     SDL_Surface* surface_;
     int width_ = 0, height_ = 0;
+    int offsetX_ = 0, offsetY_ = 0;
+    bool cropped_ = false;
     unsigned version_ = 1;
 };
 

@@ -1,7 +1,10 @@
 // Drawing small scenes headless and in a window, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <functional>
 
 #include <SDL.h>
@@ -9,6 +12,7 @@
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
 #include "engine/Renderer.h"
+#include "engine/SpriteLibrary.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -366,6 +370,99 @@ TEST_F(RenderTest, AnUnchangedFrameIsNotDrawnAgain) {
     ASSERT_NE(shot, nullptr);
     SDL_FreeSurface(shot);
     EXPECT_TRUE(renderer->Render(world, true)) << "after a capture on the same renderer";
+}
+
+// The same picture whole: the stored part put back into a transparent frame.
+SpritePtr Uncropped(const Sprite& cropped) {
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, cropped.Width(), cropped.Height(), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(whole, nullptr, 0);
+    SDL_SetSurfaceBlendMode(cropped.Surface(), SDL_BLENDMODE_NONE);
+    SDL_Rect at{cropped.OffsetX(), cropped.OffsetY(), cropped.Surface()->w, cropped.Surface()->h};
+    SDL_BlitSurface(cropped.Surface(), nullptr, whole, &at);
+    return std::make_shared<Sprite>(cropped.Name(), whole);
+}
+
+// Largest difference of any channel of any pixel between two frames of the same size.
+int MaxDifference(SDL_Surface* a, SDL_Surface* b) {
+    int worst = 0;
+    for (int y = 0; y < a->h; ++y) {
+        auto* pa = static_cast<const uint8_t*>(a->pixels) + y * a->pitch;
+        auto* pb = static_cast<const uint8_t*>(b->pixels) + y * b->pitch;
+        for (int i = 0; i < a->w * 4; ++i) worst = std::max(worst, std::abs(int(pa[i]) - int(pb[i])));
+    }
+    return worst;
+}
+
+TEST(CroppedPictures, TheComposedDollMatchesTheUncroppedLayers) {
+    // Body, hair, face, clothes and a line layer of the shipped art, back to front.
+    const char* layers[] = {"1202", "101", "202", "302", "1002", "1102", "1302", "1402", "1602", "1602line", "1702"};
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        World world({{540.f * scale, 960.f * scale}, ATELIER_TEST_ASSETS, 1});
+        Node* canvas = world.CreateNode("Canvas").get();
+        canvas->AddComponent<Canvas>();
+        std::vector<Image*> images;
+        std::vector<SpritePtr> cropped, whole;
+        for (const char* name : layers) {
+            SpritePtr sprite = world.sprites().Get(std::string("item/") + name, name);
+            if (!sprite) continue;
+            Node* n = canvas->CreateChild(name).get();
+            n->rect().anchorMin = {0, 0};
+            n->rect().anchorMax = {1, 1};
+            n->rect().sizeDelta = {0, 0};
+            images.push_back(n->AddComponent<Image>());
+            images.back()->sprite = sprite;
+            cropped.push_back(sprite);
+            whole.push_back(sprite->IsCropped() ? Uncropped(*sprite) : sprite);
+        }
+        int croppedCount = 0;
+        for (auto& sp : cropped) croppedCount += sp->IsCropped();
+        ASSERT_GE(croppedCount, 5) << "the shipped layers are stored cropped";
+        EXPECT_EQ(cropped[0]->Width(), 540) << "laid out at the frame's size";
+        world.Step(0);
+        auto r = Renderer::CreateHeadless(540 * scale, 960 * scale);
+        r->Render(world);
+        SDL_Surface* fromCropped = r->ReadPixels();
+        for (size_t i = 0; i < images.size(); ++i) images[i]->sprite = whole[i];
+        r->Render(world);
+        SDL_Surface* fromWhole = r->ReadPixels();
+        ASSERT_TRUE(fromCropped && fromWhole);
+        EXPECT_LE(MaxDifference(fromCropped, fromWhole), 1);
+        SDL_FreeSurface(fromCropped);
+        SDL_FreeSurface(fromWhole);
+    }
+}
+
+TEST(CroppedPictures, TilesPlaceTheStoredPartInEveryTile) {
+    World world({{40, 20}, ATELIER_TEST_ASSETS, 1});
+    Node* canvas = world.CreateNode("Canvas").get();
+    canvas->AddComponent<Canvas>();
+    // An 8 x 8 frame whose visible 3 x 2 part sits at (4, 1).
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(part, nullptr, SDL_MapRGBA(part->format, 255, 0, 0, 255));
+    SDL_Rect dot{0, 0, 1, 1};
+    SDL_FillRect(part, &dot, SDL_MapRGBA(part->format, 0, 0, 255, 255));
+    auto cropped = std::make_shared<Sprite>("part", part);
+    ASSERT_TRUE(cropped->SetFrame(8, 8, 4, 1));
+    EXPECT_FALSE(std::make_shared<Sprite>("x", SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32))->SetFrame(6, 8, 4, 1))
+        << "a part that does not fit its frame";
+    Node* n = canvas->CreateChild("Tiled").get();
+    n->rect().anchorMin = {0, 0};
+    n->rect().anchorMax = {1, 1};
+    n->rect().sizeDelta = {0, 0};
+    Image* img = n->AddComponent<Image>();
+    img->type = Image::Type::Tiled;
+    auto r = Renderer::CreateHeadless(40, 20);
+    SDL_Surface* frames[2] = {};
+    for (int pass = 0; pass < 2; ++pass) {
+        img->sprite = pass == 0 ? cropped : Uncropped(*cropped);
+        world.Step(0);
+        r->Render(world);
+        frames[pass] = r->ReadPixels();
+    }
+    EXPECT_EQ(MaxDifference(frames[0], frames[1]), 0);
+    SDL_FreeSurface(frames[0]);
+    SDL_FreeSurface(frames[1]);
 }
 
 TEST_F(RenderTest, OverlayHookDrawsOverTheSceneUntilRemoved) {

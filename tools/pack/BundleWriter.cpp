@@ -1,6 +1,8 @@
 #include "BundleWriter.h"
 
 #include <fstream>
+#include <string>
+#include <utility>
 #include <system_error>
 
 #include <spdlog/spdlog.h>
@@ -29,7 +31,7 @@ bool Commit(const std::filesystem::path& temp, const std::filesystem::path& targ
 
 }  // namespace
 
-bool WriteBundle(const std::filesystem::path& target, const BundlePictures& pictures) {
+bool WriteBundle(const std::filesystem::path& target, const BundlePictures& pictures, const BundlePictures& crops) {
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
     const auto temp = TempPathFor(target);
@@ -40,10 +42,13 @@ bool WriteBundle(const std::filesystem::path& target, const BundlePictures& pict
         spdlog::error("{}: cannot create zip (libzip error {})", temp.string(), err);
         return false;
     }
-    for (const auto& [name, bytes] : pictures) {
-        // libzip reads the buffer at close time; the map outlives the archive.
+    std::vector<std::pair<std::string, const std::vector<std::uint8_t>*>> entries;
+    for (const auto& [name, bytes] : pictures) entries.emplace_back(name + ".png", &bytes);
+    for (const auto& [name, bytes] : crops) entries.emplace_back(name + ".crop", &bytes);
+    for (const auto& [entry, data] : entries) {
+        const auto& bytes = *data;
+        // libzip reads the buffer at close time; the maps outlive the archive.
         zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-        const auto entry = name + ".png";
         if (!source || zip_file_add(archive, entry.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
             spdlog::error("{}: cannot add '{}': {}", target.string(), entry, zip_strerror(archive));
             if (source) zip_source_free(source);
