@@ -30,14 +30,13 @@ engine::SpritePtr BundleLoader::Picture(const std::string& abName, const std::st
     engine::Bundle* bundle = GetAB(abName);
     if (!bundle) return nullptr;
     std::string key = abName + ":" + picture;
-    auto it = sprites_.find(key);
-    if (it != sprites_.end()) return it->second;
+    if (const engine::SpritePtr* cached = sprites_.Find(key)) return *cached;
     if (!bundle->Has(picture)) {
         spdlog::warn("bundle {} has no picture {}", abName, picture);
         return nullptr;
     }
     engine::SpritePtr sprite = bundle->Load(picture);
-    if (sprite) sprites_[key] = sprite;
+    if (sprite) sprites_.Put(key, sprite);
     return sprite;
 }
 
@@ -57,10 +56,7 @@ void BundleLoader::ReleaseUnused() {
 }
 
 void BundleLoader::UnloadUnUsedAtlas(bool UnloadAll) {
-    if (UnloadAll)
-        for (auto& [key, sprite] : sprites_)
-            if (sprite) sprite->Unload();
-    sprites_.clear();
+    sprites_.Clear(UnloadAll);
     ABDict.clear();
     prefabs_.clear();
 }

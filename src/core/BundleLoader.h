@@ -8,6 +8,7 @@
 
 #include "core/ILoader.h"
 #include "engine/Bundle.h"
+#include "engine/SpriteCache.h"
 
 namespace engine { class World; }
 
@@ -33,5 +34,5 @@ private:
 
     engine::World& world_;
     std::map<std::string, engine::ViewTemplatePtr> prefabs_;  // nullptr: known to be absent
-    std::map<std::string, engine::SpritePtr> sprites_;        // "bundle:picture"
+    engine::SpriteCache sprites_;                             // "bundle:picture"
 };

@@ -50,13 +50,13 @@ Bundle* SpriteLibrary::GetBundle(std::string_view bundle) {
 }
 
 SpritePtr SpriteLibrary::Remember(std::string key, SpritePtr sprite) {
-    sprites_.emplace(std::move(key), sprite);
+    sprites_.Put(std::move(key), sprite);
     return sprite;
 }
 
 SpritePtr SpriteLibrary::Get(std::string_view bundle, std::string_view picture) {
     std::string key = Lower(bundle) + ':' + std::string(picture);
-    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+    if (const SpritePtr* cached = sprites_.Find(key)) return *cached;
     Bundle* b = GetBundle(bundle);
     return Remember(std::move(key), b ? b->Load(picture) : nullptr);
 }
@@ -65,7 +65,7 @@ SpritePtr SpriteLibrary::Resolve(std::string_view ref) {
     if (ref.empty()) return nullptr;
     if (ref.starts_with("res:")) {
         std::string key(ref);
-        if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+        if (const SpritePtr* cached = sprites_.Find(key)) return *cached;
         std::string_view path = ref.substr(4);
         SpritePtr sprite;
         if (SafeRelative(path)) {
@@ -88,10 +88,7 @@ void SpriteLibrary::ReleaseUnused() {
 }
 
 void SpriteLibrary::Clear(bool unloadSprites) {
-    if (unloadSprites)
-        for (auto& [key, sprite] : sprites_)
-            if (sprite) sprite->Unload();
-    sprites_.clear();
+    sprites_.Clear(unloadSprites);
     bundles_.clear();
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/Bundle.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteCache.h"
 
 namespace engine {
 
@@ -41,7 +42,7 @@ private:
     std::string assetsDir_;
     // A missing bundle or picture is cached as nullptr so it is looked for (and logged) once.
     std::map<std::string, std::unique_ptr<Bundle>, std::less<>> bundles_;
-    std::map<std::string, SpritePtr, std::less<>> sprites_;
+    SpriteCache sprites_;
 };
 
 }  // namespace engine

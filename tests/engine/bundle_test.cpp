@@ -15,6 +15,7 @@
 
 #include "engine/Bundle.h"
 #include "engine/PictureWriter.h"
+#include "engine/SpriteCache.h"
 #include "engine/PngWriter.h"
 #include "engine/SpriteLibrary.h"
 
@@ -323,6 +324,32 @@ TEST_F(PngTest, FailuresLeaveNoFileBehind) {
     EXPECT_FALSE(fs::exists(dir / "taken.png.part"));
     EXPECT_FALSE(fs::exists(dir / "null.png"));
     SDL_FreeSurface(s);
+}
+
+TEST(SpriteCacheTest, OverTheBudgetTheLeastRecentPicturesNobodyHoldsGoFirst) {
+    auto picture = [](const char* name) { return std::make_shared<Sprite>(name, Solid(16, 16, {1, 2, 3, 255})); };
+    const size_t one = 16 * 16 * 4;
+    SpriteCache cache(3 * one);
+    SpritePtr shown = picture("shown");
+    cache.Put("shown", shown);  // the oldest, but on screen
+    cache.Put("old", picture("old"));
+    cache.Put("recent", picture("recent"));
+    cache.Put("missing", nullptr);
+    ASSERT_NE(cache.Find("old"), nullptr);  // now more recent than "recent"
+    cache.Put("new", picture("new"));
+    EXPECT_EQ(cache.Find("recent"), nullptr) << "the least recently asked-for idle picture goes";
+    ASSERT_NE(cache.Find("shown"), nullptr);
+    EXPECT_EQ(*cache.Find("shown"), shown) << "a picture on screen stays";
+    EXPECT_NE(cache.Find("old"), nullptr);
+    EXPECT_NE(cache.Find("new"), nullptr);
+    ASSERT_NE(cache.Find("missing"), nullptr) << "a known-missing picture is remembered";
+    EXPECT_EQ(cache.Bytes(), 3 * one);
+    SpriteCache tight(one);
+    SpritePtr a = picture("a"), b = picture("b");
+    tight.Put("a", a);
+    tight.Put("b", b);
+    EXPECT_NE(tight.Find("a"), nullptr) << "pictures on screen are kept even over the budget";
+    EXPECT_NE(tight.Find("b"), nullptr);
 }
 
 TEST_F(PngTest, TheWriterFinishesEveryQueuedPictureBeforeItGoes) {
