@@ -1,7 +1,10 @@
 // One whole frame (update, layout, headless drawing) of a busy screen.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <string>
 
 #include <SDL.h>
@@ -83,6 +86,118 @@ void BM_Frame2000Nodes(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2000);
 }
 BENCHMARK(BM_Frame2000Nodes)->Unit(benchmark::kMillisecond);
+
+// The drawing alone, without the frame's update and layout.
+void BM_Draw2000Nodes(benchmark::State& state) {
+    World world({{1080, 1920}, AssetsDir(), 1});
+    BuildScene(world);
+    auto renderer = Renderer::CreateHeadless(1080, 1920);
+    world.Step(1.f / 60, [&] { renderer->Render(world); });
+    for (auto _ : state) renderer->Render(world);
+}
+BENCHMARK(BM_Draw2000Nodes)->Unit(benchmark::kMillisecond);
+
+// The frame's update and layout alone, without drawing.
+void BM_Step2000Nodes(benchmark::State& state) {
+    World world({{1080, 1920}, AssetsDir(), 1});
+    BuildScene(world);
+    world.Step(1.f / 60);
+    for (auto _ : state) world.Step(1.f / 60);
+}
+BENCHMARK(BM_Step2000Nodes)->Unit(benchmark::kMicrosecond);
+
+// ---- floors, over the same scene and the same pixels ----
+
+// What the frame's pictures and rects cover: each drawn node's screen box, clipped to the
+// screen, with its colour and picture.
+struct Area {
+    SDL_Rect box;
+    Uint32 argb;           // tint, premultiplied into the blend below
+    SDL_Surface* picture;  // nullptr: a plain rect
+};
+
+std::vector<Area> Areas(World& world) {
+    std::vector<Area> out;
+    SDL_Rect screen{0, 0, 1080, 1920};
+    std::vector<Node*> stack{&world.Root()};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        for (size_t i = n->ChildCount(); i-- > 0;) stack.push_back(n->Child(i));
+        const Graphic* g = n->GetComponent<Image>();
+        if (!g) g = n->GetComponent<Text>();
+        if (!g) continue;
+        Rect r = n->ScreenRect();
+        SDL_Rect box{int(r.x), int(r.y), int(r.w), int(r.h)}, clipped;
+        if (!SDL_IntersectRect(&box, &screen, &clipped)) continue;
+        auto* img = dynamic_cast<const Image*>(g);
+        Color c = g->color;
+        Uint32 argb = Uint32(c.a * 255) << 24 | Uint32(c.r * 255) << 16 | Uint32(c.g * 255) << 8 | Uint32(c.b * 255);
+        out.push_back({clipped, argb, img && img->sprite ? img->sprite->Surface() : nullptr});
+    }
+    return out;
+}
+
+// A plain C++ source-over blend of every area into an ARGB frame (pictures sampled nearest,
+// as SDL's copies are): the floor the renderer is measured against.
+void BlendAreas(const std::vector<Area>& areas, Uint32* frame) {
+    std::vector<int> columns;
+    for (const Area& a : areas) {
+        const Uint32 tr = (a.argb >> 16) & 255, tg = (a.argb >> 8) & 255, tb = a.argb & 255, ta = a.argb >> 24;
+        if (a.picture) {  // nearest source column of every target column
+            columns.resize(size_t(a.box.w));
+            for (int x = 0; x < a.box.w; ++x) columns[size_t(x)] = x * a.picture->w / a.box.w * 4;
+        }
+        for (int y = a.box.y; y < a.box.y + a.box.h; ++y) {
+            Uint32* row = frame + size_t(y) * 1080 + a.box.x;
+            const Uint8* src = a.picture ? static_cast<const Uint8*>(a.picture->pixels) +
+                                               size_t((y - a.box.y) * a.picture->h / a.box.h) * a.picture->pitch
+                                         : nullptr;
+            for (int x = 0; x < a.box.w; ++x) {
+                Uint32 sr = tr, sg = tg, sb = tb, sa = ta;
+                if (src) {
+                    const Uint8* p = src + columns[size_t(x)];  // RGBA bytes
+                    sr = sr * p[0] / 255;
+                    sg = sg * p[1] / 255;
+                    sb = sb * p[2] / 255;
+                    sa = sa * p[3] / 255;
+                }
+                Uint32 d = row[x], inv = 255 - sa;
+                Uint32 r = (sr * sa + ((d >> 16) & 255) * inv) / 255;
+                Uint32 g = (sg * sa + ((d >> 8) & 255) * inv) / 255;
+                Uint32 b = (sb * sa + (d & 255) * inv) / 255;
+                row[x] = 0xff000000u | r << 16 | g << 8 | b;
+            }
+        }
+    }
+}
+
+void BM_PlainBlendSamePixels(benchmark::State& state) {
+    World world({{1080, 1920}, AssetsDir(), 1});
+    BuildScene(world);
+    world.Step(1.f / 60);
+    std::vector<Area> areas = Areas(world);
+    std::vector<Uint32> frame(1080 * 1920, 0xff202024u);
+    double pixels = 0;
+    for (const Area& a : areas) pixels += double(a.box.w) * a.box.h;
+    for (auto _ : state) {
+        std::fill(frame.begin(), frame.end(), 0xff202024u);
+        BlendAreas(areas, frame.data());
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.counters["pixels"] = pixels;
+}
+BENCHMARK(BM_PlainBlendSamePixels)->Unit(benchmark::kMillisecond);
+
+// One full-frame copy: the floor of any frame.
+void BM_FrameMemcpy(benchmark::State& state) {
+    std::vector<Uint32> a(1080 * 1920, 1), b(1080 * 1920);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size() * 4);
+        benchmark::DoNotOptimize(b.data());
+    }
+}
+BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

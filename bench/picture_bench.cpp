@@ -110,6 +110,47 @@ void BM_RoomPictureFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomPictureFrame)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The same frame in a window: the room is drawn by the window's renderer with the textures
+// it already has and read back. Needs a display (xvfb-run -s "-screen 0 1200x2000x24").
+void BM_RoomPictureFrameWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    auto window = Renderer::CreateWindow("bench", 1080, 1920, false);
+    if (!window || window->OutputSize() != Vec2{1080, 1920}) {
+        state.SkipWithError("no 1080x1920 window");
+        return;
+    }
+    World world({{1080, 1920}, AssetsDir(), 1});
+    world.SetWaitForPictures(false);
+    world.SetScreenRenderer(window.get());
+    Node* room = BuildRoom(world, int(state.range(0)));
+    world.Step(1.f / 60, [&] { window->Render(world); });
+    double worst = 0;
+    int shot = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        SDL_Surface* pixels = nullptr;
+        world.Step(1.f / 60, [&] {
+            pixels = CapturePicture(world, room, {0, 0}, 1080, 1920);
+            window->Render(world);
+        });
+        if (!pixels) {
+            state.SkipWithError("no capture");
+            break;
+        }
+        world.pictures().Write(TempDir() + "/window" + std::to_string(shot++ % 4) + ".png", pixels, false);
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        world.pictures().WaitIdle();
+        state.ResumeTiming();
+    }
+    state.counters["max_ms"] = worst;
+    world.SetScreenRenderer(nullptr);
+}
+BENCHMARK(BM_RoomPictureFrameWindow)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 // The whole picture, for comparison: capture, encode and write on the main loop.
 void BM_RoomPictureWhole(benchmark::State& state) {
     World world({{1080, 1920}, AssetsDir(), 1});

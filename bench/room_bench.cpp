@@ -101,7 +101,7 @@ void BM_RoomOpenAndClose(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_RoomOpenAndClose)->RangeMultiplier(4)->Range(1000, 16000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_RoomOpenAndClose)->RangeMultiplier(4)->Range(1000, 40000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Writing an open room.
 void BM_RoomSave(benchmark::State& state) {
@@ -111,7 +111,7 @@ void BM_RoomSave(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     room.Close();
 }
-BENCHMARK(BM_RoomSave)->RangeMultiplier(4)->Range(1000, 16000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_RoomSave)->RangeMultiplier(4)->Range(1000, 40000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 
