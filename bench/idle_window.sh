@@ -1,0 +1,35 @@
+#!/bin/bash
+# CPU use of an idle window: a returning player's room in a real window under Xvfb, left
+# alone. Prints the share of one core the game used over the measured seconds.
+#   bash bench/idle_window.sh [build dir, default build/release] [seconds, default 10]
+set -euo pipefail
+build=$(realpath "${1:-build/release}")
+seconds=${2:-10}
+src=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'kill "$game" 2>/dev/null || true; rm -rf "$work"' EXIT
+# A furnished room first: the room tour, headless, in its own data dir.
+(cd "$work" && "$build/atelier" --headless --data-dir "$work/data" --pictures-dir "$work/pictures" \
+    --script "$src/tests/e2e/room_tour.txt" >/dev/null 2>&1)
+export DISPLAY=:$((90 + RANDOM % 100))
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$game" "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+sleep 1
+SDL_AUDIODRIVER=dummy "$build/atelier" --data-dir "$work/data" --pictures-dir "$work/pictures" --window 540x960 >/dev/null 2>&1 &
+game=$!
+sleep 4
+# Close the cross-promotion window, then Start: the room opens.
+win=$(xdotool search --sync --name Atelier | head -1)
+xdotool mousemove --window "$win" 465 250 click 1
+sleep 1
+xdotool mousemove --window "$win" 270 645 click 1
+sleep 6
+ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+before=$(ticks)
+sleep "$seconds"
+after=$(ticks)
+hz=$(getconf CLK_TCK)
+awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" 'BEGIN { printf "idle room: %.1f %% of one core over %d s\n", 100 * t / hz / s, s }'
+# IDLE_SHOT=file.png keeps a picture of the screen, to see what was measured.
+if [ -n "${IDLE_SHOT:-}" ]; then xwd -root -silent | convert xwd:- "$IDLE_SHOT"; fi
