@@ -1,7 +1,7 @@
 #include "engine/Bundle.h"
 
-#include <cstdio>
 #include <optional>
+#include <sstream>
 
 #include <zip.h>
 
@@ -62,11 +62,11 @@ bool Bundle::Has(std::string_view picture) const {
 }
 
 namespace {
-// Reads a whole entry; nullopt when absent or short.
-std::optional<std::string> ReadEntry(zip_t* zip, const std::string& entry) {
+// Reads a small whole entry; nullopt when absent, short or larger than `limit` bytes.
+std::optional<std::string> ReadSmallEntry(zip_t* zip, const std::string& entry, zip_uint64_t limit) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat(zip, entry.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return std::nullopt;
+    if (zip_stat(zip, entry.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > limit) return std::nullopt;
     zip_file_t* f = zip_fopen(zip, entry.c_str(), 0);
     if (!f) return std::nullopt;
     std::string bytes(static_cast<size_t>(st.size), '\0');
@@ -83,9 +83,14 @@ SpritePtr Bundle::Load(std::string_view picture) {
     // "<picture>.crop" holds "x y frameWidth frameHeight".
     if (!sprite) return sprite;
     std::string cropEntry = std::string(picture) + ".crop";
-    if (auto text = ReadEntry(zip_, cropEntry)) {
+    if (zip_name_locate(zip_, cropEntry.c_str(), 0) < 0) return sprite;
+    auto text = ReadSmallEntry(zip_, cropEntry, 64);  // four numbers
+    if (!text) {
+        spdlog::error("bundle {}: '{}' is unreadable or too large; drawn uncropped", file_, cropEntry);
+    } else {
         int x = 0, y = 0, w = 0, h = 0;
-        if (std::sscanf(text->c_str(), "%d %d %d %d", &x, &y, &w, &h) != 4 || !sprite->SetFrame(w, h, x, y))
+        std::istringstream numbers(*text);  // out-of-range numbers fail the read
+        if (!(numbers >> x >> y >> w >> h) || !sprite->SetFrame(w, h, x, y))
             spdlog::error("bundle {}: '{}' does not place the picture in a frame; drawn uncropped", file_, cropEntry);
     }
     return sprite;

@@ -280,6 +280,38 @@ TEST_F(SpriteLibraryTest, BundleAddedAfterAMissStaysMissedUntilCleared) {
     EXPECT_NE(lib.Get("late", "x"), nullptr);
 }
 
+TEST_F(AssetsDir, ACroppedPictureTakesItsFrameOnlyFromAPlacementThatFits) {
+    struct Case {
+        const char* name;
+        std::string crop;  // "" : no placement entry
+        int width, height, offsetX;
+        bool cropped;
+    } cases[] = {
+        {"fits", "4 2 20 10\n", 20, 10, 4, true},
+        {"none", "", 6, 4, 0, false},
+        {"garbage", "four numbers", 6, 4, 0, false},
+        {"part outside the frame", "16 2 20 10", 6, 4, 0, false},
+        {"negative", "-1 0 20 10", 6, 4, 0, false},
+        {"out of range", "4 2 99999999999999999999 10", 6, 4, 0, false},
+        {"too large", std::string(100, '1'), 6, 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::string, std::string>> entries{{"p.png", Png(6, 4, {1, 2, 3, 255})}};
+        if (!c.crop.empty()) entries.push_back({"p.crop", c.crop});
+        fs::path file = MakeBundle("item/p", entries);
+        auto bundle = Bundle::Open(file.string());
+        ASSERT_NE(bundle, nullptr);
+        SpritePtr s = bundle->Load("p");
+        ASSERT_NE(s, nullptr) << "the pixels load either way";
+        EXPECT_EQ(s->Width(), c.width);
+        EXPECT_EQ(s->Height(), c.height);
+        EXPECT_EQ(s->OffsetX(), c.offsetX);
+        EXPECT_EQ(s->IsCropped(), c.cropped);
+        EXPECT_EQ(s->Surface()->w, 6);
+    }
+}
+
 using PngTest = AssetsDir;
 
 TEST_F(PngTest, WrittenFilesReadBackWithTheirSizeAndPixels) {
