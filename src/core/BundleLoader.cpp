@@ -52,7 +52,7 @@ engine::Bundle* BundleLoader::GetAB(const std::string& abName) {
 }
 
 void BundleLoader::ReleaseUnused() {
-    std::erase_if(sprites_, [](const auto& entry) { return entry.second.use_count() == 1; });
+    sprites_.ReleaseUnused();
 }
 
 void BundleLoader::UnloadUnUsedAtlas(bool UnloadAll) {

@@ -48,6 +48,17 @@ void SpriteCache::Trim() {
     }
 }
 
+void SpriteCache::ReleaseUnused() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.sprite && it->second.sprite.use_count() == 1) {
+            bytes_ -= it->second.bytes;
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void SpriteCache::Clear(bool unload) {
     if (unload)
         for (auto& [key, e] : entries_)

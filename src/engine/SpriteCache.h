@@ -22,6 +22,8 @@ public:
     const SpritePtr* Find(std::string_view key);
     // Caches `sprite` (nullptr: known to be missing) and releases what the budget asks.
     void Put(std::string key, SpritePtr sprite);
+    // Forgets the pictures nothing outside the cache holds; known-missing ones stay.
+    void ReleaseUnused();
     // Forgets everything; with `unload` every picture handed out is unloaded too.
     void Clear(bool unload);
     // Bytes of pixels held by cached pictures.

@@ -84,7 +84,7 @@ SpritePtr SpriteLibrary::Resolve(std::string_view ref) {
 
 void SpriteLibrary::ReleaseUnused() {
     // Missing pictures (nullptr) stay remembered so they are not looked for again.
-    std::erase_if(sprites_, [](const auto& entry) { return entry.second && entry.second.use_count() == 1; });
+    sprites_.ReleaseUnused();
 }
 
 void SpriteLibrary::Clear(bool unloadSprites) {
