@@ -14,6 +14,7 @@ import dress_body as B  # noqa: E402
 import dress_clothes as C  # noqa: E402
 import dress_extras as X  # noqa: E402
 import dress_catalogue as K  # noqa: E402
+from softshapes import checked_out_dir  # noqa: E402
 
 THUMB_HAIR = "#b07a55"   # thumbnails are not tinted by the game, so hair shows a warm brown there
 
@@ -179,12 +180,12 @@ def table_rows():
 def main(argv):
     if len(argv) == 3 and argv[1] == "--tables":
         for name, rows in table_rows().items():
-            A.write_table(os.path.join(argv[2], name + ".txt"), rows)
+            A.write_table(os.path.join(checked_out_dir(argv[2]), name + ".txt"), rows)
         return 0
-    if len(argv) != 2:
+    if len(argv) != 2 or argv[1].startswith("-"):
         print(__doc__, file=sys.stderr)
         return 2
-    generate_art(argv[1])
+    generate_art(checked_out_dir(argv[1]))
     return 0
 
 

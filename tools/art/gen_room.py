@@ -639,7 +639,7 @@ if __name__ == "__main__":
     tables = None
     if "--tables" in args:
         i = args.index("--tables")
-        tables = args[i + 1]
+        tables = S.checked_out_dir(args[i + 1] if i + 1 < len(args) else "")
         del args[i:i + 2]
     if args:
         build(S.out_dir_from_args(args), tables)

@@ -29,15 +29,27 @@ GREY = "#d9d2e0"
 SW = 6  # outline width of room and UI pieces, matches the doll's line weight
 
 
+def checked_out_dir(path):
+    """`path` as an output folder; exits with status 2 for a missing one or an option word.
+
+    A folder named like an option ("--help", "-o") is a mistyped command, not a place to fill
+    with hundreds of files."""
+    if not path or path.startswith("-"):
+        sys.stderr.write("%s: %r is not an output folder (usage: %s OUT_DIR)\n"
+                         % (os.path.basename(sys.argv[0]), path, os.path.basename(sys.argv[0])))
+        sys.exit(2)
+    return path
+
+
 def out_dir_from_args(argv=None):
     """The output folder: first positional argument or --out DIR."""
     args = list(sys.argv[1:] if argv is None else argv)
     if "--out" in args:
         i = args.index("--out")
-        return args[i + 1]
-    if not args:
-        sys.exit("usage: %s OUT_DIR" % os.path.basename(sys.argv[0]))
-    return args[0]
+        return checked_out_dir(args[i + 1] if i + 1 < len(args) else "")
+    if len(args) != 1:
+        checked_out_dir("")
+    return checked_out_dir(args[0])
 
 
 class Manifest:

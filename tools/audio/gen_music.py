@@ -95,6 +95,8 @@ def write(assets_dir):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: gen_music.py ASSETS_DIR")
+    # An option word ("--help") is a mistyped command, not a folder to write into.
+    if len(sys.argv) != 2 or sys.argv[1].startswith("-"):
+        sys.stderr.write("usage: gen_music.py ASSETS_DIR\n")
+        sys.exit(2)
     write(sys.argv[1])

@@ -1,0 +1,21 @@
+# Every generator refuses an output folder that reads like an option word ("--help", "-o"):
+# it exits 2 and writes nothing. Run as cmake -DPYTHON=... -DSOURCE=... -DOUT=... -P this file.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+file(GLOB generators ${SOURCE}/tools/art/gen_*.py ${SOURCE}/tools/audio/gen_*.py)
+if(NOT generators)
+  message(FATAL_ERROR "no generators under ${SOURCE}/tools")
+endif()
+foreach(gen ${generators})
+  foreach(word --help -o)
+    execute_process(COMMAND ${PYTHON} ${gen} ${word} WORKING_DIRECTORY ${OUT}
+      RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+    if(NOT rc EQUAL 2)
+      message(FATAL_ERROR "${gen} ${word}: exit ${rc}, expected 2")
+    endif()
+  endforeach()
+endforeach()
+file(GLOB left ${OUT}/*)
+if(left)
+  message(FATAL_ERROR "generators wrote into the working folder: ${left}")
+endif()
