@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 
 bool ParseCommandLine(int argc, char** argv, AppOptions& out, int& exitCode) {
     CLI::App cli{"Atelier - dress a doll, decorate a room"};
+    cli.set_version_flag("--version", std::string("atelier ") + ATELIER_VERSION);
     std::string window;
     cli.add_option("--data-dir", out.dataDir, "private data folder (preferences, saves, logs)");
     cli.add_option("--assets", out.assetsDir, "shipped data folder");
@@ -24,14 +25,23 @@ bool ParseCommandLine(int argc, char** argv, AppOptions& out, int& exitCode) {
     cli.add_option("--seed", out.seed, "fixes every random draw");
     cli.add_option("--window", window, "screen size WxH");
     cli.add_flag("--headless", out.headless, "no window: fixed time steps, screenshots by script");
+    cli.add_flag("--fullscreen", out.fullscreen, "window: start full screen (F11 toggles)");
     cli.add_option("--fps", out.fps, "headless frames per second")->check(CLI::Range(1, 1000));
     cli.add_option("--script", out.script, "automation script, one command a line");
     cli.add_option("--ads", out.adsMode, "desktop ad network fill: ask, fill, nofill")
         ->check(CLI::IsMember({"ask", "fill", "nofill"}));
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::Success& e) {  // --help, --version: print and exit 0
         exitCode = cli.exit(e);
+        return false;
+    } catch (const CLI::ParseError& e) {
+        // One line and status 2 for every mistake, whichever check caught it.
+        std::string what = e.what();
+        for (char& c : what)
+            if (c == '\n' || c == '\r') c = ' ';
+        std::cerr << "atelier: " << what << " (see --help)\n";
+        exitCode = 2;
         return false;
     }
     if (!window.empty()) {
@@ -39,7 +49,7 @@ bool ParseCommandLine(int argc, char** argv, AppOptions& out, int& exitCode) {
         char x = 0;
         std::istringstream in(window);
         if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || w < 64 || h < 64 || w > 8192 || h > 8192) {
-            std::cerr << "--window: expected WxH, e.g. 1080x1920, got '" << window << "'\n";
+            std::cerr << "atelier: --window: expected WxH, e.g. 1080x1920, got '" << window << "'\n";
             exitCode = 2;
             return false;
         }

@@ -15,6 +15,7 @@ struct AppOptions {
     int width = 1080, height = 1920;
     bool windowSizeGiven = false;
     bool headless = false;
+    bool fullscreen = false;  // window: start full screen (F11 toggles)
     int fps = 60;
     std::string script;       // automation script file
     std::string adsMode;      // ask | fill | nofill; empty: the driver's default

@@ -8,6 +8,7 @@
 #include "core/LaunchHooks.h"
 #include "core/MainScene.h"
 #include "data/LanguageCode.h"
+#include "data/LanguageManager.h"
 #include "dressup/DressData.h"
 #include "dressup/DressSetup.h"
 #include "panels/ContactPanel.h"
@@ -28,8 +29,14 @@ bool BuildGameScene(engine::World& world, const AppOptions& o) {
     s.configFile = o.configFile;
     s.headless = o.headless;
     if (!o.lang.empty()) {
+        // An unknown name falls back to the system's language; the language manager names it.
+        // 42 is the platform's own "unknown" code: asked for by number it is honoured.
         s.language = language_code::FromArgument(o.lang);
-        if (!s.language) spdlog::warn("--lang {}: not a language code or locale name; using the system's", o.lang);
+        bool number = o.lang.find_first_not_of("0123456789") == std::string::npos;
+        if (!s.language || (!number && *s.language == language_code::kUnknown)) {
+            s.language.reset();
+            LanguageManager::Instance().SetUnknownRequest(o.lang);
+        }
     }
     // A player decides in a window; headless videos play to the end by themselves.
     platform::AdFill fill = o.headless ? platform::AdFill::Fill : platform::AdFill::Ask;

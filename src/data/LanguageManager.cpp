@@ -18,6 +18,12 @@ void LanguageManager::Init() {
         row = data.LanguageTable.find(code + 1);
         if (!row) throw TableError("Table/default_language: no row for English (key 11)");
     }
+    fallbackNote_.clear();
+    if (!unknownRequest_.empty()) {
+        std::string name = row->stringID.empty() ? "language code " + std::to_string(code) : row->stringID;
+        fallbackNote_ = "--lang " + unknownRequest_ + ": unknown language; using " + name + " instead";
+        spdlog::warn("{}", fallbackNote_);
+    }
     data.LanguageData.clear();
     TableManager::Instance().LoadTable("Table/" + row->jsonName, data.LanguageData);
     loadedCode_ = code;

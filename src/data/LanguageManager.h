@@ -1,6 +1,7 @@
 #pragma once
 // Picks the language once at start-up and loads its text table into CommonData.LanguageData.
 #include <optional>
+#include <string>
 
 #include "core/SingleTon.h"
 
@@ -10,6 +11,10 @@ public:
     void SetLanguageOverride(int code) { override_ = code; }
     // Back to the system locale.
     void ClearLanguageOverride() { override_.reset(); }
+    // A --lang text that names no language: Init uses the system's and says which.
+    void SetUnknownRequest(std::string text) { unknownRequest_ = std::move(text); }
+    // What Init said about a --lang it could not honour; empty when there was none.
+    const std::string& FallbackNote() const { return fallbackNote_; }
     // The code in force: the override, else the system locale's.
     int LanguageCode() const;
 
@@ -21,5 +26,7 @@ public:
 
 private:
     std::optional<int> override_;
+    std::string unknownRequest_;
+    std::string fallbackNote_;
     int loadedCode_ = -1;
 };

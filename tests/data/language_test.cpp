@@ -71,3 +71,24 @@ TEST_F(DataWorld, LanguageInitWithoutEnglishFallbackRaises) {
 }
 
 }  // namespace
+
+// A --lang that names no language falls back to the system's and says which one it uses.
+TEST_F(DataWorld, UnknownLanguageRequestNamesTheLanguageUsedInstead) {
+    const char* old = std::getenv("LC_ALL");
+    std::string saved = old ? old : "";
+    setenv("LC_ALL", "zh_TW.UTF-8", 1);
+    CommonData::Instance().Init(FixtureAssets());
+    CommonData::Instance().LanguageTable[42].stringID = "ChineseTraditional";
+    LanguageManager::Instance().SetUnknownRequest("xx");
+    LanguageManager::Instance().Init();
+    if (old) setenv("LC_ALL", saved.c_str(), 1); else unsetenv("LC_ALL");
+    EXPECT_EQ(LanguageManager::Instance().LoadedCode(), 41);
+    EXPECT_EQ(LanguageManager::Instance().FallbackNote(), "--lang xx: unknown language; using ChineseTraditional instead");
+}
+
+TEST_F(DataWorld, KnownLanguageLeavesNoFallbackNote) {
+    CommonData::Instance().Init(FixtureAssets());
+    LanguageManager::Instance().SetLanguageOverride(10);
+    LanguageManager::Instance().Init();
+    EXPECT_EQ(LanguageManager::Instance().FallbackNote(), "");
+}
