@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
 #include "ads/AdsSetup.h"
+#include "engine/EventSystem.h"
+#include "engine/Keys.h"
 #include "engine/Renderer.h"
 #include "engine/World.h"
 #include "platform/GameWindow.h"
@@ -43,11 +46,87 @@ bool HeadlessHost::Shot(const std::string& file, std::string& error) {
 void HeadlessHost::SetAdsMode(const std::string& mode) { SetDesktopAdFill(mode); }
 
 bool HeadlessHost::QuitRequested() const { return world_.QuitRequested(); }
+bool HeadlessHost::Resize(int width, int height, std::string&) {
+    world_.SetScreenSize({float(width), float(height)});
+    return true;
+}
+
+WindowSize FitWindowToScreen(WindowSize want, WindowSize usable) {
+    if (usable.w <= 0 || usable.h <= 0 || want.w <= 0 || want.h <= 0) return want;
+    // Shrink, keeping the shape asked for, until the window and its frame fit the screen.
+    double limitW = usable.w * 0.95, limitH = usable.h * 0.92;
+    double k = std::min({1.0, limitW / want.w, limitH / want.h});
+    WindowSize out{int(want.w * k), int(want.h * k)};
+    out.w = std::max(out.w, std::min(kMinWindow.w, usable.w));
+    out.h = std::max(out.h, std::min(kMinWindow.h, usable.h));
+    return out;
+}
+
+static void SetWindowIcon(SDL_Window* window, const std::string& assetsDir) {
+    std::string path = assetsDir + "/resources/Sprite/AppIcon_256.png";
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        spdlog::warn("window: no icon at {}: {}", path, IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 std::unique_ptr<engine::Renderer> TryOpenWindow(const AppOptions& options) {
-    int w = options.windowSizeGiven ? options.width : 540;
-    int h = options.windowSizeGiven ? options.height : 960;
-    return engine::Renderer::CreateWindow("Atelier", w, h, true);
+    WindowSize want{options.windowSizeGiven ? options.width : 540, options.windowSizeGiven ? options.height : 960};
+    // The video subsystem is counted: this hold ends once the window holds its own.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        spdlog::error("window: no video: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        WindowSize fit = FitWindowToScreen(want, {usable.w, usable.h});
+        if (fit.w != want.w || fit.h != want.h)
+            spdlog::info("window: {}x{} does not fit the {}x{} screen; opening at {}x{}", want.w, want.h, usable.w,
+                         usable.h, fit.w, fit.h);
+        want = fit;
+    }
+    auto renderer = engine::Renderer::CreateWindow("Atelier", want.w, want.h, true);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!renderer) return nullptr;
+    SDL_Window* window = renderer->Window();
+    SDL_SetWindowMinimumSize(window, kMinWindow.w, kMinWindow.h);
+    if (options.fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return renderer;
+}
+
+std::string KeyChordOf(const SDL_Keysym& key) {
+    std::string name;
+    switch (key.sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: name = "Return"; break;
+    case SDLK_ESCAPE: name = "Escape"; break;
+    case SDLK_BACKSPACE: name = "Backspace"; break;
+    case SDLK_TAB: name = "Tab"; break;
+    case SDLK_SPACE: name = "Space"; break;
+    case SDLK_DELETE: name = "Delete"; break;
+    case SDLK_INSERT: name = "Insert"; break;
+    case SDLK_LEFT: name = "Left"; break;
+    case SDLK_RIGHT: name = "Right"; break;
+    case SDLK_UP: name = "Up"; break;
+    case SDLK_DOWN: name = "Down"; break;
+    case SDLK_HOME: name = "Home"; break;
+    case SDLK_END: name = "End"; break;
+    case SDLK_PAGEUP: name = "PageUp"; break;
+    case SDLK_PAGEDOWN: name = "PageDown"; break;
+    default:
+        if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12) name = "F" + std::to_string(key.sym - SDLK_F1 + 1);
+        break;
+    }
+    bool ctrl = key.mod & (KMOD_CTRL | KMOD_GUI), alt = key.mod & KMOD_ALT, shift = key.mod & KMOD_SHIFT;
+    // Letters and digits type text; with Ctrl or Alt they are shortcuts.
+    if (name.empty() && (ctrl || alt) &&
+        ((key.sym >= SDLK_a && key.sym <= SDLK_z) || (key.sym >= SDLK_0 && key.sym <= SDLK_9)))
+        name = std::string(1, char(key.sym));
+    if (name.empty()) return "";
+    engine::KeyChord chord{ctrl, alt, shift, name};
+    return chord.Text();
 }
 
 WindowHost::WindowHost(engine::World& world, const AppOptions& options, std::unique_ptr<engine::Renderer> renderer)
@@ -57,6 +136,23 @@ WindowHost::WindowHost(engine::World& world, const AppOptions& options, std::uni
     world_.SetScreenRenderer(renderer_.get());
     // Web views are laid over this window.
     platform::SetGameWindow(renderer_->Window());
+    if (SDL_Window* w = renderer_->Window()) SetWindowIcon(w, options.assetsDir);
+    // Text fields copy and paste through the desktop's clipboard.
+    auto& clip = world_.events().clipboard();
+    clip.get = [] {
+        char* t = SDL_GetClipboardText();
+        std::string out = t ? t : "";
+        SDL_free(t);
+        return out;
+    };
+    clip.set = [](const std::string& t) { SDL_SetClipboardText(t.c_str()); };
+}
+
+void WindowHost::ToggleFullscreen() {
+    SDL_Window* w = renderer_->Window();
+    if (!w) return;
+    bool full = SDL_GetWindowFlags(w) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 WindowHost::~WindowHost() {
@@ -109,20 +205,12 @@ void WindowHost::PumpEvents() {
             world_.PushInput({InputEvent::Kind::Text, {}, {}, e.text.text});
             break;
         case SDL_KEYDOWN: {
-            const char* name = nullptr;
-            switch (e.key.keysym.sym) {
-            case SDLK_RETURN: case SDLK_KP_ENTER: name = "Return"; break;
-            case SDLK_ESCAPE: name = "Escape"; break;
-            case SDLK_BACKSPACE: name = "Backspace"; break;
-            default: break;
+            std::string chord = KeyChordOf(e.key.keysym);
+            if (chord == "F11") {
+                ToggleFullscreen();
+                break;
             }
-            // The undo shortcuts, named as the automation script's `key` names them.
-            if (const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0; ctrl && !name) {
-                const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-                if (e.key.keysym.sym == SDLK_z) name = shift ? "ctrl+shift+z" : "ctrl+z";
-                else if (e.key.keysym.sym == SDLK_y && !shift) name = "ctrl+y";
-            }
-            if (name) world_.PushInput({InputEvent::Kind::Key, {}, {}, name});
+            if (!chord.empty()) world_.PushInput({InputEvent::Kind::Key, {}, {}, chord});
             break;
         }
         case SDL_WINDOWEVENT:
@@ -184,5 +272,18 @@ bool WindowHost::Shot(const std::string& file, std::string& error) {
 }
 
 void WindowHost::SetAdsMode(const std::string& mode) { SetDesktopAdFill(mode); }
+
+bool WindowHost::Resize(int width, int height, std::string& error) {
+    SDL_Window* w = renderer_->Window();
+    if (!w) {
+        error = "no window to resize";
+        return false;
+    }
+    SDL_SetWindowFullscreen(w, 0);
+    SDL_SetWindowSize(w, width, height);
+    // The window manager may take a while to answer: follow what the drawable is now.
+    world_.SetScreenSize(renderer_->OutputSize());
+    return true;
+}
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/AppOptions.h"
 #include "app/ScriptRunner.h"
 
+struct SDL_Keysym;
 namespace engine { class World; class Renderer; }
 
 namespace app {
@@ -21,6 +22,7 @@ public:
     bool Shot(const std::string& file, std::string& error) override;
     void SetAdsMode(const std::string& mode) override;
     bool QuitRequested() const override;
+    bool Resize(int width, int height, std::string& error) override;
 
 private:
     engine::World& world_;
@@ -40,12 +42,15 @@ public:
     bool Shot(const std::string& file, std::string& error) override;
     void SetAdsMode(const std::string& mode) override;
     bool QuitRequested() const override;
+    bool QuitRequested() const override { return quit_; }
+    bool Resize(int width, int height, std::string& error) override;
     // Plays until the window is closed.
     void RunInteractive();
 
 private:
     void PumpEvents();
     void Frame(float dt, bool skipUnchanged);
+    void ToggleFullscreen();  // F11
 
     engine::World& world_;
     float dt_;
@@ -53,7 +58,19 @@ private:
     bool quit_ = false;
 };
 
-// Opens a window, or returns nullptr when no display is usable.
+// Opens a window (icon, minimum size, shrunk to fit the screen, full screen when asked), or
+// returns nullptr when no display is usable.
 std::unique_ptr<engine::Renderer> TryOpenWindow(const AppOptions& options);
+
+struct WindowSize {
+    int w = 0, h = 0;
+};
+// Smallest window the game's screens stay usable in.
+constexpr WindowSize kMinWindow{360, 360};
+// The window size to open for `want` on a screen whose usable area is `usable`: the same
+// shape, shrunk to leave room for the window frame, never below the minimum.
+WindowSize FitWindowToScreen(WindowSize want, WindowSize usable);
+// The key chord of a key press ("shift+Tab", "ctrl+z"); empty for keys that only type text.
+std::string KeyChordOf(const SDL_Keysym& key);
 
 }  // namespace app

@@ -8,12 +8,47 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include "engine/Button.h"
 #include "engine/EventSystem.h"
+#include "engine/ScrollRect.h"
 #include "engine/Node.h"
 #include "engine/SceneDump.h"
+#include "engine/Keys.h"
 #include "engine/World.h"
 
 namespace app {
+
+namespace {
+
+// The node, and every visible control under it, must lie on the screen (a pixel of slack for
+// rounding); controls inside a scrolling list only need its viewport on screen. Returns the
+// first offender with its rect, or "".
+std::string OutsideScreen(engine::World& world, engine::Node& node) {
+    engine::Vec2 screen = world.ScreenSize();
+    auto off = [&](const engine::Rect& r) {
+        return r.x < -1 || r.y < -1 || r.x + r.w > screen.x + 1 || r.y + r.h > screen.y + 1;
+    };
+    auto describe = [](engine::Node& n) {
+        engine::Rect r = n.ScreenRect();
+        std::ostringstream s;
+        s << n.Path() << " at " << r.x << "," << r.y << " size " << r.w << "x" << r.h;
+        return s.str();
+    };
+    if (off(node.ScreenRect())) return describe(node);
+    std::vector<engine::Button*> buttons;
+    node.GetComponentsInChildren(buttons);
+    for (auto* b : buttons) {
+        engine::Node& n = b->GetNode();
+        if (!engine::IsVisible(n) || !b->IsInteractable()) continue;
+        bool inList = false;
+        for (engine::Node* p = n.Parent(); p && !inList; p = p->Parent())
+            inList = p->GetComponent<engine::ScrollRect>() != nullptr;
+        if (!inList && off(n.ScreenRect())) return describe(n);
+    }
+    return "";
+}
+
+}  // namespace
 
 using engine::InputEvent;
 using engine::Vec2;
@@ -202,13 +237,12 @@ bool ScriptRunner::Execute(const ScriptLine& line) {
         return true;
     }
     if (cmd == "key") {
-        // The undo shortcuts are named as the window driver names them.
-        const bool shortcut = w.size() == 2 && (w[1] == "ctrl+z" || w[1] == "ctrl+shift+z" || w[1] == "ctrl+y");
-        if (w.size() != 2 || (w[1] != "Return" && w[1] != "Escape" && w[1] != "Backspace" && !shortcut)) {
-            error_ = "expected Return, Escape or Backspace";
+        auto chord = w.size() == 2 ? engine::ParseKeyChord(w[1]) : std::nullopt;
+        if (!chord) {
+            error_ = "expected one key, e.g. Return, Escape, Tab, shift+Tab, Left, Space, ctrl+z";
             return false;
         }
-        world.PushInput({InputEvent::Kind::Key, {}, {}, w[1]});
+        world.PushInput({InputEvent::Kind::Key, {}, {}, chord->Text()});
         Frames(1);
         return true;
     }
@@ -268,6 +302,49 @@ bool ScriptRunner::Execute(const ScriptLine& line) {
         }
         if (cmd == "expect-not" && visible) {
             error_ = "node is visible";
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "window") {
+        int width = 0, height = 0;
+        char x = 0;
+        std::istringstream in(w.size() == 2 ? w[1] : "");
+        if (!(in >> width >> x >> height) || (x != 'x' && x != 'X') || width < 64 || height < 64 ||
+            width > 8192 || height > 8192) {
+            error_ = "expected WxH, e.g. 1920x1080";
+            return false;
+        }
+        if (!host_.Resize(width, height, error_)) return false;
+        Frames(1);
+        return true;
+    }
+    if (cmd == "expect-focus") {
+        if (w.size() != 2) {
+            error_ = "expected a node path";
+            return false;
+        }
+        engine::Component* c = world.events().navigation().Current();
+        engine::Node* node = world.Find(w[1]);
+        if (!node || !c || c->node() != node) {
+            error_ = "the keyboard focus is on " + (c && c->node() ? c->GetNode().Path() : std::string("nothing"));
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "expect-inside") {
+        if (w.size() != 2) {
+            error_ = "expected a node path";
+            return false;
+        }
+        engine::Node* node = world.Find(w[1]);
+        if (!node || !engine::IsVisible(*node)) {
+            error_ = node ? "node is not visible" : "no such node";
+            return false;
+        }
+        std::string outside = OutsideScreen(world, *node);
+        if (!outside.empty()) {
+            error_ = "outside the screen: " + outside;
             return false;
         }
         return true;

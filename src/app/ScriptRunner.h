@@ -22,6 +22,8 @@ public:
     virtual bool Shot(const std::string& file, std::string& error) = 0;
     // fill | nofill | close-early for the desktop ad network.
     virtual void SetAdsMode(const std::string& mode) = 0;
+    // Gives the screen a new size, as a player resizing the window would.
+    virtual bool Resize(int width, int height, std::string& error) = 0;
     // True once the game asked to quit.
     virtual bool QuitRequested() const { return false; }
 };

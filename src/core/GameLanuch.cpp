@@ -28,9 +28,25 @@ void GameLanuch::Awake() {
     instance = this;
     ShowStartCover();
     // Multi-touch: the engine dispatches a single pointer, so there is nothing to turn off.
+    padPreset_ = IsPad;
     engine::Vec2 screen = GetWorld().ScreenSize();
+    shapeOf_ = screen;
     if (screen.y > 0 && screen.x / screen.y >= 0.75f) IsPad = true;
     if (IsPad) SwitchScalersToHeight();
+}
+
+void GameLanuch::FollowScreenShape() {
+    engine::Vec2 screen = GetWorld().ScreenSize();
+    if (screen == shapeOf_) return;
+    shapeOf_ = screen;
+    bool pad = padPreset_ || (screen.y > 0 && screen.x / screen.y >= 0.75f);
+    if (pad == IsPad) return;
+    IsPad = pad;
+    std::vector<engine::CanvasScaler*> scalers;
+    GetNode().GetComponentsInChildren(scalers);
+    for (auto* s : scalers) s->matchWidthOrHeight = IsPad ? 1.f : 0.f;
+    GetWorld().BumpLayout();
+    GetWorld().LayoutNow();
 }
 
 void GameLanuch::ShowStartCover() {
@@ -98,6 +114,7 @@ void GameLanuch::TellStoreState() {
 }
 
 void GameLanuch::Update() {
+    FollowScreenShape();
     if (!IsCanUpdate) return;
     float dt = GetWorld().time().deltaTime;
     auto& hooks = LaunchHooks::Instance();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Routine.h"
 
 class GameLanuch : public engine::Behaviour {
@@ -33,10 +34,16 @@ public:
 private:
     engine::Routine StartSteps();
     void SwitchScalersToHeight();
+    // Tablet layout follows the screen's shape: re-chosen whenever the screen size changes
+    // (a resized window), so a window turned wide fits by height and back.
+    void FollowScreenShape();
     void ShowStartCover();
     void InterstitialCoolDown(float dt);
     void BookCountdown(float dt);
     // Tells the player once when the store was set aside or cannot be written.
     void TellStoreState();
     float retryTimer = 0;  // seconds towards the next retry of refused store writes
+
+    bool padPreset_ = false;       // tablet layout asked for by the settings: kept on any shape
+    engine::Vec2 shapeOf_{0, 0};   // screen size the layout was last chosen for
 };

@@ -45,7 +45,9 @@ public:
 
     // Text input for the focused field.
     virtual void OnTextInput(const std::string&) {}
-    virtual void OnKey(const std::string& /*name: Return, Escape, Backspace*/) {}
+    // A key chord ("Return", "shift+Left", "ctrl+v"); true when the control used it, so it
+    // does not go on to the shortcuts and keyboard navigation.
+    virtual bool OnKey(const std::string& /*chord*/) { return false; }
     virtual void OnFocusChanged(bool /*focused*/) {}
 
 private:

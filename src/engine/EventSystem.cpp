@@ -6,6 +6,8 @@
 #include "engine/Guard.h"
 #include "engine/World.h"
 
+#include <spdlog/spdlog.h>
+
 namespace engine {
 
 namespace {
@@ -67,7 +69,34 @@ Component* FindHandler(Node* from, unsigned bit) {
     return nullptr;
 }
 
-EventSystem::EventSystem(World& world) : world_(world) {}
+EventSystem::EventSystem(World& world) : world_(world), nav_(world) {}
+
+void EventSystem::Key(const std::string& text) {
+    auto chord = ParseKeyChord(text);
+    if (!chord) {
+        spdlog::warn("input: unknown key '{}'", text);
+        return;
+    }
+    std::string canonical = chord->Text();
+    if (auto* f = focused_.get()) {
+        bool took = false;
+        Guard(f->TypeName(), [&] { took = f->OnKey(canonical); });
+        if (took) return;
+    } else {
+        // Undo histories watch the keys while no field is being edited. A copy: a watcher
+        // may add or remove watchers.
+        for (const auto& entry : std::vector(watchers_))
+            if (const auto& w = entry.second; w.key) Guard("key watcher", [&] { w.key(canonical); });
+    }
+    // Handlers may add handlers: walk a copy.
+    auto handlers = keyHandlers_;
+    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+        bool took = false;
+        Guard("key handler", [&] { took = (*it)(*chord); });
+        if (took) return;
+    }
+    Guard("keyboard navigation", [&] { nav_.Handle(*chord); });
+}
 
 std::vector<Node*> EventSystem::RaycastAll(Vec2 screen) const {
     Raycaster r{world_, screen, {}};
@@ -97,15 +126,7 @@ void EventSystem::Handle(const InputEvent& e) {
         case InputEvent::Kind::Text:
             if (auto* f = focused_.get()) Guard(f->TypeName(), [&] { f->OnTextInput(e.text); });
             break;
-        case InputEvent::Kind::Key:
-            if (auto* f = focused_.get()) {
-                Guard(f->TypeName(), [&] { f->OnKey(e.text); });
-                break;
-            }
-            // A copy: a watcher may add or remove watchers.
-            for (const auto& entry : std::vector(watchers_))
-                if (const auto& w = entry.second; w.key) Guard("key watcher", [&] { w.key(e.text); });
-            break;
+        case InputEvent::Kind::Key: Key(e.text); break;
     }
 }
 
@@ -134,6 +155,7 @@ void EventSystem::Down(Vec2 p) {
     // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
     for (const auto& entry : std::vector(watchers_))
         if (const auto& w = entry.second; w.press) Guard("press watcher", [&] { w.press(); });
+    nav_.HideRing();
     Node* hit = RaycastTop(p);
     held_ = true;
     last_ = p;

@@ -2,10 +2,13 @@
 // Pointer and keyboard dispatch: raycasts the scene, tracks press/drag/click and sends the
 // events to handlers, bubbling from the hit node up to the first component that takes them.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/KeyboardNav.h"
+#include "engine/Keys.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
 
@@ -27,6 +30,18 @@ struct PointerEvent {
     float canvasScale = 1;  // screen pixels per canvas unit where the pointer hit
 };
 
+// Text clipboard: the window driver connects the system's; otherwise it lives in memory.
+struct Clipboard {
+    std::function<std::string()> get;
+    std::function<void(const std::string&)> set;
+    std::string memory;
+    std::string Get() const { return get ? get() : memory; }
+    void Set(const std::string& text) {
+        if (set) set(text);
+        else memory = text;
+    }
+};
+
 class EventSystem {
 public:
     explicit EventSystem(World& world);
@@ -43,6 +58,13 @@ public:
     Component* Focused() const { return focused_.get(); }
     // Moves the keyboard focus, telling the old and new component; nullptr clears it.
     void SetFocus(Component* c);
+
+    // A key goes to the focused field first, then to these shortcut handlers (newest first;
+    // one returning true takes it), then to the keyboard navigation.
+    void AddKeyHandler(std::function<bool(const KeyChord&)> fn) { keyHandlers_.push_back(std::move(fn)); }
+    // Focus ring and Tab / arrows / Return / Escape over the reachable controls.
+    KeyboardNav& navigation() { return nav_; }
+    Clipboard& clipboard() { return clipboard_; }
 
     // True between press and release.
     bool PointerHeld() const { return held_; }
@@ -66,6 +88,7 @@ private:
     void Move(Vec2 p);
     void Up(Vec2 p);
     void Wheel(Vec2 p, Vec2 steps);
+    void Key(const std::string& text);
     // Fills the per-event fields of state_ for a pointer at `p` over `hit`.
     void Prepare(Vec2 p, Node* hit);
 
@@ -80,6 +103,9 @@ private:
     Ref<Component> focused_;
     std::vector<std::pair<int, Watcher>> watchers_;
     int nextWatcher_ = 1;
+    std::vector<std::function<bool(const KeyChord&)>> keyHandlers_;
+    KeyboardNav nav_;
+    Clipboard clipboard_;
 };
 
 // First enabled component from `from` upwards that declares `bit` (nullptr when none).

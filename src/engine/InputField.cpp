@@ -40,9 +40,18 @@ void Utf8PopBack(std::string& s) {
     s.erase(last);
 }
 
+size_t Utf8Next(std::string_view s, size_t i) { return i >= s.size() ? s.size() : NextCodePoint(s, i); }
+
+size_t Utf8Prev(std::string_view s, size_t i) {
+    size_t prev = 0;
+    for (size_t j = 0; j < s.size() && j < i; j = NextCodePoint(s, j)) prev = j;
+    return std::min(prev, s.size());
+}
+
 void InputField::SetTextWithoutNotify(std::string text) {
     // The limit is for typing: a text set by code (a saved bubble or name) is kept whole.
     text_ = std::move(text);
+    caret_ = anchor_ = text_.size();
     UpdateVisuals();
 }
 
@@ -73,38 +82,86 @@ bool InputField::OnPointerClick(PointerEvent&) {
     return true;
 }
 
-void InputField::OnTextInput(const std::string& s) {
-    if (!focused_) return;
+void InputField::Insert(std::string s) {
     std::string add;
     for (char c : s)
         if (c != '\n' && c != '\r') add += c;  // one line only
-    if (add.empty()) return;
+    size_t from = SelectionStart(), to = SelectionEnd();
+    if (add.empty() && from == to) return;
     if (characterLimit > 0) {
-        size_t have = Utf8Length(text_);
-        if (have >= size_t(characterLimit)) return;
-        add.resize(Utf8Prefix(add, size_t(characterLimit) - have));
+        size_t have = Utf8Length(text_) - Utf8Length(std::string_view(text_).substr(from, to - from));
+        size_t room = have >= size_t(characterLimit) ? 0 : size_t(characterLimit) - have;
+        add.resize(Utf8Prefix(add, room));
+        if (add.empty() && from == to) return;
     }
-    text_ += add;
+    text_.replace(from, to - from, add);
+    caret_ = anchor_ = from + add.size();
     UpdateVisuals();
     Changed();
 }
 
-void InputField::OnKey(const std::string& name) {
+void InputField::MoveCaret(size_t to, bool select) {
+    caret_ = std::min(to, text_.size());
+    if (!select) anchor_ = caret_;
+}
+
+void InputField::OnTextInput(const std::string& s) {
     if (!focused_) return;
-    if (name == "Backspace") {
-        if (text_.empty()) return;
-        Utf8PopBack(text_);
-        UpdateVisuals();
-        Changed();
-    } else if (name == "Return" || name == "Escape") {
+    Insert(s);
+}
+
+bool InputField::OnKey(const std::string& chord) {
+    if (!focused_) return false;
+    // The text may have been set from outside since the caret last moved.
+    caret_ = std::min(caret_, text_.size());
+    anchor_ = std::min(anchor_, text_.size());
+    bool shift = chord.rfind("shift+", 0) == 0;
+    std::string key = shift ? chord.substr(6) : chord;
+    bool collapse = SelectionStart() != SelectionEnd() && !shift;
+    if (key == "Left") {
+        MoveCaret(collapse ? SelectionStart() : Utf8Prev(text_, caret_), shift);
+    } else if (key == "Right") {
+        MoveCaret(collapse ? SelectionEnd() : Utf8Next(text_, caret_), shift);
+    } else if (key == "Home") {
+        MoveCaret(0, shift);
+    } else if (key == "End") {
+        MoveCaret(text_.size(), shift);
+    } else if (key == "Tab") {
+        GetWorld().events().SetFocus(nullptr);
+        return false;  // and the focus moves on to the next control
+    } else if (shift) {
+        return key == "Space";  // typed as text
+    } else if (chord == "Backspace" || chord == "Delete") {
+        if (SelectionStart() == SelectionEnd()) {
+            if (chord == "Backspace") anchor_ = Utf8Prev(text_, caret_);
+            else anchor_ = Utf8Next(text_, caret_);
+        }
+        Insert("");
+    } else if (chord == "ctrl+a") {
+        anchor_ = 0;
+        caret_ = text_.size();
+    } else if (chord == "ctrl+c" || chord == "ctrl+x") {
+        if (SelectionStart() != SelectionEnd()) {
+            GetWorld().events().clipboard().Set(SelectedText());
+            if (chord == "ctrl+x") Insert("");
+        }
+    } else if (chord == "ctrl+v") {
+        Insert(GetWorld().events().clipboard().Get());
+    } else if (chord == "Return" || chord == "Escape") {
         GetWorld().events().SetFocus(nullptr);  // ends the edit through OnFocusChanged
+    } else {
+        return chord == "Space";  // the space itself comes as typed text
     }
+    return true;
 }
 
 void InputField::OnFocusChanged(bool focused) {
     if (focused_ == focused) return;
     focused_ = focused;
-    if (focused) return;
+    if (focused) {
+        caret_ = anchor_ = text_.size();  // editing starts at the end, as a tap would
+        return;
+    }
     auto listeners = onEndEdit;
     for (auto& fn : listeners)
         if (fn) Guard("InputField end edit", [&] { fn(text_); });

@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/Canvas.h"
+#include "engine/FocusOverlay.h"
 #include "engine/FontLibrary.h"
 #include "engine/Graphic.h"
 #include "engine/Guard.h"
@@ -649,8 +650,12 @@ bool Renderer::Render(World& world, bool skipUnchanged) {
     Vec2 out = OutputSize(), screen = world.ScreenSize();
     bool scaled = screen.x > 0 && screen.y > 0 && (screen.x != out.x || screen.y != out.y);
     drawer_->Collect(world, nullptr, {0, 0}, scaled ? screen : out);
-    // An idle window keeps the picture it shows: nothing is drawn or presented again.
-    if (skipUnchanged && !invalid_ && !overlay_ && out == lastOutput_ && drawer_->SameAsLast()) return false;
+    // An idle window keeps the picture it shows: nothing is drawn or presented again. The
+    // focus ring and the blinking caret are drawn over the scene, so they count too.
+    std::vector<float> focus = KeyboardFocusState(world);
+    bool sameFocus = focus == lastFocus_;
+    lastFocus_ = std::move(focus);
+    if (skipUnchanged && !invalid_ && !overlay_ && out == lastOutput_ && sameFocus && drawer_->SameAsLast()) return false;
     invalid_ = false;
     lastOutput_ = out;
     bool offscreen = PrepareTarget();
@@ -658,6 +663,7 @@ bool Renderer::Render(World& world, bool skipUnchanged) {
     SDL_RenderClear(renderer_);
     if (scaled) SDL_RenderSetScale(renderer_, out.x / screen.x, out.y / screen.y);
     drawer_->Flush();
+    Guard("keyboard focus", [&] { DrawKeyboardFocus(renderer_, world); });
     if (scaled) SDL_RenderSetScale(renderer_, 1, 1);
     if (overlay_) Guard("render overlay", [&] { overlay_(renderer_); });
     SDL_RenderSetClipRect(renderer_, nullptr);

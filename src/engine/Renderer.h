@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -64,6 +65,7 @@ private:
     bool videoStarted_ = false;
     bool invalid_ = true;
     Vec2 lastOutput_;
+    std::vector<float> lastFocus_;  // the keyboard focus as last drawn
     std::unique_ptr<SceneDrawer> drawer_;
     std::function<void(SDL_Renderer*)> overlay_;
 };

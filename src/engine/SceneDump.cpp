@@ -2,6 +2,7 @@
 #include "engine/SceneDump.h"
 
 #include "engine/Canvas.h"
+#include "engine/EventSystem.h"
 #include "engine/Graphic.h"
 #include "engine/InputField.h"
 #include "engine/World.h"
@@ -32,6 +33,7 @@ void Dump(const Node& n, nlohmann::json& out) {
     if (auto* f = n.GetComponent<InputField>()) e["text"] = f->GetText();
     else if (auto* t = n.GetComponent<Text>()) e["text"] = t->text;
     if (auto* img = n.GetComponent<Image>(); img && img->sprite) e["sprite"] = img->SpriteName();
+    if (Component* c = n.GetWorld().events().navigation().Current(); c && c->node() == &n) e["keyboardFocus"] = true;
     out.push_back(std::move(e));
     for (auto& ch : n.Children()) Dump(*ch, out);
 }

@@ -76,6 +76,23 @@ void ScrollRect::MoveBy(Vec2 delta) {
 
 void ScrollRect::Clamp() { MoveBy({0, 0}); }
 
+void ScrollRect::ScrollIntoView(const Node& item) {
+    Node* v = View();
+    if (!v) return;
+    Affine toView = v->LocalToWorld().Inverse() * item.LocalToWorld();
+    Rect lr = item.LocalRect();
+    Vec2 a = toView.Apply(lr.Min()), b = toView.Apply(lr.Max());
+    Rect r{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    Rect view = v->LocalRect();
+    // Per axis: the shift that brings the item's far edge in, or its near edge when it is larger.
+    auto shift = [](float lo, float len, float vlo, float vlen) {
+        if (lo < vlo) return vlo - lo;
+        if (lo + len > vlo + vlen) return std::max(vlo - lo, vlo + vlen - (lo + len));
+        return 0.f;
+    };
+    MoveBy({shift(r.x, r.w, view.x, view.w), shift(r.y, r.h, view.y, view.h)});
+}
+
 void ScrollRect::Update() {
     if (!dragging_) Clamp();
 }

@@ -28,6 +28,8 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     // Pulls the content back inside its bounds (content may have grown or shrunk).
     void Clamp();
+    // Moves the content the least distance that shows all of `item` (a node inside it).
+    void ScrollIntoView(const Node& item);
 
     const char* TypeName() const override { return "ScrollRect"; }
     void Update() override;

@@ -85,6 +85,20 @@ TEST_F(DemoScript, EveryCommandActsOnTheScene) {
     }
 }
 
+// The demo played with the keyboard alone: Tab order, Return presses, a field edited at its caret,
+// and a list row reached (and scrolled into view) backwards from the field.
+TEST_F(DemoScript, KeyboardAloneDrivesButtonsFieldsAndLists) {
+    ASSERT_TRUE(Run("key Tab\nkey Return\n"
+                    "key shift+Tab\nkey Return\ntype Mia\nkey Home\ntype Hi \nkey Return\n"
+                    "key shift+Tab\nkey Return\nshot keys.png\n"))
+        << error_;
+    EXPECT_EQ(TextAt("DemoScene/Echo"), "Hello, Hi Mia");
+    EXPECT_EQ(TextAt("DemoScene/Counter"), "Picked row 30") << "after the first press said Clicked 1 times";
+    engine::Rect row = world_->Find("DemoScene/List/Viewport/Content/Row[29]")->ScreenRect();
+    engine::Rect view = world_->Find("DemoScene/List/Viewport")->ScreenRect();
+    EXPECT_LE(row.y + row.h, view.y + view.h + 0.5f) << "the last row was scrolled into view";
+}
+
 TEST_F(DemoScript, FailingLinesStopTheRunAndSayWhere) {
     struct Case {
         std::string script;
@@ -94,7 +108,8 @@ TEST_F(DemoScript, FailingLinesStopTheRunAndSayWhere) {
         {"wait 0.1\nexpect DemoScene/Nope\n", "script line 2: expect DemoScene/Nope -> no such node"},
         {"expect-not DemoScene/Header/Title\n", "node is visible"},
         {"tap Nowhere/At/All\n", "no node at Nowhere/At/All"},
-        {"key Tab\n", "expected Return, Escape or Backspace"},
+        {"key Banana\n", "expected one key"},
+        {"key ctrl+\n", "expected one key"},
         {"drag 1 2 3\n", "expected X1 Y1 X2 Y2 [S]"},
         {"frobnicate\n", "unknown command 'frobnicate'"},
         // Bounds: a hostile or mistyped script fails instead of hanging or sending the

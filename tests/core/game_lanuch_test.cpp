@@ -86,6 +86,35 @@ TEST_F(GameLanuchTest, WideScreensSwitchEveryScalerToHeightMatching) {
     }
 }
 
+// A resized window re-chooses the layout: wide fits by height, tall by width again; a preset
+// tablet layout stays on every shape.
+TEST_F(GameLanuchTest, ResizedScreenRechoosesTheScalerMatch) {
+    struct Case {
+        std::optional<bool> preset;
+        std::vector<std::pair<engine::Vec2, float>> steps;  // screen, expected match
+    };
+    for (const Case& c : {Case{{}, {{{1920, 1080}, 1.f}, {{1080, 1920}, 0.f}, {{1200, 1600}, 1.f}, {{540, 960}, 0.f}}},
+                          Case{true, {{{1080, 1920}, 1.f}, {{1920, 1080}, 1.f}, {{540, 960}, 1.f}}}}) {
+        world.reset();
+        ResetGameSingletons();
+        MakeWorld({1080, 1920});
+        GameSettings s;
+        s.isPad = c.preset;
+        ASSERT_TRUE(BuildScene(s));
+        Frames(1);
+        for (auto [screen, match] : c.steps) {
+            SCOPED_TRACE(screen.x);
+            world->SetScreenSize(screen);
+            Frames(1);
+            std::vector<engine::CanvasScaler*> scalers;
+            Find("CanvasRoot")->GetComponentsInChildren(scalers);
+            ASSERT_EQ(scalers.size(), 4u);
+            for (auto* scaler : scalers) EXPECT_EQ(scaler->matchWidthOrHeight, match);
+            EXPECT_EQ(GameLanuch::instance->IsPad, match == 1.f);
+        }
+    }
+}
+
 TEST_F(GameLanuchTest, PerFrameWorkRunsRewardThenBookThenCoolDown) {
     ASSERT_TRUE(BuildScene());
     Frames(1);

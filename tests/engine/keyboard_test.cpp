@@ -1,0 +1,234 @@
+// Key chords, keyboard navigation over reachable controls, and caret editing in text fields.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "core_scene.h"
+#include "engine/Button.h"
+#include "engine/EventSystem.h"
+#include "engine/InputField.h"
+#include "engine/Keys.h"
+#include "engine/ScrollRect.h"
+
+using namespace engine;
+using namespace coretest;
+
+TEST(KeyChords, AnySpellingReadsAsOneCanonicalChord) {
+    struct Case {
+        const char* text;
+        const char* canonical;  // nullptr: refused
+    };
+    for (Case c : {Case{"Tab", "Tab"}, Case{"shift+Tab", "shift+Tab"}, Case{"Shift+Ctrl+TAB", "ctrl+shift+Tab"},
+                   Case{"ctrl+Z", "ctrl+z"}, Case{"esc", "Escape"}, Case{"enter", "Return"}, Case{"F11", "F11"},
+                   Case{"alt+shift+left", "alt+shift+Left"}, Case{"space", "Space"}, Case{"7", "7"},
+                   Case{"", nullptr}, Case{"ctrl+", nullptr}, Case{"hyper+a", nullptr}, Case{"Banana", nullptr},
+                   Case{"ctrl+ab", nullptr}, Case{"F13", nullptr}}) {
+        SCOPED_TRACE(c.text);
+        auto chord = ParseKeyChord(c.text);
+        if (!c.canonical) {
+            EXPECT_FALSE(chord.has_value());
+            continue;
+        }
+        ASSERT_TRUE(chord.has_value());
+        EXPECT_EQ(chord->Text(), c.canonical);
+    }
+}
+
+// Six buttons: a row of three on top, one below them, one hidden under a blocker, one see-through
+// (alpha 0), one not interactable. Only the first four are reachable.
+class KeyboardNavTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (auto [name, x, y] : {std::tuple{"A", 100.f, 1600.f}, {"B", 450.f, 1600.f}, {"C", 800.f, 1600.f},
+                                  {"Close", 450.f, 1000.f}, {"Covered", 100.f, 300.f}, {"Ghost", 450.f, 300.f},
+                                  {"Off", 800.f, 300.f}}) {
+            Node& n = Box(canvas, name, {x, y}, {200, 100});
+            auto* b = n.AddComponent<Button>();
+            b->AddListener([this, name = std::string(name)] { clicks.push_back(name); });
+            buttons[name] = b;
+        }
+        Box(canvas, "Blocker", {0, 250}, {350, 200});  // an image drawn over "Covered"
+        buttons["Ghost"]->GetNode().AddComponent<CanvasGroup>()->alpha = 0;
+        buttons["Off"]->interactable = false;
+        w->LayoutNow();
+    }
+    std::vector<std::string> Names() {
+        std::vector<std::string> out;
+        for (Component* c : w->events().navigation().Reachable()) out.push_back(c->GetNode().Name());
+        return out;
+    }
+    std::string Current() {
+        Component* c = w->events().navigation().Current();
+        return c ? c->GetNode().Name() : "";
+    }
+
+    std::unique_ptr<World> w = MakeWorld();
+    Node& canvas = AddCanvas(*w);
+    std::map<std::string, Button*> buttons;
+    std::vector<std::string> clicks;
+};
+
+TEST_F(KeyboardNavTest, TabWalksReachableButtonsInSceneOrderAndWraps) {
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C", "Close"}));
+    std::vector<std::string> seen;
+    for (int i = 0; i < 5; ++i) {
+        Key(*w, InputEvent::Kind::Key, "Tab");
+        seen.push_back(Current());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C", "Close", "A"}));
+    Key(*w, InputEvent::Kind::Key, "shift+Tab");
+    EXPECT_EQ(Current(), "Close");
+    Key(*w, InputEvent::Kind::Key, "shift+Tab");
+    EXPECT_EQ(Current(), "C");
+}
+
+TEST_F(KeyboardNavTest, ArrowsMoveToTheNearestButtonThatWay) {
+    Key(*w, InputEvent::Kind::Key, "Tab");  // A
+    struct Step {
+        const char* key;
+        const char* lands;
+    };
+    for (Step s : {Step{"Right", "B"}, Step{"Right", "C"}, Step{"Right", "C"}, Step{"Down", "Close"},
+                   Step{"Up", "B"}, Step{"Left", "A"}, Step{"Up", "A"}}) {
+        Key(*w, InputEvent::Kind::Key, s.key);
+        EXPECT_EQ(Current(), s.lands) << s.key;
+    }
+}
+
+TEST_F(KeyboardNavTest, ReturnAndSpacePressTheFocusedButtonEscapePressesClose) {
+    Key(*w, InputEvent::Kind::Key, "Return");  // nothing focused yet: nothing pressed
+    Key(*w, InputEvent::Kind::Key, "Tab");
+    Key(*w, InputEvent::Kind::Key, "Return");
+    Key(*w, InputEvent::Kind::Key, "Tab");
+    Key(*w, InputEvent::Kind::Key, "Space");
+    Key(*w, InputEvent::Kind::Key, "Escape");
+    EXPECT_EQ(clicks, (std::vector<std::string>{"A", "B", "Close"}));
+    // A button that became unreachable is not pressed from the keyboard.
+    Key(*w, InputEvent::Kind::Key, "Tab");  // C
+    buttons["C"]->interactable = false;
+    Key(*w, InputEvent::Kind::Key, "Return");
+    EXPECT_EQ(clicks.size(), 3u);
+}
+
+TEST_F(KeyboardNavTest, RingShowsAfterKeysAndHidesOnPointerPress) {
+    Rect ring;
+    EXPECT_FALSE(w->events().navigation().RingRect(ring));
+    Key(*w, InputEvent::Kind::Key, "Tab");
+    ASSERT_TRUE(w->events().navigation().RingRect(ring));
+    EXPECT_EQ(ring, buttons["A"]->GetNode().ScreenRect());
+    Tap(*w, Screen(*w, {500, 1650}));
+    EXPECT_FALSE(w->events().navigation().RingRect(ring));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"B"}));
+}
+
+TEST_F(KeyboardNavTest, ShortcutHandlersComeBeforeNavigation) {
+    std::vector<std::string> got;
+    w->events().AddKeyHandler([&](const KeyChord& k) {
+        got.push_back(k.Text());
+        return k.Is("ctrl+z");
+    });
+    Key(*w, InputEvent::Kind::Key, "Ctrl+Z");
+    Key(*w, InputEvent::Kind::Key, "Tab");
+    EXPECT_EQ(got, (std::vector<std::string>{"ctrl+z", "Tab"}));
+    EXPECT_EQ(Current(), "A") << "a handler that declines leaves the key to the navigation";
+}
+
+TEST_F(KeyboardNavTest, ListButtonsScrolledOutOfViewAreReachableAndScrollIn) {
+    Node& view = Box(canvas, "List", {100, 400}, {400, 300});
+    view.AddComponent<RectMask>();
+    auto* scroll = view.AddComponent<ScrollRect>();
+    auto content = view.CreateChild("Content");
+    content->rect().anchorMin = {0, 1};
+    content->rect().anchorMax = {1, 1};
+    content->rect().pivot = {0.5f, 1};
+    content->rect().sizeDelta = {0, 1000};
+    scroll->content = NodeRef(content.get());
+    for (int i = 0; i < 10; ++i) {
+        Node& row = Box(*content, "Row" + std::to_string(i), {0, 900.f - 100 * i}, {400, 100});
+        row.AddComponent<Button>()->AddListener([this, i] { clicks.push_back("Row" + std::to_string(i)); });
+    }
+    w->LayoutNow();
+    auto names = Names();
+    ASSERT_NE(std::find(names.begin(), names.end(), "Row9"), names.end()) << "the last row starts out of view";
+    for (int i = 0; i < 4 + 10; ++i) Key(*w, InputEvent::Kind::Key, "Tab");  // past A, B, C, Close, to Row9
+    ASSERT_EQ(Current(), "Row9");
+    Rect row = w->Find("Canvas/List/Content/Row9")->ScreenRect();
+    Rect vr = view.ScreenRect();
+    EXPECT_GE(row.y, vr.y - 0.5f);
+    EXPECT_LE(row.y + row.h, vr.y + vr.h + 0.5f) << "focusing scrolled the row into the view";
+    Key(*w, InputEvent::Kind::Key, "Return");
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Row9"}));
+}
+
+// A focused field with text "ab你好" and the caret at the end.
+class Caret : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Node& node = Box(canvas, "Field", {100, 100}, {600, 80});
+        field = node.AddComponent<InputField>();
+        field->textComponent = Ref<Text>(node.CreateChild("Text")->AddComponent<Text>());
+        Tap(*w, Screen(*w, {200, 140}));
+        Key(*w, InputEvent::Kind::Text, "ab你好");
+    }
+    void Keys(std::initializer_list<const char*> keys) {
+        for (const char* k : keys) Key(*w, InputEvent::Kind::Key, k);
+    }
+    std::unique_ptr<World> w = MakeWorld();
+    Node& canvas = AddCanvas(*w);
+    InputField* field = nullptr;
+};
+
+TEST_F(Caret, KeysMoveSelectAndEditAtTheCaret) {
+    struct Case {
+        std::vector<const char*> keys;
+        const char* typed;  // typed after the keys ("" for none)
+        const char* text;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {{"Left", "Left"}, "X", "abX你好", ""},
+        {{"Home"}, "X", "Xab你好", ""},
+        {{"Left", "Backspace"}, "", "ab好", ""},
+        {{"Home", "Delete"}, "", "b你好", ""},
+        {{"shift+Left", "shift+Left"}, "", "ab你好", "你好"},
+        {{"shift+Left", "shift+Left"}, "Z", "abZ", ""},
+        {{"Home", "shift+End", "Backspace"}, "", "", ""},
+        {{"ctrl+a"}, "", "ab你好", "ab你好"},
+        {{"Home", "shift+Right", "Left", "Right"}, "X", "aXb你好", ""},  // collapse, then move
+        {{"Home", "shift+Right", "shift+Right", "ctrl+x"}, "", "你好", ""},
+        {{"Home", "shift+Right", "ctrl+c", "End", "ctrl+v", "ctrl+v"}, "", "ab你好aa", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.keys));
+        field->SetTextWithoutNotify("ab你好");
+        for (const char* k : c.keys) Key(*w, InputEvent::Kind::Key, k);
+        if (*c.typed) Key(*w, InputEvent::Kind::Text, c.typed);
+        EXPECT_EQ(field->GetText(), c.text);
+        EXPECT_EQ(field->SelectedText(), c.selected);
+        EXPECT_TRUE(field->IsFocused());
+    }
+}
+
+TEST_F(Caret, PasteDropsNewlinesAndKeepsTheLimit) {
+    field->characterLimit = 6;
+    w->events().clipboard().Set("x\ny\nzzz");
+    Keys({"Home", "ctrl+v"});
+    EXPECT_EQ(field->GetText(), "xyab你好");
+    EXPECT_EQ(field->Caret(), 2u);
+}
+
+TEST_F(Caret, SpaceAndArrowsStayWithTheFieldTabLeavesIt) {
+    Node& other = Box(canvas, "Other", {100, 1600}, {200, 100});
+    int pressed = 0;
+    other.AddComponent<Button>()->AddListener([&] { ++pressed; });
+    w->LayoutNow();
+    w->events().navigation().Focus(other.GetComponent<Button>());
+    Keys({"Space", "Return"});  // Return ends the edit; it does not press the button too
+    EXPECT_EQ(pressed, 0);
+    EXPECT_FALSE(field->IsFocused());
+    Tap(*w, Screen(*w, {200, 140}));
+    Keys({"Tab"});
+    EXPECT_FALSE(field->IsFocused());
+}
