@@ -24,6 +24,16 @@ bool IsRaycastTarget(const Node& n) {
     return false;
 }
 
+// Inside the rect, and on the picture where the image asks for an alpha test.
+bool Hits(const Node& n, Vec2 world) {
+    if (!InsideRect(n, world)) return false;
+    for (auto& c : n.Components())
+        if (auto* img = dynamic_cast<const Image*>(c.get());
+            img && img->enabled && img->raycastTarget && img->alphaHitThreshold > 0)
+            return img->HitsPicture(n.LocalToWorld().Inverse().Apply(world));
+    return true;
+}
+
 struct Raycaster {
     const World& world;
     Vec2 screen;
@@ -40,7 +50,7 @@ struct Raycaster {
         for (auto& c : n.Components())
             if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled && !g->blocksRaycasts) return;
         Vec2 p = world.ScreenToWorld(screen, scale);
-        if (n.Parent() && IsRaycastTarget(n) && InsideRect(n, p)) hits.push_back(&n);
+        if (n.Parent() && IsRaycastTarget(n) && Hits(n, p)) hits.push_back(&n);
         if (auto* m = n.GetComponent<RectMask>(); m && m->enabled && !InsideRect(n, p)) return;
         for (auto& ch : n.Children()) Visit(*ch, scale, underCanvas);
     }

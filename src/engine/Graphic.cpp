@@ -1,5 +1,10 @@
 #include "engine/Graphic.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include <SDL.h>
+
 #include "engine/FontLibrary.h"
 #include "engine/Node.h"
 #include "engine/TextLayout.h"
@@ -10,6 +15,39 @@ namespace engine {
 void Image::SetNativeSize() {
     if (!sprite || !node()) return;
     node()->SetSize({static_cast<float>(sprite->Width()), static_cast<float>(sprite->Height())});
+}
+
+bool Image::HitsPicture(Vec2 p) const {
+    if (!node()) return false;
+    Rect l = node()->LocalRect();
+    if (!sprite || sprite->IsUnloaded() || sprite->Width() <= 0 || sprite->Height() <= 0) return alphaHitThreshold <= 0;
+    if (preserveAspect && type == Type::Simple && l.w > 0 && l.h > 0) {
+        // The drawn, letterboxed area (the renderer keeps the pivot where it was).
+        Vec2 pivot = node()->rect().pivot;
+        float aspect = float(sprite->Width()) / float(sprite->Height());
+        if (aspect > l.w / l.h) {
+            float h = l.w / aspect;
+            l.y += (l.h - h) * pivot.y;
+            l.h = h;
+        } else {
+            float w = l.h * aspect;
+            l.x += (l.w - w) * pivot.x;
+            l.w = w;
+        }
+        if (!l.Contains(p)) return false;
+    }
+    if (alphaHitThreshold <= 0 || type != Type::Simple || l.w <= 0 || l.h <= 0) return true;
+    SDL_Surface* s = sprite->Surface();
+    int x = std::clamp(int((p.x - l.x) / l.w * float(s->w)), 0, s->w - 1);
+    int y = std::clamp(int((1 - (p.y - l.y) / l.h) * float(s->h)), 0, s->h - 1);  // rows run top down
+    Uint32 pixel = 0;
+    SDL_LockSurface(s);
+    const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    std::memcpy(&pixel, row + x * s->format->BytesPerPixel, std::min<int>(4, s->format->BytesPerPixel));
+    SDL_UnlockSurface(s);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
+    return float(a) / 255.f > alphaHitThreshold;
 }
 
 namespace {

@@ -23,6 +23,12 @@ public:
     Type type = Type::Simple;
     // Keep the sprite's aspect inside the rect (letterboxed) instead of stretching.
     bool preserveAspect = false;
+    // Pointer hits need the picture's alpha at the point to exceed this (0: the whole rect
+    // hits, as for buttons); for pictures whose transparent corners overlap other things.
+    float alphaHitThreshold = 0;
+    // Whether a point in the node's local space lands on the picture: inside the drawn area
+    // and, with a threshold, on pixels more opaque than it.
+    bool HitsPicture(Vec2 local) const;
     // Resizes the node's rect to the sprite's pixel size.
     void SetNativeSize();
     // Name of the shown picture for dumps ("" when none).

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "data/CommonData.h"
+#include "engine/Canvas.h"
 #include "engine/EventSystem.h"
 #include "engine/World.h"
 #include "room/RoomPanel.h"
@@ -10,6 +11,26 @@
 void RoomMoveItem::Awake() {
     m_Rect = node();
     image = GetNode().GetComponent<engine::Image>();
+}
+
+void RoomMoveItem::UsePictureHits() {
+    auto* root = image.get();
+    // Lets a drag see through every layer of the item (added here: never while dispatching).
+    if (!GetNode().GetComponent<engine::CanvasGroup>()) GetNode().AddComponent<engine::CanvasGroup>();
+    if (moveType == RoomMoveType::Body) {
+        // The doll's own image is a transparent frame; its layers are the pictures.
+        if (root) root->raycastTarget = false;
+        rootTakesHits_ = false;
+        std::vector<engine::Image*> layers;
+        GetNode().GetComponentsInChildren(layers);
+        for (auto* img : layers) {
+            if (img == root) continue;
+            img->raycastTarget = true;
+            img->alphaHitThreshold = kHitAlpha;
+        }
+        return;
+    }
+    if (root) root->alphaHitThreshold = kHitAlpha;
 }
 
 void RoomMoveItem::SetSprite(engine::SpritePtr sprite) {
@@ -65,6 +86,8 @@ bool RoomMoveItem::OnBeginDrag(engine::PointerEvent& e) {
         if (auto* ph = Placeholder.get()) ph->raycastTarget = false;
     }
     if (auto* img = image.get()) img->raycastTarget = false;
+    // Nothing of the dragged item may hide the drop target under the pointer.
+    if (auto* group = GetNode().GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = false;
     isDrag = true;
     if (panel) panel->SetDeleteIcon(true);
     // Measured from the press, so the item does not lag by the drag threshold.
@@ -87,7 +110,8 @@ void RoomMoveItem::RestPos() {
         auto& r = GetNode().rect();
         r.anchoredPosition = panel->ClampIntoRoom(r.anchoredPosition);
     }
-    if (auto* img = image.get()) img->raycastTarget = true;
+    if (auto* img = image.get()) img->raycastTarget = rootTakesHits_;
+    if (auto* group = GetNode().GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = true;
     if (auto* ph = Placeholder.get()) ph->raycastTarget = false;
 }
 

@@ -33,6 +33,10 @@ public:
     void SetOffset();
     // Returns the item from the drag layer to the room layer at its old sibling index.
     void RestPos();
+    // Only the item's visible pixels take the pointer from now on: a picture's transparent
+    // corners, or the empty frame around a doll, let presses through to what lies below.
+    void UsePictureHits();
+    static constexpr float kHitAlpha = 0.1f;  // alpha a pixel needs to take a press
     // Follows the pointer, keeping the grab offset.
     void SetDraggedPosition(const engine::PointerEvent& eventData);
 
@@ -49,5 +53,6 @@ private:
     engine::Vec3 PointerWorld(engine::Vec2 screen) const;
 
     engine::Ref<engine::InputField> text_;
+    bool rootTakesHits_ = true;  // false for a doll: its frame is empty, its layers take presses
     engine::Ref<engine::Graphic> Placeholder;
 };

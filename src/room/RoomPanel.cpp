@@ -402,7 +402,10 @@ RoomMoveItem* RoomPanel::Place(const char* templatePath, RoomMoveType type, int 
 
 RoomMoveItem* RoomPanel::CreateDecoration(RoomMoveType type, int id) {
     auto* mover = Place(type == RoomMoveType::Chat ? "Prefabs/Room/RoomChatItem" : "Prefabs/Room/RoomItem", type, id);
-    if (mover) mover->SetSprite(ItemSprite(std::to_string(id)));
+    if (mover) {
+        mover->SetSprite(ItemSprite(std::to_string(id)));
+        mover->UsePictureHits();
+    }
     return mover;
 }
 
@@ -412,6 +415,7 @@ RoomMoveItem* RoomPanel::CreateCharacter(const LocalRoleData& record) {
     auto* role = mover->GetNode().GetComponent<RoomRole>();
     if (!role) role = mover->GetNode().AddComponent<RoomRole>();
     role->CreateRole(&record);
+    mover->UsePictureHits();
     return mover;
 }
 

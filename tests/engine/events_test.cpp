@@ -7,6 +7,9 @@
 
 #include "core_scene.h"
 #include "engine/EventSystem.h"
+#include "engine/Sprite.h"
+
+#include <SDL.h>
 
 using namespace engine;
 using namespace coretest;
@@ -157,7 +160,10 @@ TEST_F(Dispatch, WheelReachesScrollHandler) {
 class KeyProbe : public Component {
 public:
     explicit KeyProbe(std::vector<std::string>& log) : log_(log) {}
-    void OnKey(const std::string& name) override { log_.push_back("field:" + name); }
+    bool OnKey(const std::string& name) override {
+        log_.push_back("field:" + name);
+        return true;
+    }
 
 private:
     std::vector<std::string>& log_;
@@ -186,4 +192,30 @@ TEST_F(Dispatch, WatchersHearEveryPressBeforeItsHandlerAndOnlyTheKeysNoFieldHas)
     w->PushInput({InputEvent::Kind::Key, {}, {}, "ctrl+z"});
     Tap(*w, Screen(*w, {130, 130}));
     EXPECT_EQ(log, (std::vector<std::string>{"button:down", "button:up", "button:click"}));
+
+// An image with an alpha threshold takes presses only on its visible pixels; the rest of its
+// rect lets them through to what lies below. Without a threshold the whole rect hits.
+TEST(AlphaHits, TransparentPixelsLetPressesThrough) {
+    auto w = coretest::MakeWorld();
+    Node& canvas = coretest::AddCanvas(*w);
+    Node& below = coretest::Box(canvas, "Below", {100, 100}, {200, 200});
+    Node& picture = coretest::Box(canvas, "Picture", {100, 100}, {200, 200});
+    // 2 x 2: the top-left pixel is see-through, the others opaque.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    auto* px = static_cast<Uint8*>(s->pixels);
+    for (int i = 0; i < 4; ++i) {
+        Uint8* p = px + (i / 2) * s->pitch + (i % 2) * 4;
+        p[0] = p[1] = p[2] = 200;
+        p[3] = i == 0 ? 0 : 255;
+    }
+    auto* img = picture.GetComponent<Image>();
+    img->sprite = std::make_shared<Sprite>("corner", s);
+    img->alphaHitThreshold = 0.1f;
+    w->LayoutNow();
+    Vec2 topLeft = coretest::Screen(*w, {150, 250}), bottomRight = coretest::Screen(*w, {250, 150});
+    EXPECT_EQ(w->events().RaycastTop(topLeft), &below);
+    EXPECT_EQ(w->events().RaycastTop(bottomRight), &picture);
+    img->alphaHitThreshold = 0;
+    EXPECT_EQ(w->events().RaycastTop(topLeft), &picture);
 }

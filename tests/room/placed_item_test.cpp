@@ -5,6 +5,28 @@
 
 namespace {
 engine::Vec2 AnchoredOf(RoomMoveItem* m) { return m->GetNode().rect().anchoredPosition; }
+
+// The item's node-local point under a screen point.
+engine::Vec2 LocalAt(RoomMoveItem* m, engine::Vec2 screen) {
+    auto& world = m->GetNode().GetWorld();
+    return m->GetNode().WorldToLocal(world.ScreenToWorld(screen, world.CanvasScale(m->GetNode())));
+}
+bool InRect(RoomMoveItem* m, engine::Vec2 screen) { return m->GetNode().LocalRect().Contains(LocalAt(m, screen)); }
+// Whether the item's picture shows (takes presses) at a screen point.
+bool Shows(RoomMoveItem* m, engine::Vec2 screen) { return InRect(m, screen) && m->image->HitsPicture(LocalAt(m, screen)); }
+
+// First point of a grid over `m`'s rect for which `want` holds.
+template <class F>
+bool FindPoint(RoomMoveItem* m, F want, engine::Vec2& out) {
+    engine::Rect r = m->GetNode().ScreenRect();
+    for (float y = r.y + 2; y < r.y + r.h; y += 6)
+        for (float x = r.x + 2; x < r.x + r.w; x += 6)
+            if (want(engine::Vec2{x, y})) {
+                out = {x, y};
+                return true;
+            }
+    return false;
+}
 }  // namespace
 
 TEST_F(RoomWorld, NewItemsCascadeByTenAndWrapAtThreeHundred) {
@@ -50,9 +72,10 @@ protected:
 };
 
 TEST_F(DragWorld, PressBringsAnItemToTheFront) {
-    // A point the back item covers and the front one does not.
-    engine::Rect r = back->GetNode().ScreenRect();
-    Tap({r.x + 4, r.y + r.h - 4});
+    // A point the back item's picture covers and the front one's rect does not.
+    engine::Vec2 p;
+    ASSERT_TRUE(FindPoint(back, [&](engine::Vec2 q) { return Shows(back, q) && !InRect(front, q); }, p));
+    Tap(p);
     EXPECT_EQ(Placed().back(), back);
 }
 
@@ -72,8 +95,11 @@ TEST_F(DragWorld, DropOnTheDeleteZoneRemovesTheItem) {
 }
 
 TEST_F(DragWorld, DropElsewhereReturnsTheItemInItsNewPlaceKeepingTheGrabPoint) {
-    engine::Rect r = front->GetNode().ScreenRect();
-    engine::Vec2 grab{r.x + 60, r.y + 50};  // off centre on purpose
+    // Off centre on purpose, on the picture itself.
+    engine::Vec2 centre = ScreenCentre(front->GetNode()), grab;
+    ASSERT_TRUE(FindPoint(front, [&](engine::Vec2 q) {
+        return Shows(front, q) && std::abs(q.x - centre.x) > 30 && std::abs(q.y - centre.y) > 30;
+    }, grab));
     Drag(grab, grab + engine::Vec2{-120, -300});
     EXPECT_EQ(Placed(), (std::vector<RoomMoveItem*>{back, front}));
     EXPECT_EQ(front->GetNode().Parent(), panel->Content.get());
@@ -111,4 +137,18 @@ TEST_F(RoomWorld, TheFirstTapAfterDraggingABubbleDoesNotStartEditing) {
     EXPECT_TRUE(field->IsFocused());
     world->events().Focused()->OnTextInput("hi");
     EXPECT_EQ(field->GetText(), "hi");
+}
+
+// The front item's transparent corner over the back item: the press goes to the back item.
+TEST_F(DragWorld, PressOnATransparentCornerReachesTheItemBehind) {
+    engine::Vec2 spot;
+    ASSERT_TRUE(FindPoint(front, [&](engine::Vec2 q) { return !Shows(front, q) && Shows(back, q); }, spot))
+        << "the pictures overlap with no see-through spot";
+    Tap(spot);
+    EXPECT_EQ(Placed().back(), back) << "the front item took a press on its transparent pixels";
+    // The same spot with hit-testing on the whole rect would pick the front item.
+    front->GetNode().SetAsLastSibling();
+    front->image->alphaHitThreshold = 0;
+    Tap(spot);
+    EXPECT_EQ(Placed().back(), front);
 }
