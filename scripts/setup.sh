@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-wqy-microhei
   libwebkit2gtk-4.1-dev
   xvfb xauth
+  desktop-file-utils appstream dpkg-dev
   python3
 )
 

@@ -78,10 +78,21 @@ static std::string PicturesHome() {
     return base + "/Pictures";
 }
 
+std::string FindAssetsDir(const std::string& programDir) {
+    std::string base = programDir.empty() ? "./" : programDir;
+    if (base.back() != '/') base += '/';
+    // A build keeps its assets beside the program; an installed game under share/.
+    for (std::string candidate : {base + "assets", base + "../share/atelier/assets"}) {
+        std::error_code ec;
+        if (fs::is_directory(fs::path(candidate) / "views", ec)) return fs::path(candidate).lexically_normal().string();
+    }
+    return base + "assets";
+}
+
 void ResolveDefaultPaths(AppOptions& o) {
     if (o.assetsDir.empty()) {
         char* basePath = SDL_GetBasePath();
-        o.assetsDir = std::string(basePath ? basePath : "./") + "assets";
+        o.assetsDir = FindAssetsDir(basePath ? basePath : "./");
         SDL_free(basePath);
     }
     if (o.dataDir.empty()) {

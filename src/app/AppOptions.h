@@ -25,6 +25,9 @@ struct AppOptions {
 // program should exit with `exitCode`.
 bool ParseCommandLine(int argc, char** argv, AppOptions& out, int& exitCode);
 
+// The assets folder for a program in `programDir`: its own "assets" folder (a build), else
+// "../share/atelier/assets" (an installed game); the first when neither holds views.
+std::string FindAssetsDir(const std::string& programDir);
 // Fills the defaults that depend on the machine (data dir, assets dir, pictures dir).
 void ResolveDefaultPaths(AppOptions& options);
 

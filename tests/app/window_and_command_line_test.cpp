@@ -4,8 +4,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/AppOptions.h"
 #include "app/Drivers.h"
@@ -93,6 +96,25 @@ TEST(KeyPresses, BecomeTheChordsScriptsUse) {
         k.mod = c.mod;
         EXPECT_EQ(app::KeyChordOf(k), c.chord) << SDL_GetKeyName(c.sym);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssetsDir, BesideTheProgramOrUnderShareWhenInstalled) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("atelier_assets_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "usr/bin");
+    fs::create_directories(root / "usr/share/atelier/assets/views");
+    fs::create_directories(root / "build/assets/views");
+    EXPECT_EQ(app::FindAssetsDir((root / "usr/bin/").string()), (root / "usr/share/atelier/assets").string());
+    EXPECT_EQ(app::FindAssetsDir((root / "build").string()), (root / "build/assets").string());
+    fs::create_directories(root / "usr/bin/assets/views");  // a build folder wins over an install
+    EXPECT_EQ(app::FindAssetsDir((root / "usr/bin/").string()), (root / "usr/bin/assets").string());
+    EXPECT_EQ(app::FindAssetsDir((root / "none/").string()), (root / "none/assets").string());
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -289,6 +289,22 @@ CONTACT = {"contact_mail": (CORAL, c_mail), "contact_web": (SKY_DEEP, c_web), "c
            "contact_video": (PINK_DEEP, c_video), "contact_news": (LILAC_DEEP, c_news)}
 
 
+# The application icon: a hanger over a little dress on a pink tile, drawn in a 256 box.
+APP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
+
+
+def app_icon():
+    tile = (grad("tile", "#ffd6e6", PINK) +
+            rect(12, 16, 232, 232, 56, PLUM, "none", 0, 'opacity="0.25"') +
+            rect(12, 10, 232, 232, 56, "url(#tile)", PLUM, 8))
+    hanger = (path("M128,40 C128,28 146,28 146,40 C146,50 128,52 128,62", "none", PLUM, 8) +
+              path("M54,96 L128,62 L202,96 Z", "none", PLUM, 9))
+    dress = (path("M104,96 L152,96 L160,128 L196,210 L60,210 L96,128 Z", MINT, PLUM, 8) +
+             path("M96,128 L160,128", "none", PLUM, 6) +
+             circle(128, 112, 7, WHITE, PLUM, 4))
+    return tile + hanger + dress + shine(70, 52, 30, 16, 0.55) + path(heart_d(196, 176, 22), PINK_DEEP, PLUM, 5)
+
+
 def build(out_dir):
     m = S.Manifest(out_dir)
 
@@ -329,6 +345,9 @@ def build(out_dir):
     ui("item_frame_off", 200, 200, item_frame(False))
     ui("logo", 860, 320, logo())
     ui("dim", 16, 16, '<rect width="16" height="16" fill="%s" opacity="0.55"/>' % PLUM)
+    for size in APP_ICON_SIZES:
+        m.add("app_icon_%d" % size, "res:Sprite/AppIcon_%d" % size, "AppIcon_%d" % size, size, size, app_icon(),
+              view=(256, 256))
     for name, (fill, glyph) in CONTACT.items():
         m.add("sprite_" + name, "res:Sprite/" + name, name, 120, 120,
               circle(60, 60, 56, fill, "none", 0) + '<g transform="translate(10 10) scale(0.833)">%s</g>' % glyph())
