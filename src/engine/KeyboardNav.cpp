@@ -120,7 +120,8 @@ bool KeyboardNav::Move(Component* from, Vec2 dir) {
     Component* best = nullptr;
     float bestScore = 0;
     for (Component* c : list) {
-        if (c == from) continue;
+        // A badge on the control (or the control a badge sits on) is not a step away.
+        if (c == from || c->GetNode().IsChildOf(from->node()) || from->GetNode().IsChildOf(c->node())) continue;
         Vec2 d = c->GetNode().ScreenRect().Center() - origin;
         float along = d.x * dir.x + d.y * dir.y;
         float across = std::abs(d.x * dir.y - d.y * dir.x);
