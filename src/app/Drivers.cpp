@@ -46,6 +46,7 @@ bool HeadlessHost::Shot(const std::string& file, std::string& error) {
 void HeadlessHost::SetAdsMode(const std::string& mode) { SetDesktopAdFill(mode); }
 
 bool HeadlessHost::QuitRequested() const { return world_.QuitRequested(); }
+
 bool HeadlessHost::Resize(int width, int height, std::string&) {
     world_.SetScreenSize({float(width), float(height)});
     return true;

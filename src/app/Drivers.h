@@ -42,7 +42,6 @@ public:
     bool Shot(const std::string& file, std::string& error) override;
     void SetAdsMode(const std::string& mode) override;
     bool QuitRequested() const override;
-    bool QuitRequested() const override { return quit_; }
     bool Resize(int width, int height, std::string& error) override;
     // Plays until the window is closed.
     void RunInteractive();
