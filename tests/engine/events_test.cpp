@@ -192,6 +192,7 @@ TEST_F(Dispatch, WatchersHearEveryPressBeforeItsHandlerAndOnlyTheKeysNoFieldHas)
     w->PushInput({InputEvent::Kind::Key, {}, {}, "ctrl+z"});
     Tap(*w, Screen(*w, {130, 130}));
     EXPECT_EQ(log, (std::vector<std::string>{"button:down", "button:up", "button:click"}));
+}
 
 // An image with an alpha threshold takes presses only on its visible pixels; the rest of its
 // rect lets them through to what lies below. Without a threshold the whole rect hits.
