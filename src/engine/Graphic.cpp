@@ -23,17 +23,7 @@ bool Image::HitsPicture(Vec2 p) const {
     if (!sprite || sprite->IsUnloaded() || sprite->Width() <= 0 || sprite->Height() <= 0) return alphaHitThreshold <= 0;
     if (preserveAspect && type == Type::Simple && l.w > 0 && l.h > 0) {
         // The drawn, letterboxed area (the renderer keeps the pivot where it was).
-        Vec2 pivot = node()->rect().pivot;
-        float aspect = float(sprite->Width()) / float(sprite->Height());
-        if (aspect > l.w / l.h) {
-            float h = l.w / aspect;
-            l.y += (l.h - h) * pivot.y;
-            l.h = h;
-        } else {
-            float w = l.h * aspect;
-            l.x += (l.w - w) * pivot.x;
-            l.w = w;
-        }
+        l = LetterboxRect(l, float(sprite->Width()) / float(sprite->Height()), node()->rect().pivot);
         if (!l.Contains(p)) return false;
     }
     if (alphaHitThreshold <= 0 || type != Type::Simple || l.w <= 0 || l.h <= 0) return true;

@@ -61,6 +61,21 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// The part of rect l a picture of the given aspect fills when it keeps its shape, with the
+// pivot (0..1 inside l) kept where it was. The renderer and the hit test share it.
+constexpr Rect LetterboxRect(Rect l, float aspect, Vec2 pivot) {
+    if (aspect > l.w / l.h) {
+        float h = l.w / aspect;
+        l.y += (l.h - h) * pivot.y;
+        l.h = h;
+    } else {
+        float w = l.h * aspect;
+        l.x += (l.w - w) * pivot.x;
+        l.w = w;
+    }
+    return l;
+}
+
 // 2D affine map: p' = (a*x + c*y + tx, b*x + d*y + ty).
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

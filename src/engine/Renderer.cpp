@@ -438,17 +438,7 @@ void SceneDrawer::DrawImage(const Node& node, const Image& image, float alpha, f
     }
     if (image.preserveAspect) {
         // Letterbox inside the rect, keeping the pivot where it was.
-        Vec2 pivot = node.rect().pivot;
-        float aspect = sw / sh;
-        if (aspect > l.w / l.h) {
-            float h = l.w / aspect;
-            l.y += (l.h - h) * pivot.y;
-            l.h = h;
-        } else {
-            float w = l.h * aspect;
-            l.x += (l.w - w) * pivot.x;
-            l.w = w;
-        }
+        l = LetterboxRect(l, sw / sh, node.rect().pivot);
     }
     if (cropped) {
         SDL_Rect src{0, 0, image.sprite->Width(), image.sprite->Height()};
