@@ -31,6 +31,7 @@ public:
     float FrameSeconds() const override { return inner_.FrameSeconds(); }
     bool Shot(const std::string&, std::string&) override { return true; }
     void SetAdsMode(const std::string& mode) override { inner_.SetAdsMode(mode); }
+    bool Resize(int width, int height, std::string& error) override { return inner_.Resize(width, height, error); }
     bool QuitRequested() const override { return frames_ >= kFrames; }
 
 private:
@@ -43,19 +44,22 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Quiet();
-    // One world for the whole run: building the scene costs far more than a script.
-    static std::unique_ptr<engine::World> world;
-    static std::unique_ptr<app::HeadlessHost> host;
+    // One world for the whole run: building the scene costs far more than a script. It is
+    // never destroyed: at exit the engine's own statics (the list of live worlds) may
+    // already be gone, and a world torn down after them reads freed memory.
+    static engine::World* world = nullptr;
+    static app::HeadlessHost* host = nullptr;
     static app::AppOptions options;
     if (!world) {
         engine::WorldOptions wo;
         wo.assetsDir = ATELIER_FUZZ_ASSETS;
         wo.seed = 7;
-        world = std::make_unique<engine::World>(wo);
+        world = new engine::World(wo);
         if (!app::BuildDemoScene(*world)) return 0;
         options.headless = true;
-        host = std::make_unique<app::HeadlessHost>(*world, options);
+        host = new app::HeadlessHost(*world, options);
     }
+    if (!host) return 0;
     std::vector<app::ScriptLine> lines = app::ParseScript(std::string(reinterpret_cast<const char*>(data), size));
     std::erase_if(lines, [](const app::ScriptLine& l) {
         return !l.words.empty() && (l.words[0] == "dump" || l.words[0] == "shot");

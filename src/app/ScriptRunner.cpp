@@ -232,6 +232,10 @@ bool ScriptRunner::Execute(const ScriptLine& line) {
         return true;
     }
     if (cmd == "type") {
+        if (line.rest.size() > kMaxTypeBytes) {
+            error_ = "at most " + std::to_string(kMaxTypeBytes) + " bytes of text";
+            return false;
+        }
         world.PushInput({InputEvent::Kind::Text, {}, {}, line.rest});
         Frames(1);
         return true;

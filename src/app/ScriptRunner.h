@@ -35,6 +35,7 @@ inline constexpr size_t kMaxScriptLineBytes = 4096;
 inline constexpr float kMaxWaitSeconds = 3600;     // one `wait` or `drag`
 inline constexpr int kMaxFrames = 216000;          // one `frames`: an hour at 60 fps
 inline constexpr float kMaxCanvasCoordinate = 10000;  // |X|, |Y| of a point, in canvas units
+inline constexpr size_t kMaxTypeBytes = 256;       // one `type`: far more than any field takes
 
 struct ScriptLine {
     int number = 0;

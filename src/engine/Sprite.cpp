@@ -40,18 +40,29 @@ void Sprite::Unload() {
 
 namespace {
 
-// Why a PNG header cannot be decoded safely, or nullptr. The decoder allocates the whole
-// picture from the header's size before reading a pixel, so a few bytes could ask for
-// gigabytes; the sides are checked first.
+// Why the data cannot be decoded safely, or nullptr. Every picture of the game is a PNG, and
+// only PNG is decoded: the image library's other readers (its SVG one leaks, for one) are
+// not worth exposing to downloaded bundles. The decoder allocates the whole picture from
+// the header's size before reading a pixel, so a few bytes could ask for gigabytes; the
+// sides are checked first.
 const char* ImplausibleHeader(const unsigned char* p, size_t size) {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size < 24 || std::memcmp(p, kSignature, 8) != 0) return nullptr;  // not PNG: the decoder says
+    if (size < 33 || std::memcmp(p, kSignature, 8) != 0 || std::memcmp(p + 12, "IHDR", 4) != 0)
+        return "not a PNG picture";
     auto be32 = [&](size_t at) {
         return (uint32_t(p[at]) << 24) | (uint32_t(p[at + 1]) << 16) | (uint32_t(p[at + 2]) << 8) | p[at + 3];
     };
-    if (std::memcmp(p + 12, "IHDR", 4) != 0) return nullptr;
     if (be32(16) > Sprite::kMaxSide || be32(20) > Sprite::kMaxSide) return "the picture is larger than the side limit";
-    return nullptr;
+    // The decoder's reader does not notice the end of the data: a chunk claiming more bytes
+    // than are left has it read stale bytes past the end, forever. So every chunk up to
+    // IEND must lie inside the data.
+    for (size_t at = 8;;) {
+        if (size - at < 12) return "its chunks run past the end of the data";
+        const uint32_t length = be32(at);
+        if (length > size - at - 12) return "a chunk claims more bytes than the data holds";
+        if (std::memcmp(p + at + 4, "IEND", 4) == 0) return nullptr;
+        at += 12 + size_t(length);
+    }
 }
 
 }  // namespace
@@ -66,7 +77,8 @@ SpritePtr Sprite::Decode(std::string name, const void* data, size_t size) {
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* decoded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!decoded) {
         spdlog::error("picture '{}': cannot decode: {}", name, IMG_GetError());
         return nullptr;

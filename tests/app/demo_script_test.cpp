@@ -122,11 +122,16 @@ TEST_F(DemoScript, FailingLinesStopTheRunAndSayWhere) {
         {"drag 0 0 10 10 1e9\n", "point or duration out of range"},
         {"wait 0\ntype " + std::string(5000, 'a') + "\n", "script line 2: type aaa"},
         {"type " + std::string(5000, 'a') + "\n", "line longer than 4096 bytes"},
+        {"type " + std::string(257, 'a') + "\n", "at most 256 bytes of text"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(Run(c.script)) << c.script;
         EXPECT_NE(error_.find(c.message), std::string::npos) << error_;
     }
+}
+
+TEST_F(DemoScript, TypeTakesTextUpToItsBound) {
+    EXPECT_TRUE(Run("type " + std::string(256, 'a') + "\n")) << error_;
 }
 
 TEST_F(DemoScript, CommentsBlankLinesAndQuitEndEarly) {

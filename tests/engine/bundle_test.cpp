@@ -224,6 +224,49 @@ TEST_F(BundleTest, PicturesLongerThanTheSideLimitAreRefusedBeforeDecoding) {
     }
 }
 
+TEST_F(BundleTest, OnlyPngIsDecoded) {
+    // Every picture of the game is a PNG; other formats the image library would read (its
+    // SVG reader leaked on a fuzzer's input) are refused before any decoder sees them.
+    SDL_Surface* s = Solid(2, 2, {0, 255, 0, 255});
+    SDL_RWops* mem = SDL_RWFromFile((dir / "p.bmp").c_str(), "wb");
+    ASSERT_EQ(SDL_SaveBMP_RW(s, mem, 1), 0);
+    SDL_FreeSurface(s);
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"><rect width="2" height="2"/></svg>)";
+    for (const std::string& bytes : {ReadFile(dir / "p.bmp"), svg}) {
+        EXPECT_EQ(Sprite::Decode("p", bytes.data(), bytes.size()), nullptr) << bytes.substr(0, 2);
+    }
+    const std::string png = Png(2, 2, {0, 255, 0, 255});
+    EXPECT_NE(Sprite::Decode("p", png.data(), png.size()), nullptr);
+}
+
+TEST_F(BundleTest, PicturesWhoseChunksRunPastTheirDataAreRefused) {
+    // The decoder's reader does not see the end of its data; a chunk claiming more than is
+    // left had it loop on stale bytes for ever (a fuzzer's find: a bKGD of 8,287,554 bytes in
+    // a 2 KB picture). Each decode runs in a child under an alarm, so a hang fails the case.
+    const std::string png = Png(2, 2, {0, 255, 0, 255});
+    const size_t afterHeader = 8 + 25;  // signature, IHDR
+    std::string hugeChunk = png.substr(0, afterHeader) + std::string("\x00\x7e\x75\x42" "bKGD", 8) + "\x00\x01";
+    hugeChunk += png.substr(afterHeader);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"whole", png, true},
+        {"chunkLongerThanTheData", hugeChunk, false},
+        {"endsBeforeIEND", png.substr(0, png.size() - 12), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                ::alarm(20);
+                std::exit(Sprite::Decode("p", c.bytes.data(), c.bytes.size()) ? 10 : 20);
+            },
+            ::testing::ExitedWithCode(c.loads ? 10 : 20), "")
+            << c.name;
+    }
+}
+
 using SpriteLibraryTest = AssetsDir;
 
 TEST_F(SpriteLibraryTest, ResolvesEveryReferenceForm) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LocalHttpServer.h"
+#include "core/log_capture.h"
 #include "core/EventCenter.h"
 #include "data/CommonData.h"
 #include "data/IConfigRows.h"
@@ -151,11 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // What a hostile or broken server does, and what it must not do to the game: every case
-// ends within the attempts' time-outs, keeps the built-in rows and crashes nothing. (A
-// refused connection is NoServerKeepsDefaults below.)
+// ends within the attempts' time-outs, keeps the built-in rows and crashes nothing.
+// `logged` is what the log must say about it; a case without `serve` has nobody listening.
 struct FaultCase {
     const char* name;
     std::function<void(LocalHttpServer& self, const TestRequest&, TestResponse&)> serve;
+    const char* logged;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -171,11 +173,15 @@ class ConfigFaultTest : public CommonConfigTest, public ::testing::WithParamInte
 
 TEST_P(ConfigFaultTest, EndsWithinTheTimeOutAndKeepsTheDefaults) {
     const FaultCase& c = GetParam();
+    LogCapture log;
     LocalHttpServer* self = nullptr;
-    LocalHttpServer server([&](const TestRequest& req, TestResponse& res) { c.serve(*self, req, res); });
-    self = &server;
+    std::optional<LocalHttpServer> server;
+    if (c.serve) {
+        server.emplace([&](const TestRequest& req, TestResponse& res) { c.serve(*self, req, res); });
+        self = &*server;
+    }
     platform::BuildConfig build;
-    build.configServer = server.Base();
+    build.configServer = server ? server->Base() : "http://127.0.0.1:" + std::to_string(UnusedPort());
     build.projectId = "atelier-test";
     build.naturalKey = "natural";
     build.buyerKey = "buyer";
@@ -192,9 +198,12 @@ TEST_P(ConfigFaultTest, EndsWithinTheTimeOutAndKeepsTheDefaults) {
     EXPECT_EQ(config->GetNaturalConfig(), std::nullopt);
     EXPECT_EQ(config->GetBuyerConfig(), std::nullopt);
     EXPECT_FALSE(completions.empty()) << "the game is told the configuration is over";
+    EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
 }
 
 const std::string kDeep = Deep(100000);
+constexpr const char* kNoReply = "请求配置失败，responseCode:0";
+constexpr const char* kTooDeep = "nested deeper than 128 levels";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ConfigFaultTest,
@@ -203,38 +212,47 @@ INSTANTIATE_TEST_SUITE_P(
                   [](LocalHttpServer& self, const TestRequest&, TestResponse& res) {
                       self.Sleep(3);
                       res.body = R"({"code":200,"data":[{"configKey":"1927_natural","configValue":"0,1,2"}]})";
-                  }},
+                  },
+                  kNoReply},
         FaultCase{"ReplyThatNeverEnds",
                   [](LocalHttpServer&, const TestRequest&, TestResponse& res) {
                       res.body = R"({"code":200,"data":[)";
                       res.neverEnds = true;
-                  }},
+                  },
+                  kNoReply},
         FaultCase{"FiftyMegabyteBody",
                   [](LocalHttpServer&, const TestRequest&, TestResponse& res) {
                       res.body = R"({"code":200,"data":[{"configKey":"1927_natural","configValue":")" +
                                  std::string(50u << 20, '1') + R"("}]})";
-                  }},
-        FaultCase{"InvalidJson", Answer(R"({"code":200,"data":[{"configKey":)")},
+                  },
+                  kNoReply},
+        FaultCase{"InvalidJson", Answer(R"({"code":200,"data":[{"configKey":)"), "not usable JSON"},
         FaultCase{"RedirectToAnotherScheme",
                   [](LocalHttpServer&, const TestRequest&, TestResponse& res) {
                       res.status = 302;
                       res.headers["Location"] = "ftp://127.0.0.1/config";
-                  }},
+                  },
+                  kNoReply},
         FaultCase{"RedirectToHttps",
                   [](LocalHttpServer&, const TestRequest& req, TestResponse& res) {
                       res.status = 302;
                       res.headers["Location"] = "https://127.0.0.1:1" + req.path;
-                  }},
-        FaultCase{"DeepTopLevel", Answer(kDeep)},
-        FaultCase{"DeepCode", Answer(R"({"code":)" + kDeep + R"(,"data":[]})")},
-        FaultCase{"DeepData", Answer(R"({"code":200,"data":)" + kDeep + "}")},
-        FaultCase{"DeepEntry", Answer(R"({"code":200,"data":[)" + kDeep + "]}")},
+                  },
+                  kNoReply},
+        FaultCase{"RefusedConnection", nullptr, kNoReply},
+        FaultCase{"DeepTopLevel", Answer(kDeep), kTooDeep},
+        FaultCase{"DeepCode", Answer(R"({"code":)" + kDeep + R"(,"data":[]})"), kTooDeep},
+        FaultCase{"DeepData", Answer(R"({"code":200,"data":)" + kDeep + "}"), kTooDeep},
+        FaultCase{"DeepEntry", Answer(R"({"code":200,"data":[)" + kDeep + "]}"), kTooDeep},
         FaultCase{"DeepConfigKey", Answer(R"({"code":200,"data":[{"configKey":)" + kDeep +
-                                          R"(,"configValue":"0,1,2"}]})")},
+                                          R"(,"configValue":"0,1,2"}]})"),
+                  kTooDeep},
         FaultCase{"DeepConfigValue", Answer(R"({"code":200,"data":[{"configKey":"1927_natural","configValue":)" +
-                                            kDeep + "}]})")},
+                                            kDeep + "}]})"),
+                  kTooDeep},
         FaultCase{"DeepExtraMember", Answer(R"({"code":200,"extra":{"a":)" + kDeep +
-                                            R"(},"data":[{"configKey":"1927_natural","configValue":"0,1,2"}]})")}),
+                                            R"(},"data":[{"configKey":"1927_natural","configValue":"0,1,2"}]})"),
+                  kTooDeep}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommonConfigTest, RetriesOnceAfterAServerError) {
