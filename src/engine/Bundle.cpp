@@ -116,10 +116,13 @@ SpritePtr Bundle::LoadPixels(std::string_view picture) {
     std::string bytes(static_cast<size_t>(st.size), '\0');
     zip_int64_t got = zip_fread(f, bytes.data(), bytes.size());
     // Data past the claimed size means the claim was wrong: refuse rather than trust either.
+    // The read that meets the end is also where the checksum is compared.
     char extra = 0;
-    const bool longer = got >= 0 && zip_fread(f, &extra, 1) > 0;
+    const zip_int64_t after = got >= 0 ? zip_fread(f, &extra, 1) : 0;
+    if (after < 0) spdlog::error("bundle {}: '{}' is damaged: {}", file_, entry, zip_file_strerror(f));
     zip_fclose(f);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size || longer) {
+    if (after < 0) return nullptr;
+    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size || after > 0) {
         spdlog::error("bundle {}: '{}' does not hold the {} bytes it claims", file_, entry, st.size);
         return nullptr;
     }

@@ -214,6 +214,18 @@ TEST_F(BundleTest, EntriesClaimingMoreThanTheyCanHoldAreRefusedBeforeAllocating)
     }
 }
 
+TEST_F(BundleTest, AnEntryFailingItsChecksumIsRefused) {
+    // A damaged download: the picture inside is whole, but the archive's checksum for it
+    // (in both headers, so the archive itself still opens) does not match.
+    const std::string png = Png(2, 2, {0, 255, 0, 255});
+    std::string zip = RawZip("p.png", png, png.size());
+    for (size_t at : {size_t(14), zip.find("PK\x01\x02") + 16}) zip[at] = static_cast<char>(zip[at] ^ 0x5A);
+    WriteFile(dir / "bundles" / "damaged.bytes", zip);
+    auto bundle = Bundle::Open((dir / "bundles" / "damaged.bytes").string());
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->Load("p"), nullptr);
+}
+
 TEST_F(BundleTest, PicturesLongerThanTheSideLimitAreRefusedBeforeDecoding) {
     // The decoder allocates from the header's size, so the side limit is what stops a tiny
     // file from asking for gigabytes; a real picture just past it shows the limit is checked.
