@@ -1,5 +1,8 @@
 # Copies the game's fonts from the Debian font packages into ${ATELIER_ASSETS_DIR}/fonts:
-# DejaVu Sans (regular, bold) for Latin text and WenQuanYi Micro Hei for Chinese.
+# DejaVu Sans (regular, bold) for Latin, Greek, Cyrillic, Hebrew and Arabic text, WenQuanYi
+# Micro Hei for Chinese and Noto Color Emoji for emoji. Licences: DejaVu (Bitstream Vera
+# licence, free), WenQuanYi Micro Hei (Apache 2.0 / GPL 3 with font exception), Noto Color
+# Emoji (SIL Open Font License 1.1); all allow shipping copies with the game.
 set(ATELIER_FONT_DIR ${ATELIER_ASSETS_DIR}/fonts)
 set(ATELIER_FONT_OUTPUTS "")
 
@@ -26,6 +29,7 @@ endfunction()
 atelier_font(DejaVuSans.ttf dejavu)
 atelier_font(DejaVuSans-Bold.ttf dejavu)
 atelier_font(wqy-microhei.ttc wqy)
+atelier_font(NotoColorEmoji.ttf noto)
 
 add_custom_target(atelier_fonts DEPENDS ${ATELIER_FONT_OUTPUTS})
 add_dependencies(atelier_assets atelier_fonts)

@@ -9,7 +9,7 @@ PACKAGES=(
   librsvg2-dev libcairo2-dev
   libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev libssl-dev
-  fonts-dejavu-core fonts-wqy-microhei
+  fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji
   libwebkit2gtk-4.1-dev
   xvfb xauth
   desktop-file-utils appstream dpkg-dev

@@ -1,9 +1,13 @@
 #pragma once
-// Fonts from <assets>/fonts: a Latin face (regular and bold) with a CJK face behind it for
-// every glyph the Latin one lacks. Faces open lazily per pixel size and stay cached.
+// Fonts from <assets>/fonts: a Latin face (regular and bold; it also has Greek, Cyrillic,
+// Hebrew and Arabic) with a CJK face and a colour emoji face behind it for every glyph the
+// Latin one lacks. Faces open lazily per pixel size and stay cached. Text is shaped per run
+// (direction and script set on the face for each call), so Arabic joins and reads right to
+// left and emoji sequences become one picture.
 #include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <SDL_ttf.h>
@@ -19,9 +23,23 @@ public:
 
     // Whether any font file could be opened; without one, text measures and draws nothing.
     bool Available();
-    // The face that draws `codepoint` at `pixelSize`: the Latin face when it has the glyph,
-    // else the CJK face when that has it, else the Latin face. nullptr without fonts.
-    TTF_Font* FontFor(char32_t codepoint, int pixelSize, bool bold);
+    // The face that draws `codepoint` at `pixelSize`: the emoji face when `emoji` asks for a
+    // colour emoji and that face has it; else the Latin face when it has the glyph, else the
+    // CJK face, else the emoji face, else the Latin face. nullptr without fonts.
+    TTF_Font* FontFor(char32_t codepoint, int pixelSize, bool bold, bool emoji = false);
+    // Whether `font` is the colour emoji face: its glyphs keep their own colours.
+    bool IsColor(const TTF_Font* font) const;
+    // Factor from `font`'s own pixels to a line of `pixelSize`: 1, except for the emoji face,
+    // which opens once (its bitmaps come in one size) and is scaled to the main face's height.
+    float ScaleOf(TTF_Font* font, int pixelSize, bool bold);
+    // Advance of one glyph of `font`, scaled to `pixelSize` (0 when it has none).
+    float AdvanceIn(TTF_Font* font, char32_t codepoint, int pixelSize, bool bold);
+    // Width in `font`'s own pixels of `utf8` shaped right to left or not, in `script` (an
+    // ISO 15924 tag); 0 on failure.
+    int ShapedWidth(TTF_Font* font, const std::string& utf8, bool rightToLeft, std::string_view script);
+    // The shaped glyphs, white (colour glyphs keep theirs), at `font`'s own size; the caller
+    // frees the surface. nullptr on failure.
+    SDL_Surface* RenderShaped(TTF_Font* font, const std::string& utf8, bool rightToLeft, std::string_view script);
     // The main face for a size (line metrics come from it); nullptr without fonts.
     TTF_Font* Primary(int pixelSize, bool bold);
     // Horizontal advance of one glyph in pixels (0 without fonts).
@@ -32,17 +50,21 @@ public:
     int Ascent(int pixelSize, bool bold);
 
 private:
-    enum Face { kRegular, kBold, kCjk, kFaceCount };
+    enum Face { kRegular, kBold, kCjk, kEmoji, kFaceCount };
     TTF_Font* Open(Face face, int pixelSize);
+    TTF_Font* Emoji();
     bool Init();
+    void Shape(TTF_Font* font, bool rightToLeft, std::string_view script);
 
     std::string assetsDir_;
     bool ttfStarted_ = false;
     bool triedInit_ = false;
     bool missingLogged_ = false;
+    bool shapingLogged_ = false;
     std::string files_[kFaceCount];
     std::map<std::pair<int, int>, TTF_Font*> open_;  // (face, size) -> font, nullptr = failed
     std::map<std::pair<char32_t, int>, int> advances_;  // (codepoint, size*2+bold)
+    std::map<std::pair<const TTF_Font*, char32_t>, int> fontAdvances_;  // unscaled
 };
 
 }  // namespace engine

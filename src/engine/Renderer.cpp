@@ -62,6 +62,7 @@ private:
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;  // nullptr: nothing to draw
+        SDL_Texture* colors = nullptr;   // colour emoji, drawn untinted over `texture`
         float width = 0, height = 0;     // the laid-out block, in pixels
         float pad = 0;                   // extra pixels on each side for glyph overhang
         uint64_t used = 0;
@@ -120,8 +121,10 @@ SceneDrawer::SceneDrawer(SDL_Renderer* r) : r_(r) {
 
 SceneDrawer::~SceneDrawer() {
     for (auto& [k, e] : sprites_) SDL_DestroyTexture(e.texture);
-    for (auto& [k, e] : texts_)
+    for (auto& [k, e] : texts_) {
         if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.colors) SDL_DestroyTexture(e.colors);
+    }
 }
 
 bool SceneDrawer::Command::operator==(const Command& o) const {
@@ -343,6 +346,23 @@ void SceneDrawer::Execute(const Command& c) {
 }
 
 namespace {
+// `glyphs` resized by `factor` with linear filtering (emoji bitmaps come in one size); the
+// input is freed. nullptr when the result would be empty or cannot be made.
+SDL_Surface* Scaled(SDL_Surface* glyphs, float factor) {
+    int w = static_cast<int>(std::lround(static_cast<float>(glyphs->w) * factor));
+    int h = static_cast<int>(std::lround(static_cast<float>(glyphs->h) * factor));
+    SDL_Surface* out = nullptr;
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(glyphs);
+    if (src && w > 0 && h > 0) out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out && SDL_SoftStretchLinear(src, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    SDL_FreeSurface(src);
+    return out;
+}
+
 // Whether every pixel of an RGBA32 picture has full alpha.
 bool AllOpaque(SDL_Surface* s) {
     if (s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(s)) return false;
@@ -487,24 +507,41 @@ SceneDrawer::TextTexture& SceneDrawer::TextTextureOf(const Text& text, int px, V
     }
     // White with zero alpha, so blended glyph edges stay white rather than darkening.
     SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
+    SDL_Surface* colors = nullptr;  // made for the first colour glyph
+    FontLibrary& fonts = world_->fonts();
     float minX = layout.lines.front().x;
     for (const TextLine& line : layout.lines) minX = std::min(minX, line.x);
     float top = layout.lines.front().y;
     for (const TextLine& line : layout.lines) {
         for (const TextRun& run : line.runs) {
             if (!run.font || run.utf8.empty()) continue;
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* glyphs = fonts.RenderShaped(run.font, run.utf8, run.rightToLeft, run.script);
             if (!glyphs) continue;
+            if (run.scale != 1.f) glyphs = Scaled(glyphs, run.scale);
+            if (!glyphs) continue;
+            SDL_Surface* into = canvas;
+            if (run.color) {
+                if (!colors) {
+                    colors = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+                    if (colors) SDL_FillRect(colors, nullptr, SDL_MapRGBA(colors->format, 0, 0, 0, 0));
+                }
+                if (colors) into = colors;
+            }
             // Faces differ in ascent: line runs up on the main face's baseline.
-            float baselineShift = layout.ascent - static_cast<float>(TTF_FontAscent(run.font));
+            float baselineShift = layout.ascent - static_cast<float>(TTF_FontAscent(run.font)) * run.scale;
             SDL_Rect at{static_cast<int>(std::lround(line.x - minX + run.x + e.pad)),
                         static_cast<int>(std::lround(line.y - top + baselineShift)), glyphs->w, glyphs->h};
             SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-            SDL_BlitSurface(glyphs, nullptr, canvas, &at);
+            SDL_BlitSurface(glyphs, nullptr, into, &at);
             SDL_FreeSurface(glyphs);
         }
     }
     e.texture = SDL_CreateTextureFromSurface(r_, canvas);
+    if (colors) {
+        e.colors = SDL_CreateTextureFromSurface(r_, colors);
+        if (e.colors) SDL_SetTextureBlendMode(e.colors, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(colors);
+    }
     texturesMade_ = true;
     SDL_FreeSurface(canvas);
     if (e.texture)
@@ -531,7 +568,9 @@ void SceneDrawer::DrawText(const Node& node, const Text& text, float alpha, floa
     Quad q;
     Color tint = text.color;
     tint.a *= alpha;
-    if (MakeQuad(node, local, scale, q)) Copy(q, e.texture, nullptr, tint, false);
+    if (!MakeQuad(node, local, scale, q)) return;
+    Copy(q, e.texture, nullptr, tint, false);
+    if (e.colors) Copy(q, e.colors, nullptr, Color{1, 1, 1, tint.a}, false);
 }
 
 void SceneDrawer::Evict() {
@@ -549,6 +588,7 @@ void SceneDrawer::Evict() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.used > kEvictAfterFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.colors) SDL_DestroyTexture(it->second.colors);
             it = texts_.erase(it);
         } else {
             ++it;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/Bidi.h"
 #include "engine/FontLibrary.h"
+#include "engine/Scripts.h"
 
 namespace engine {
 
@@ -15,19 +17,14 @@ constexpr size_t kNone = std::numeric_limits<size_t>::max();
 struct Glyph {
     char32_t cp;
     TTF_Font* font;
-    float advance;
+    float advance;          // for line breaking; the drawn width comes from shaping whole runs
+    uint8_t level = 0;      // bidirectional embedding level
+    std::string_view script;
 };
 
 struct LineRange {
     size_t begin, end;
 };
-
-float RangeWidth(const std::vector<Glyph>& g, size_t begin, size_t end) {
-    while (end > begin && g[end - 1].cp == U' ') --end;  // trailing spaces do not count
-    float w = 0;
-    for (size_t i = begin; i < end; ++i) w += g[i].advance;
-    return w;
-}
 
 // Greedy line breaking: after a space, on either side of a CJK character, or (for a word
 // longer than the line) before the character that overflows.
@@ -61,6 +58,101 @@ std::vector<LineRange> BreakLines(const std::vector<Glyph>& g, bool wrap, float 
     return lines;
 }
 
+// Fonts, advances, levels and scripts of the characters of `cps` (tabs as spaces, no CRs).
+std::vector<Glyph> Classify(FontLibrary& fonts, const std::u32string& cps, int size, bool bold) {
+    std::vector<Glyph> glyphs;
+    glyphs.reserve(cps.size());
+    bool flagOpen = false;  // the last glyph is the first of a pair of regional indicators
+    for (size_t i = 0; i < cps.size(); ++i) {
+        char32_t c = cps[i];
+        bool indicator = c >= 0x1F1E6 && c <= 0x1F1FF;
+        bool closesFlag = indicator && flagOpen;
+        flagOpen = indicator && !flagOpen;
+        if (c == U'\r') continue;
+        if (c == U'\t') c = U' ';
+        if (c == U'\n') {
+            glyphs.push_back({c, nullptr, 0.f, 0, {}});
+            continue;
+        }
+        // Marks, joiners and selectors stay with their base, and so does what a joiner
+        // glues on (the parts of an emoji family) and a flag's second letter: one cluster,
+        // one face, one width.
+        bool joins = !glyphs.empty() && glyphs.back().cp != U'\n' &&
+                     (JoinsPrevious(c) || glyphs.back().cp == kZeroWidthJoiner || closesFlag);
+        if (joins) {
+            glyphs.push_back({c, glyphs.back().font, 0.f, 0, {}});
+            continue;
+        }
+        char32_t next = i + 1 < cps.size() ? cps[i + 1] : 0;
+        bool emoji = next != kTextSelector && (IsEmojiPresentation(c) || next == kEmojiSelector);
+        TTF_Font* font = fonts.FontFor(c, size, bold, emoji);
+        glyphs.push_back({c, font, fonts.AdvanceIn(font, c, size, bold), 0, {}});
+    }
+    // Levels per paragraph; a neutral takes the script of the letters before it (or after it
+    // at a paragraph's start), so a space inside Arabic shapes with the Arabic around it.
+    for (size_t begin = 0; begin < glyphs.size();) {
+        size_t end = begin;
+        while (end < glyphs.size() && glyphs[end].cp != U'\n') ++end;
+        std::u32string para;
+        for (size_t i = begin; i < end; ++i) para += glyphs[i].cp;
+        BidiParagraph bidi = ResolveBidi(para);
+        std::string_view last;
+        for (size_t i = begin; i < end; ++i) {
+            glyphs[i].level = bidi.levels[i - begin];
+            std::string_view sc = ScriptOf(glyphs[i].cp);
+            if (sc == "Zyyy" || sc == "Zinh") sc = last;
+            else last = sc;
+            glyphs[i].script = sc;
+        }
+        std::string_view following;
+        for (size_t i = end; i-- > begin;) {
+            if (glyphs[i].script.empty()) glyphs[i].script = following.empty() ? "Zyyy" : following;
+            else following = glyphs[i].script;
+        }
+        if (end < glyphs.size()) glyphs[end].level = static_cast<uint8_t>(bidi.level);
+        begin = end + 1;
+    }
+    for (Glyph& g : glyphs)
+        if (fonts.IsColor(g.font)) g.script = "Zyyy";
+    return glyphs;
+}
+
+// The runs of glyphs [begin, end) of one line: split where the face, level or script
+// changes, shaped, and put in visual order.
+TextLine LayoutLine(FontLibrary& fonts, const std::vector<Glyph>& g, size_t begin, size_t end, int size, bool bold) {
+    TextLine line;
+    std::vector<uint8_t> levels;
+    for (size_t i = begin; i < end; ++i) {
+        const Glyph& c = g[i];
+        bool same = !line.runs.empty() && line.runs.back().font == c.font && levels.back() == c.level &&
+                    line.runs.back().script == c.script;
+        if (!same) {
+            TextRun run;
+            run.font = c.font;
+            run.rightToLeft = c.level % 2 == 1;
+            run.script = std::string(c.script);
+            run.scale = fonts.ScaleOf(c.font, size, bold);
+            run.color = fonts.IsColor(c.font);
+            line.runs.push_back(std::move(run));
+            levels.push_back(c.level);
+        }
+        line.runs.back().utf8 += EncodeUtf8(std::u32string_view(&c.cp, 1));
+    }
+    std::vector<TextRun> visual;
+    visual.reserve(line.runs.size());
+    float x = 0;
+    for (size_t i : VisualOrder(levels)) {
+        TextRun& run = line.runs[i];
+        run.width = static_cast<float>(fonts.ShapedWidth(run.font, run.utf8, run.rightToLeft, run.script)) * run.scale;
+        run.x = x;
+        x += run.width;
+        visual.push_back(std::move(run));
+    }
+    line.runs = std::move(visual);
+    line.width = x;
+    return line;
+}
+
 TextLayoutResult LayoutAtSize(FontLibrary& fonts, const std::u32string& cps, const TextSettings& s, int size, Vec2 box) {
     TextLayoutResult out;
     out.fontSize = size;
@@ -68,28 +160,11 @@ TextLayoutResult LayoutAtSize(FontLibrary& fonts, const std::u32string& cps, con
     out.lineHeight = static_cast<float>(fonts.LineHeight(size, s.bold));
     out.ascent = static_cast<float>(fonts.Ascent(size, s.bold));
 
-    std::vector<Glyph> glyphs;
-    glyphs.reserve(cps.size());
-    for (char32_t c : cps) {
-        if (c == U'\r') continue;
-        if (c == U'\t') c = U' ';
-        float adv = c == U'\n' ? 0.f : static_cast<float>(fonts.Advance(c, size, s.bold));
-        glyphs.push_back({c, c == U'\n' ? nullptr : fonts.FontFor(c, size, s.bold), adv});
-    }
-
+    std::vector<Glyph> glyphs = Classify(fonts, cps, size, s.bold);
     for (const LineRange& r : BreakLines(glyphs, s.wrap, box.x)) {
-        TextLine line;
         size_t end = r.end;
         while (end > r.begin && glyphs[end - 1].cp == U' ') --end;
-        float x = 0;
-        for (size_t i = r.begin; i < end; ++i) {
-            const Glyph& g = glyphs[i];
-            if (line.runs.empty() || line.runs.back().font != g.font) line.runs.push_back({{}, g.font, x, 0});
-            line.runs.back().utf8 += EncodeUtf8(std::u32string_view(&g.cp, 1));
-            line.runs.back().width += g.advance;
-            x += g.advance;
-        }
-        line.width = RangeWidth(glyphs, r.begin, r.end);
+        TextLine line = LayoutLine(fonts, glyphs, r.begin, end, size, s.bold);
         out.width = std::max(out.width, line.width);
         out.lines.push_back(std::move(line));
     }

@@ -29,12 +29,17 @@ struct TextSettings {
     bool bestFit = false;   // shrink (down to half size) until the text fits the box
 };
 
-// Consecutive glyphs of one line drawn with one face.
+// Consecutive characters of one line drawn with one face, in one direction and script,
+// shaped together. A line's runs are in visual order, left to right.
 struct TextRun {
-    std::string utf8;
+    std::string utf8;              // in logical (reading) order; the shaper reverses right-to-left runs
     TTF_Font* font = nullptr;
-    float x = 0;      // left edge, relative to the line's left edge
-    float width = 0;
+    float x = 0;                   // left edge, relative to the line's left edge
+    float width = 0;               // shaped width, scaled
+    bool rightToLeft = false;
+    std::string script = "Zyyy";   // ISO 15924 tag handed to the shaper
+    float scale = 1;               // the face's pixels to the line's (fixed-size emoji bitmaps)
+    bool color = false;            // colour glyphs: drawn as they are, not in the text's colour
 };
 
 struct TextLine {

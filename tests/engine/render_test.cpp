@@ -267,6 +267,25 @@ TEST_F(RenderTest, TextDrawsLatinAndChineseGlyphs) {
     EXPECT_EQ(inked(int(width) + 3, 100), 0) << "nothing drawn past the measured width";
 }
 
+TEST_F(RenderTest, EmojiKeepTheirColoursInTintedText) {
+    Node* label = Box(canvas, "Label", {0, 30, 100, 40}, Color::Clear());
+    Text* text = label->AddComponent<Text>();
+    text->text = "a😀";
+    text->fontSize = 30;
+    text->color = kBlue;
+    text->alignment = TextAnchor::MiddleLeft;
+    Draw();
+    int yellow = 0, blue = 0;
+    for (int x = 0; x < kW; ++x)
+        for (int y = 30; y < 70; ++y) {
+            Rgba p = At(x, y);
+            yellow += p.r > 180 && p.g > 140 && p.b < 100 ? 1 : 0;
+            blue += Is(x, y, kBlue) ? 1 : 0;
+        }
+    EXPECT_GT(yellow, 40) << "the face is drawn in its own yellow, not in the text's blue";
+    EXPECT_GT(blue, 5) << "the letter still takes the text's colour";
+}
+
 TEST_F(RenderTest, SubtreeCaptureUsesItsOwnOrigin) {
     Box(canvas, "Elsewhere", {0, 0, 40, 40}, kBlue);
     Node* room = Box(canvas, "Room", {50, 50, 40, 40}, kRed);

@@ -1,8 +1,10 @@
-// UTF-8 decoding, line breaking, alignment, best fit and the CJK fallback of text layout.
+// UTF-8 decoding, line breaking, alignment, best fit, font fallback, bidirectional order and
+// shaping of text layout.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "engine/Bidi.h"
 #include "engine/FontLibrary.h"
 #include "engine/Graphic.h"
 #include "engine/TextLayout.h"
@@ -147,6 +149,119 @@ TEST(FontsMissing, MeasureNothingAndDoNotCrash) {
     EXPECT_TRUE(r.lines.empty());
     EXPECT_EQ(r.width, 0);
     EXPECT_EQ(fonts.Advance(U'a', 20, false), 0);
+}
+
+// Visual order of a paragraph: its characters as they stand on screen from left to right.
+std::u32string Visual(std::u32string_view text) {
+    std::u32string out;
+    for (size_t i : VisualOrder(ResolveBidi(text).levels)) out += text[i];
+    return out;
+}
+
+TEST(Bidi, MixedDirectionsLandInVisualOrder) {
+    struct Case {
+        const char* name;
+        std::u32string logical, visual;
+        int level;  // the paragraph's
+    } cases[] = {
+        {"latin", U"abc def", U"abc def", 0},
+        {"hebrew after latin", U"abc אבג דה", U"abc הד גבא", 0},
+        {"latin inside hebrew", U"אבג abc דה", U"הד abc גבא", 1},
+        {"numbers stay left to right", U"אב 123 גד", U"דג 123 בא", 1},
+        {"numbers after latin are latin", U"abc 123 אב", U"abc 123 בא", 0},
+        {"a grouped number is one number", U"אב 1,000", U"1,000 בא", 1},
+        {"arabic with a number", U"العدد 42", U"42 ددعلا", 1},
+        {"end punctuation follows the paragraph", U"Hi שלום!", U"Hi םולש!", 0},
+        {"punctuation in hebrew", U"שלום!", U"!םולש", 1},
+        {"no letters", U"123 !", U"123 !", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Visual(c.logical), c.visual) << c.name;
+        EXPECT_EQ(ResolveBidi(c.logical).level, c.level) << c.name;
+    }
+}
+
+TEST(Bidi, MarksKeepTheDirectionOfTheirLetter) {
+    // Hebrew letters with points: the points are reordered with their letters.
+    std::u32string text = U"a \u05D0\u05B8\u05D1";
+    auto bidi = ResolveBidi(text);
+    EXPECT_EQ(bidi.levels[3], 1) << "a point on a Hebrew letter is right to left";
+    EXPECT_EQ(Visual(text), U"a \u05D1\u05B8\u05D0");
+}
+
+TEST_F(Layout, MixedScriptsSplitIntoShapedRunsInVisualOrder) {
+    auto r = Lay("Hi 😀 مرحبا שלום", {2000, 100});
+    ASSERT_EQ(r.lines.size(), 1u);
+    const auto& runs = r.lines[0].runs;
+    ASSERT_EQ(runs.size(), 5u);
+    struct Want {
+        const char* utf8;
+        const char* script;
+        bool rtl, color;
+    } want[] = {
+        {"Hi ", "Latn", false, false},
+        {"😀", "Zyyy", false, true},
+        {" ", "Latn", false, false},
+        {"שלום", "Hebr", true, false},  // the right-to-left pair reads from the right
+        {"مرحبا ", "Arab", true, false},
+    };
+    float x = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].utf8, want[i].utf8) << i;
+        EXPECT_EQ(runs[i].script, want[i].script) << i;
+        EXPECT_EQ(runs[i].rightToLeft, want[i].rtl) << i;
+        EXPECT_EQ(runs[i].color, want[i].color) << i;
+        EXPECT_FLOAT_EQ(runs[i].x, x) << i;
+        EXPECT_GT(runs[i].width, 0) << i;
+        x += runs[i].width;
+    }
+    EXPECT_FLOAT_EQ(r.lines[0].width, x);
+}
+
+TEST_F(Layout, ArabicIsShapedIntoJoinedForms) {
+    // Joined forms are narrower than the letters standing alone.
+    auto r = Lay("مرحبا", {1000, 100});
+    ASSERT_EQ(r.lines.size(), 1u);
+    ASSERT_EQ(r.lines[0].runs.size(), 1u);
+    const TextRun& run = r.lines[0].runs[0];
+    float alone = 0;
+    for (char32_t c : DecodeUtf8(run.utf8)) alone += fonts.AdvanceIn(run.font, c, 20, false);
+    EXPECT_LT(run.width, alone * 0.9f);
+}
+
+TEST_F(Layout, EmojiComeFromTheColourFaceScaledToTheLine) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool color;       // the first run is drawn from the colour face
+        size_t runs;
+    } cases[] = {
+        {"emoji", "😀", true, 1},
+        {"heart as text", "\u2764", false, 1},
+        {"heart as emoji", "\u2764\uFE0F", true, 1},
+        {"keycap", "1\uFE0F\u20E3", true, 1},
+        {"skin tone", "👋🏽", true, 1},
+        {"family", "👩\u200D👩\u200D👧", true, 1},
+        {"flag", "🇫🇷", true, 1},
+        {"latin", "a", false, 1},
+    };
+    float line = Lay("a", {1000, 100}).lineHeight;
+    float face = Lay("😀", {1000, 100}).lines[0].runs[0].width;
+    for (const auto& c : cases) {
+        auto r = Lay(c.text, {1000, 100});
+        ASSERT_EQ(r.lines.size(), 1u) << c.name;
+        ASSERT_EQ(r.lines[0].runs.size(), c.runs) << c.name;
+        const TextRun& run = r.lines[0].runs[0];
+        EXPECT_EQ(run.color, c.color) << c.name;
+        EXPECT_EQ(fonts.IsColor(run.font), c.color) << c.name;
+        if (c.color) {
+            EXPECT_LT(run.scale, 1.f) << c.name;
+            EXPECT_NEAR(run.width, face, face * 0.3f) << c.name << ": one picture, about one emoji wide";
+            EXPECT_LT(run.width, line * 1.6f) << c.name;
+            auto narrow = Lay(c.text, {face * 1.2f, 100});
+            EXPECT_EQ(narrow.lines.size(), 1u) << c.name << ": a sequence never breaks inside";
+        }
+    }
 }
 
 class PreferredSize : public ::testing::Test {
