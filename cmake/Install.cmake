@@ -20,6 +20,14 @@ foreach(size 16 24 32 48 64 128 256 512)
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/art/gen_ui/app_icon_256.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${ATELIER_APP_ID}.svg)
+# The game's copyright file, and the licences of the fonts its assets carry copies of.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/atelier)
+foreach(pkg fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji)
+  if(EXISTS /usr/share/doc/${pkg}/copyright)
+    install(FILES /usr/share/doc/${pkg}/copyright
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/atelier/fonts RENAME ${pkg}.copyright)
+  endif()
+endforeach()
 
 set(CPACK_PACKAGE_NAME atelier)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
