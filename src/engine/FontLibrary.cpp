@@ -121,7 +121,14 @@ int FontLibrary::ShapedWidth(TTF_Font* font, const std::string& utf8, bool right
     if (!font || utf8.empty()) return 0;
     Shape(font, rightToLeft, script);
     int w = 0, h = 0;
-    return TTF_SizeUTF8(font, utf8.c_str(), &w, &h) == 0 ? w : 0;
+    // The renderer's size is the glyphs' extent: an underscore or a 'j' overhangs its advance,
+    // so widths of parts would not add up to the whole. Between two spaces the extent is the
+    // advances (colour emoji have no overhang, and that face has no space to spare).
+    if (IsColor(font)) return TTF_SizeUTF8(font, utf8.c_str(), &w, &h) == 0 ? w : 0;
+    int space = 0;
+    if (TTF_SizeUTF8(font, " ", &space, &h) != 0) return 0;
+    std::string padded = " " + utf8 + " ";
+    return TTF_SizeUTF8(font, padded.c_str(), &w, &h) == 0 ? std::max(0, w - 2 * space) : 0;
 }
 
 SDL_Surface* FontLibrary::RenderShaped(TTF_Font* font, const std::string& utf8, bool rightToLeft,

@@ -34,8 +34,8 @@ public:
     float ScaleOf(TTF_Font* font, int pixelSize, bool bold);
     // Advance of one glyph of `font`, scaled to `pixelSize` (0 when it has none).
     float AdvanceIn(TTF_Font* font, char32_t codepoint, int pixelSize, bool bold);
-    // Width in `font`'s own pixels of `utf8` shaped right to left or not, in `script` (an
-    // ISO 15924 tag); 0 on failure.
+    // Advance width in `font`'s own pixels of `utf8` shaped right to left or not, in `script`
+    // (an ISO 15924 tag); 0 on failure.
     int ShapedWidth(TTF_Font* font, const std::string& utf8, bool rightToLeft, std::string_view script);
     // The shaped glyphs, white (colour glyphs keep theirs), at `font`'s own size; the caller
     // frees the surface. nullptr on failure.

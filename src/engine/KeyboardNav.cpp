@@ -116,23 +116,38 @@ bool KeyboardNav::Move(Component* from, Vec2 dir) {
         Focus(list.front());
         return true;
     }
-    Vec2 origin = from->GetNode().ScreenRect().Center();
+    Rect at = from->GetNode().ScreenRect();
+    Vec2 origin = at.Center();
+    // The nearest control within 45 degrees of the arrow; when there is none, the nearest
+    // lying wholly past the control's edge that way (a tab low in its column still reaches
+    // the list beside it, whose rows all sit higher).
     Component* best = nullptr;
-    float bestScore = 0;
+    Component* beyond = nullptr;
+    float bestScore = 0, beyondScore = 0;
     for (Component* c : list) {
         // A badge on the control (or the control a badge sits on) is not a step away.
         if (c == from || c->GetNode().IsChildOf(from->node()) || from->GetNode().IsChildOf(c->node())) continue;
-        Vec2 d = c->GetNode().ScreenRect().Center() - origin;
+        Rect r = c->GetNode().ScreenRect();
+        Vec2 d = r.Center() - origin;
         float along = d.x * dir.x + d.y * dir.y;
         float across = std::abs(d.x * dir.y - d.y * dir.x);
-        // Within 45 degrees of the arrow; sideways distance counts double.
-        if (along <= 0 || across > along) continue;
-        float score = along + 2 * across;
-        if (!best || score < bestScore) {
-            best = c;
-            bestScore = score;
+        if (along <= 0) continue;
+        float score = along + 2 * across;  // sideways distance counts double
+        if (across <= along) {
+            if (!best || score < bestScore) {
+                best = c;
+                bestScore = score;
+            }
+            continue;
+        }
+        bool past = dir.x > 0 ? r.x >= at.x + at.w : dir.x < 0 ? r.x + r.w <= at.x
+                  : dir.y > 0 ? r.y >= at.y + at.h : r.y + r.h <= at.y;
+        if (past && (!beyond || score < beyondScore)) {
+            beyond = c;
+            beyondScore = score;
         }
     }
+    if (!best) best = beyond;
     if (!best) return false;
     Focus(best);
     return true;

@@ -97,6 +97,20 @@ TEST_F(KeyboardNavTest, ArrowsMoveToTheNearestButtonThatWay) {
     }
 }
 
+TEST_F(KeyboardNavTest, ArrowsReachAButtonWhollyThatWayWhenNoneIsAhead) {
+    // "Wide" starts inside Close's column, so it is not to Close's right: C is.
+    Box(canvas, "Wide", {500, 400}, {200, 100}).AddComponent<Button>();
+    w->LayoutNow();
+    for (int i = 0; i < 4; ++i) Key(*w, InputEvent::Kind::Key, "Tab");
+    ASSERT_EQ(Current(), "Close");
+    Key(*w, InputEvent::Kind::Key, "Left");
+    EXPECT_EQ(Current(), "A") << "A is far up, but wholly left of Close";
+    Key(*w, InputEvent::Kind::Key, "Down");
+    EXPECT_EQ(Current(), "Close");
+    Key(*w, InputEvent::Kind::Key, "Right");
+    EXPECT_EQ(Current(), "C");
+}
+
 TEST_F(KeyboardNavTest, ReturnAndSpacePressTheFocusedButtonEscapePressesClose) {
     Key(*w, InputEvent::Kind::Key, "Return");  // nothing focused yet: nothing pressed
     Key(*w, InputEvent::Kind::Key, "Tab");
