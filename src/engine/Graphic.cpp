@@ -21,15 +21,23 @@ bool Image::HitsPicture(Vec2 p) const {
     if (!node()) return false;
     Rect l = node()->LocalRect();
     if (!sprite || sprite->IsUnloaded() || sprite->Width() <= 0 || sprite->Height() <= 0) return alphaHitThreshold <= 0;
-    if (preserveAspect && type == Type::Simple && l.w > 0 && l.h > 0) {
+    // The frame part drawn over l (pixels, y down): the whole frame unless it covers the rect.
+    Rect part{0, 0, float(sprite->Width()), float(sprite->Height())};
+    if (cover && type == Type::Simple && l.w > 0 && l.h > 0) {
+        part = CoverPart(part.w, part.h, l.w / l.h, node()->rect().pivot);
+    } else if (preserveAspect && type == Type::Simple && l.w > 0 && l.h > 0) {
         // The drawn, letterboxed area (the renderer keeps the pivot where it was).
         l = LetterboxRect(l, float(sprite->Width()) / float(sprite->Height()), node()->rect().pivot);
         if (!l.Contains(p)) return false;
     }
     if (alphaHitThreshold <= 0 || type != Type::Simple || l.w <= 0 || l.h <= 0) return true;
+    // Frame pixel under p (rows run top down), then the stored pixel: a cropped picture keeps
+    // only its visible part, and everything around it is transparent.
     SDL_Surface* s = sprite->Surface();
-    int x = std::clamp(int((p.x - l.x) / l.w * float(s->w)), 0, s->w - 1);
-    int y = std::clamp(int((1 - (p.y - l.y) / l.h) * float(s->h)), 0, s->h - 1);  // rows run top down
+    int fx = std::clamp(int(part.x + (p.x - l.x) / l.w * part.w), 0, sprite->Width() - 1);
+    int fy = std::clamp(int(part.y + (1 - (p.y - l.y) / l.h) * part.h), 0, sprite->Height() - 1);
+    int x = fx - sprite->OffsetX(), y = fy - sprite->OffsetY();
+    if (x < 0 || y < 0 || x >= s->w || y >= s->h) return false;
     Uint32 pixel = 0;
     SDL_LockSurface(s);
     const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;

@@ -23,6 +23,9 @@ public:
     Type type = Type::Simple;
     // Keep the sprite's aspect inside the rect (letterboxed) instead of stretching.
     bool preserveAspect = false;
+    // Fill the whole rect keeping the sprite's aspect, cutting what spills over (backgrounds
+    // on a screen of another shape); the pivot picks the part kept. Wins over preserveAspect.
+    bool cover = false;
     // Pointer hits need the picture's alpha at the point to exceed this (0: the whole rect
     // hits, as for buttons); for pictures whose transparent corners overlap other things.
     float alphaHitThreshold = 0;

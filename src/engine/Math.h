@@ -76,6 +76,23 @@ constexpr Rect LetterboxRect(Rect l, float aspect, Vec2 pivot) {
     return l;
 }
 
+// The part of a w x h picture (pixels, y down) that shows when the picture fills a rect of
+// the given aspect keeping its shape: the rest spills over the rect and is cut. The pivot
+// (0..1, y up, as rects have it) is the point of the picture that stays at the same place
+// of the rect, so a pivot low in a background keeps its floor in view.
+constexpr Rect CoverPart(float w, float h, float rectAspect, Vec2 pivot) {
+    Rect part{0, 0, w, h};
+    if (w <= 0 || h <= 0 || rectAspect <= 0) return part;
+    if (w / h > rectAspect) {
+        part.w = h * rectAspect;
+        part.x = (w - part.w) * pivot.x;
+    } else {
+        part.h = w / rectAspect;
+        part.y = (h - part.h) * (1 - pivot.y);
+    }
+    return part;
+}
+
 // 2D affine map: p' = (a*x + c*y + tx, b*x + d*y + ty).
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

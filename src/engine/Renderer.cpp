@@ -406,6 +406,17 @@ const SceneDrawer::SpriteTexture* SceneDrawer::TextureOf(const SpritePtr& sprite
 }
 
 namespace {
+// A cover part in whole pixels of a w x h frame, never empty and never outside it.
+SDL_Rect CoverPixels(Rect part, int w, int h) {
+    SDL_Rect r{static_cast<int>(std::lround(part.x)), static_cast<int>(std::lround(part.y)),
+               static_cast<int>(std::lround(part.w)), static_cast<int>(std::lround(part.h))};
+    r.w = std::clamp(r.w, 1, w);
+    r.h = std::clamp(r.h, 1, h);
+    r.x = std::clamp(r.x, 0, w - r.w);
+    r.y = std::clamp(r.y, 0, h - r.h);
+    return r;
+}
+
 // The part `src` of a picture's frame (pixels, y down), drawn over the local rect `dest`
 // (y up), mapped onto what a cropped picture stores: the texture rect and the local rect
 // it covers. False when the part holds none of the stored pixels.
@@ -456,12 +467,22 @@ void SceneDrawer::DrawImage(const Node& node, const Image& image, float alpha, f
         }
         return;
     }
+    SDL_Rect src{0, 0, image.sprite->Width(), image.sprite->Height()};
+    if (image.cover) {
+        // Only the part of the frame that fits the rect's shape is drawn, over the whole rect.
+        Rect part = CoverPart(sw, sh, l.w / l.h, node.rect().pivot);
+        src = CoverPixels(part, src.w, src.h);
+        if (cropped) {
+            if (!ToStoredPixels(*image.sprite, src, l, src, l)) return;
+        }
+        if (MakeQuad(node, l, scale, q)) Copy(q, t, &src, tint, opaque);
+        return;
+    }
     if (image.preserveAspect) {
         // Letterbox inside the rect, keeping the pivot where it was.
         l = LetterboxRect(l, sw / sh, node.rect().pivot);
     }
     if (cropped) {
-        SDL_Rect src{0, 0, image.sprite->Width(), image.sprite->Height()};
         if (!ToStoredPixels(*image.sprite, src, l, src, l)) return;
         if (MakeQuad(node, l, scale, q)) Copy(q, t, &src, tint, opaque);
         return;

@@ -71,6 +71,7 @@ ComponentFactory::ComponentFactory() {
         if (type != "simple" && type != "tiled") throw std::runtime_error("'imageType' must be \"simple\" or \"tiled\"");
         img->type = type == "tiled" ? Image::Type::Tiled : Image::Type::Simple;
         img->preserveAspect = Get(p, "preserveAspect", false);
+        img->cover = Get(p, "cover", false);
         if (Get(p, "nativeSize", false) && img->sprite) img->SetNativeSize();
     });
     Register("Text", [](Node& n, const json& p, BuildContext&) {

@@ -220,3 +220,41 @@ TEST(AlphaHits, TransparentPixelsLetPressesThrough) {
     img->alphaHitThreshold = 0;
     EXPECT_EQ(w->events().RaycastTop(topLeft), &picture);
 }
+
+// A cropped picture hits where its stored part sits in the frame, and a covering picture
+// where the part of the frame it shows sits: a 4 x 2 frame whose opaque half is the right one
+// (stored cropped), over a square rect.
+TEST(AlphaHits, CroppedAndCoveringPicturesHitWhereTheirPixelsShow) {
+    auto w = coretest::MakeWorld();
+    Node& canvas = coretest::AddCanvas(*w);
+    Node& node = coretest::Box(canvas, "Picture", {100, 100}, {200, 200});
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 200, 200, 255));
+    auto sprite = std::make_shared<Sprite>("half", s);
+    ASSERT_TRUE(sprite->SetFrame(4, 2, 2, 0));
+    auto* img = node.GetComponent<Image>();
+    img->sprite = sprite;
+    img->alphaHitThreshold = 0.1f;
+    struct Case {
+        const char* name;
+        bool cover;
+        float pivotX;
+        bool leftHits, rightHits;
+    };
+    const Case cases[] = {
+        {"stretched: only the stored right half", false, 0.5f, false, true},
+        {"cover kept at the left: the empty half", true, 0.f, false, false},
+        {"cover kept at the right: the stored half", true, 1.f, true, true},
+        {"cover centred: the middle of the frame", true, 0.5f, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        img->cover = c.cover;
+        node.rect().pivot = {c.pivotX, 0.5f};
+        w->LayoutNow();
+        Rect l = node.LocalRect();
+        EXPECT_EQ(img->HitsPicture({l.x + l.w * 0.2f, l.y + l.h * 0.5f}), c.leftHits);
+        EXPECT_EQ(img->HitsPicture({l.x + l.w * 0.8f, l.y + l.h * 0.5f}), c.rightHits);
+    }
+}

@@ -225,6 +225,52 @@ TEST_F(RenderTest, PreserveAspectLetterboxesAroundThePivot) {
     EXPECT_FALSE(Is(40, 57, kRed)) << "and so does the band above";
 }
 
+// A covering picture fills its whole rect keeping its shape; the pivot picks the part kept.
+TEST_F(RenderTest, CoverFillsTheRectAndCutsAroundThePivot) {
+    struct Case {
+        const char* name;
+        Vec2 pivot;
+        bool wide;  // a 2:1 picture (red left, green right), else 1:2 (red top, green bottom)
+        Color first, second;  // at a quarter and three quarters across (wide) or down (tall)
+    };
+    const Case cases[] = {
+        {"wide, kept at the left", {0, 0.5f}, true, kRed, kRed},
+        {"wide, centred", {0.5f, 0.5f}, true, kRed, kGreen},
+        {"wide, kept at the right", {1, 0.5f}, true, kGreen, kGreen},
+        {"tall, kept at the top", {0.5f, 1}, false, kRed, kRed},
+        {"tall, kept at the bottom", {0.5f, 0}, false, kGreen, kGreen},
+    };
+    Node* node = Box(canvas, "Cover", {10, 10, 80, 80}, Color::White());
+    Image* img = node->GetComponent<Image>();
+    img->cover = true;
+    img->preserveAspect = true;  // cover wins
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpritePtr pic = TwoTone(20, 10, {255, 0, 0, 255}, {0, 255, 0, 255});
+        if (!c.wide) {  // the same halves one above the other
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 10, 20, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_Rect top{0, 0, 10, 10}, bottom{0, 10, 10, 10};
+            SDL_FillRect(s, &top, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+            SDL_FillRect(s, &bottom, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+            pic = std::make_shared<Sprite>("bands", s);
+        }
+        img->sprite = pic;
+        // The pivot only picks the part: keep the box where it is.
+        node->rect().pivot = c.pivot;
+        node->rect().anchoredPosition = {10 + 80 * c.pivot.x, 10 + 80 * c.pivot.y};
+        Draw();
+        if (c.wide) {
+            EXPECT_TRUE(Is(30, 50, c.first));
+            EXPECT_TRUE(Is(70, 50, c.second));
+        } else {
+            EXPECT_TRUE(Is(50, 70, c.first));
+            EXPECT_TRUE(Is(50, 30, c.second));
+        }
+        for (Vec2 corner : {Vec2{12, 12}, Vec2{87, 87}, Vec2{12, 87}, Vec2{87, 12}})
+            EXPECT_FALSE(Is(int(corner.x), int(corner.y), Color::Black())) << "no band is left empty";
+    }
+}
+
 TEST_F(RenderTest, UnloadedSpriteShowsNothingRatherThanAPlainRect) {
     Image* img = Box(canvas, "Pic", {10, 10, 20, 20}, Color::White())->GetComponent<Image>();
     img->sprite = TwoTone(4, 4, {0, 0, 255, 255}, {0, 0, 255, 255});
@@ -449,6 +495,41 @@ TEST(CroppedPictures, TheComposedDollMatchesTheUncroppedLayers) {
         EXPECT_LE(MaxDifference(fromCropped, fromWhole), 1);
         SDL_FreeSurface(fromCropped);
         SDL_FreeSurface(fromWhole);
+    }
+}
+
+TEST(CroppedPictures, ACoveringPictureShowsTheStoredPartWhereTheWholeOneWould) {
+    World world({{40, 20}, ATELIER_TEST_ASSETS, 1});
+    Node* canvas = world.CreateNode("Canvas").get();
+    canvas->AddComponent<Canvas>();
+    // An 8 x 8 frame whose visible 3 x 2 part sits at (4, 1), over a 2:1 screen.
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(part, nullptr, SDL_MapRGBA(part->format, 255, 0, 0, 255));
+    SDL_Rect dot{0, 0, 1, 1};
+    SDL_FillRect(part, &dot, SDL_MapRGBA(part->format, 0, 0, 255, 255));
+    auto cropped = std::make_shared<Sprite>("part", part);
+    ASSERT_TRUE(cropped->SetFrame(8, 8, 4, 1));
+    Node* n = canvas->CreateChild("Cover").get();
+    n->rect().anchorMin = {0, 0};
+    n->rect().anchorMax = {1, 1};
+    n->rect().sizeDelta = {0, 0};
+    Image* img = n->AddComponent<Image>();
+    img->cover = true;
+    auto r = Renderer::CreateHeadless(40, 20);
+    for (float pivotY : {0.f, 0.5f, 1.f}) {
+        SCOPED_TRACE("pivot y " + std::to_string(pivotY));
+        n->rect().pivot = {0.5f, pivotY};
+        SDL_Surface* frames[2] = {};
+        for (int pass = 0; pass < 2; ++pass) {
+            img->sprite = pass == 0 ? cropped : Uncropped(*cropped);
+            world.Step(0);
+            r->Render(world);
+            frames[pass] = r->ReadPixels();
+            ASSERT_NE(frames[pass], nullptr);
+        }
+        EXPECT_LE(MaxDifference(frames[0], frames[1]), 1);
+        SDL_FreeSurface(frames[0]);
+        SDL_FreeSurface(frames[1]);
     }
 }
 
