@@ -30,6 +30,7 @@
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
 #include "engine/TweenShortcuts.h"
+#include "engine/WideLayout.h"
 #include "engine/World.h"
 #include "services/AnalyticsController.h"
 
@@ -38,6 +39,12 @@ DressPanel* DressPanel::Instance = nullptr;
 namespace {
 constexpr const char* kRadomTimes = "RadomTimes";
 constexpr float kFlexSeconds = 0.3f;
+// A wide screen's stage runs from the left buttons (x 200) to the colour column beside the
+// catalogue (652 from the right edge), so its middle sits 226 left of the screen's middle
+// whatever the width. The doll's frame stands at 0.9 of its size, her feet just above the
+// save and random buttons: 972 wide, it fits the narrowest wide stage (1068 on a square
+// screen) with the widest wings.
+constexpr float kWideStageX = -226, kWideFloor = 140, kWideScale = 0.9f;
 
 std::string GlobalText(const char* key) {
     const auto* row = CommonData::Instance().GlobalTable.find(key);
@@ -177,7 +184,12 @@ engine::Routine DressPanel::Inited() {
         common.isFirstOpenDress = false;
         dressup::OpenPanel("BookPanel", {111});
     }
-    if (auto* player = PlayerRect.get()) player->rect().anchoredPosition.x = -100;
+    if (auto* player = PlayerRect.get()) {
+        player->rect().anchoredPosition.x = -100;
+        narrowPlayer_ = player->rect();
+        wide_ = !engine::IsWideScreen(GetWorld().ScreenSize());  // placed below, whatever the shape
+        PlacePlayer();
+    }
 
     EventCenter::AddListener(EventType::BookTimeCom, this, &DressPanel::TimeCom);
     EventCenter::AddListener(EventType::UpdateBookAni, this, &DressPanel::KillBookAni);
@@ -323,7 +335,29 @@ void DressPanel::InitFreeTime() {
 
 void DressPanel::SetPlayerPosAni(float tempOffset) {
     offsetX = tempOffset;
-    SlideX(PlayerRect.get(), tempOffset, 0.2f);
+    SlideX(PlayerRect.get(), PlayerRestX(), 0.2f);
+}
+
+float DressPanel::PlayerRestX() const {
+    if (flexState) return 0;
+    return wide_ ? kWideStageX : offsetX;
+}
+
+void DressPanel::PlacePlayer() {
+    auto* player = PlayerRect.get();
+    const bool wide = engine::IsWideScreen(GetWorld().ScreenSize());
+    if (!player || !narrowPlayer_ || wide == wide_) return;
+    wide_ = wide;
+    GetWorld().tweens().Kill(player);  // a slide under way aimed at the other layout
+    engine::RectTransform place = *narrowPlayer_;
+    if (wide) {
+        place.anchorMin = place.anchorMax = {0.5f, 0};
+        place.pivot = {0.5f, 0};
+        place.anchoredPosition.y = kWideFloor;
+        place.localScale = {kWideScale, kWideScale, 1};
+    }
+    place.anchoredPosition.x = PlayerRestX();
+    player->rect() = place;
 }
 
 void DressPanel::Flex() {
@@ -331,7 +365,7 @@ void DressPanel::Flex() {
     if (auto* img = Flex1.get()) img->enabled = !flexState;
     if (auto* img = Flex2.get()) img->enabled = flexState;
     SlideX(Scroll.get(), flexState ? 100.f : -540.f, kFlexSeconds);
-    SlideX(PlayerRect.get(), flexState ? 0.f : offsetX, kFlexSeconds);
+    SlideX(PlayerRect.get(), PlayerRestX(), kFlexSeconds);
     SlideX(menuPanel.get(), flexState ? -180.f : 0.f, kFlexSeconds);
 }
 
@@ -342,6 +376,7 @@ void DressPanel::SetBGSwitch() {
 }
 
 void DressPanel::Update() {
+    PlacePlayer();
     draftTimer_ += GetWorld().time().deltaTime;
     if (draftTimer_ >= kDraftSeconds) {
         draftTimer_ = 0;

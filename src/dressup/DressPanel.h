@@ -1,6 +1,7 @@
 #pragma once
 // The dress screen: the character on the left, tabs and item lists on the right, and the menu
 // (save, back, random outfit, take off everything, music, book, web game, contact).
+#include <optional>
 #include <string>
 
 #include "core/PanelBase.h"
@@ -31,8 +32,12 @@ public:
     // Losing focus (also right before the window closes) keeps the draft at once.
     void OnApplicationFocus(bool focus) override;
 
-    // Remembers `tempOffset` as the resting x and slides the character there.
+    // Remembers `tempOffset` as the resting x and slides the character there (a wide screen
+    // keeps her in the middle of its stage: nothing there slides over her).
     void SetPlayerPosAni(float tempOffset);
+    // Where the character rests now: the remembered x, the stage's middle on a wide screen,
+    // or the screen's middle while the lists are slid away.
+    float PlayerRestX() const;
     // Slides the lists out or back in.
     void Flex();
     // Saves the character (new ones get the next number), closes, and opens the room on
@@ -91,6 +96,11 @@ private:
     engine::Routine ContinueDraft(LocalDressDraft draft);
     // Takes the opening's look as the one not worth a draft, once it is on.
     engine::Routine TakeBaseline();
+    // Puts the character at once in the place the screen's shape asks for (a wide screen
+    // shows her large on the floor of the stage beside the catalogue).
+    void PlacePlayer();
+    std::optional<engine::RectTransform> narrowPlayer_;  // the view's own place, once set up
+    bool wide_ = false;                   // the character stands in the wide-screen place
     bool subscribed_ = false;
     float draftTimer_ = 0;
     bool draftReady_ = false;     // the opening and its question are over: changes are kept

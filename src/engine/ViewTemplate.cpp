@@ -10,6 +10,7 @@
 
 #include "engine/JsonLimits.h"
 #include "engine/ViewJson.h"
+#include "engine/WideLayout.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -39,9 +40,8 @@ struct TemplateError : std::runtime_error {
 
 std::string FileOf(const ViewTemplate& v) { return "views/" + v.path + ".json"; }
 
-void ApplyRect(const json& r, Node& node) {
+void ApplyRect(const json& r, RectTransform& t) {
     if (!r.is_object()) throw std::runtime_error("'rect' must be an object");
-    auto& t = node.rect();
     if (auto it = r.find("anchor"); it != r.end()) {
         if (!it->is_string() || !view::AnchorShorthand(it->get<std::string>(), t.anchorMin, t.anchorMax))
             throw std::runtime_error("'anchor' is not an anchor name");
@@ -178,7 +178,7 @@ bool TemplateLibrary::Validate(const ViewTemplate& view, const json& j, std::str
 
 void TemplateLibrary::Build(const ViewTemplate& view, const json& j, Node& node, BuildContext& ctx) {
     try {
-        if (auto it = j.find("rect"); it != j.end()) ApplyRect(*it, node);
+        if (auto it = j.find("rect"); it != j.end()) ApplyRect(*it, node.rect());
         if (auto it = j.find("components"); it != j.end())
             for (auto& c : *it) {
                 size_t before = node.Components().size();
@@ -196,13 +196,18 @@ void TemplateLibrary::Build(const ViewTemplate& view, const json& j, Node& node,
                     Build(*nested, nested->root, *child, inner);
                     inner.RunLater();
                     // The referencing entry overrides the nested root's place and state.
-                    if (auto r = ch.find("rect"); r != ch.end()) ApplyRect(*r, *child);
+                    if (auto r = ch.find("rect"); r != ch.end()) ApplyRect(*r, child->rect());
                     if (ch.contains("active")) child->SetActive(view::Get(ch, "active", true));
                 } else {
                     auto child = node.CreateChild(view::Get<std::string>(ch, "name", "Node"));
                     Build(view, ch, *child, ctx);
                 }
             }
+        if (auto it = j.find("wideRect"); it != j.end()) {
+            RectTransform wide = node.rect();
+            ApplyRect(*it, wide);
+            node.AddComponent<WideRect>(node.rect(), wide)->Apply();
+        }
         node.SetActive(view::Get(j, "active", true));
     } catch (const TemplateError&) {
         throw;

@@ -14,6 +14,7 @@
 //       "scale": 1.2,                 // number or [x, y]
 //       "rot": 15                     // z rotation in degrees
 //     },
+//     "wideRect": { "pos": [400, 0] },  // read over "rect" on screens wider than tall
 //     "components": [ { "type": "Image", ... }, ... ],
 //     "children": [ ... ]
 //   }
@@ -29,7 +30,8 @@
 // Colours are "#RRGGBB", "#RRGGBBAA" or [r, g, b, a] in 0..1. Every component takes
 // "enabled". Child references are paths below the component's node.
 //   Image        sprite ("thumb/ui:button" / "item/1203"), color, imageType "simple"|"tiled",
-//                raycast, preserveAspect, nativeSize
+//                raycast, preserveAspect, cover (fill keeping the aspect, cut around the pivot),
+//                nativeSize
 //   Text         text, size, color, align (TextAnchor name: "MiddleCenter", ... or
 //                "left"|"center"|"right"), wrap, bold, bestFit, raycast
 //   Button       interactable, target (path to the tinted graphic), pressedColor

@@ -13,6 +13,7 @@
 #include "engine/Button.h"
 #include "engine/Ease.h"
 #include "engine/TweenShortcuts.h"
+#include "engine/WideLayout.h"
 #include "engine/World.h"
 #include "room/RoomAssets.h"
 #include "room/RoomCharacterFiles.h"
@@ -183,7 +184,7 @@ engine::Routine RoomPanel::Inited() {
         game.SetSaved(true);
     }
     CallLink(Links().showBanner, "showBanner", 1);
-    if (auto* c = Content.get()) c->rect().anchoredPosition.x = -100;
+    PlaceRoom();
     ShareScreenPanel(false);
     EventCenter::AddListener(EventType::BookTimeCom, this, &RoomPanel::TimeCom);
     EventCenter::AddListener(EventType::UpdateBookAni, this, &RoomPanel::KillBookAni);
@@ -494,7 +495,15 @@ void RoomPanel::InitText() {
     set("UI/DeleteTip/bg/Yes/Text", 10018);
 }
 
+void RoomPanel::PlaceRoom() {
+    auto* c = Content.get();
+    if (!c) return;
+    const float x = engine::IsWideScreen(GetWorld().ScreenSize()) ? kWideRoomX : kNarrowRoomX;
+    if (c->rect().anchoredPosition.x != x) c->rect().anchoredPosition.x = x;
+}
+
 void RoomPanel::Update() {
+    PlaceRoom();
     auto& game = CommonData::Instance().GameData();
     if (!game.BookTimeIsStart) return;
     if (auto* t = timeTxt.get()) t->text = BookCountdownText(game.bookTime);

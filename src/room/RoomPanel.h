@@ -134,12 +134,17 @@ public:
     void ShareScreenPanel(bool isActive);
 
     void Update() override;
+    // The room's x: -100 on a narrow screen; on a wide one the middle of the stage between the
+    // left buttons (to x 200) and the catalogue (540 from the right edge).
+    static constexpr float kNarrowRoomX = -100, kWideRoomX = -170;
     void OnApplicationFocus(bool focus) override;
     void OnDestroy() override;
     const char* TypeName() const override { return "RoomPanel"; }
 
 private:
     engine::Node* Find(const char* path) const;
+    // Moves the room to the x its screen's shape asks for.
+    void PlaceRoom();
     void Bind(const char* path, std::function<void()> fn);
     RoomMoveItem* Place(const char* templatePath, RoomMoveType type, int saveId);
     engine::Routine BuildCatalogue();

@@ -78,6 +78,10 @@ void RoomPanel::ShareScreenPanel(bool isActive) {
 std::shared_ptr<const engine::PictureWriter::Job> RoomPanel::Capture() {
     auto* view = panelTransform.get();
     if (!view) return nullptr;
+    // The whole screen as it is now: a window resized since the opening shows another shape.
+    engine::Vec2 screen = GetWorld().ScreenSize();
+    MainRect = {0, 0, screen.x, screen.y};
+    rect = MainRect;
     int w = static_cast<int>(rect.w), h = static_cast<int>(rect.h);
     // The picture shows the room only: the interface layers are left out of this render.
     auto* ui = UI.get();

@@ -174,6 +174,54 @@ TEST_F(DressPanelTest, FlexingTwiceReturnsToTheHairPosition) {
     EXPECT_FLOAT_EQ(panel->FindInView("UI/Scroll")->rect().anchoredPosition.x, -540.f);
 }
 
+// On a wide screen the doll's whole frame (as wide as the widest wings) stands large between
+// the left buttons and the catalogue with its colour column: on the hair tab too, where a
+// phone slides her left, and with the lists slid away. Back on the phone's shape she is
+// where the portrait layout puts her.
+TEST_F(DressPanelTest, OnAWideScreenTheDollStandsLargeBesideTheCatalogue) {
+    Boot();
+    auto* panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    engine::Node* player = panel->FindInView("Player");
+    ASSERT_TRUE(player);
+    const engine::RectTransform portrait = player->rect();
+    auto right = [](const engine::Rect& r) { return r.x + r.w; };
+    for (engine::Vec2 screen : {engine::Vec2{1920, 1080}, {1280, 800}, {800, 600}, {1000, 1000}, {1200, 500}}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        world_->SetScreenSize(screen);
+        Seconds(0.1f);
+        DressData::Instance().DressHorizontal().at(BigEquipType::FrontHair)->OnClickItem();
+        Seconds(0.5f);
+        const float unit = screen.y / 1920;  // pixels per canvas unit: the canvas matches the height
+        engine::Rect doll = player->ScreenRect();
+        engine::Rect buttons = panel->FindInView("UI/MenuPanel/LeftBtn")->ScreenRect();
+        engine::Rect undo = panel->FindInView("UI/MenuPanel/Undo")->ScreenRect();
+        engine::Rect colours = panel->FindInView("UI/Scroll/ColorPanel")->ScreenRect();
+        EXPECT_GE(doll.x, std::max(right(buttons), right(undo)));
+        EXPECT_LE(right(doll), colours.x);
+        EXPECT_NEAR(doll.Center().x, (right(buttons) + colours.x) / 2, 20 * unit) << "in the middle of the stage";
+        EXPECT_GE(doll.y, 0);
+        EXPECT_LE(doll.y + doll.h, screen.y);
+        EXPECT_GE(doll.h, 0.85f * screen.y) << "large";
+
+        panel->Flex();
+        Seconds(0.5f);
+        doll = player->ScreenRect();
+        EXPECT_NEAR(doll.Center().x, screen.x / 2, unit) << "the lists slid away: the middle of the screen";
+        panel->Flex();
+        Seconds(0.5f);
+        EXPECT_LE(right(player->ScreenRect()), colours.x);
+    }
+    world_->SetScreenSize({540, 960});
+    Seconds(0.1f);
+    const engine::RectTransform& back = player->rect();
+    EXPECT_EQ(back.anchorMin, portrait.anchorMin);
+    EXPECT_EQ(back.pivot, portrait.pivot);
+    EXPECT_EQ(back.localScale, portrait.localScale);
+    EXPECT_EQ(back.sizeDelta, portrait.sizeDelta);
+    EXPECT_EQ(back.anchoredPosition, (engine::Vec2{-180, -120})) << "the hair tab's place on a phone";
+}
+
 TEST_F(DressPanelTest, QuestionTextsComeFromTheLanguageTable) {
     Boot();
     auto* panel = Open({DressOpenType::Create});

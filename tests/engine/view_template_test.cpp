@@ -131,6 +131,7 @@ TEST_F(Views, BadTemplatesInstantiateNothing) {
         {"BadValue", R"({"rect": {"size": "big"}})"},
         {"BadChildPath", R"({"components": [{"type": "Slider", "fill": "NoSuchChild"}]})"},
         {"NotJson", R"({"children": [)"},
+        {"BadWideRect", R"({"wideRect": {"anchor": "sideways"}})"},
     };
     for (auto& c : cases) Write(std::string("Bad/") + c.name, c.json);
     for (auto& c : cases) {
@@ -187,4 +188,50 @@ TEST_F(Views, AbsentIsCachedAndFactoryAddsTypesWithDeferredAwake) {
     auto* b = root->Find("Early")->GetComponent<NeedsSibling>();
     EXPECT_TRUE(b->sawSibling);
     EXPECT_FALSE(b->enabled);
+}
+
+// A node with a wide-screen rect takes it on screens at least as wide as tall, from the
+// moment it is built, and its own rect back on narrower ones; a node without keeps its rect.
+TEST_F(Views, WideRectFollowsTheScreenShape) {
+    Write("Wide", R"({
+        "children": [
+          {"name": "Play", "rect": {"anchor": "center", "pos": [0, -300], "size": [600, 200]},
+           "wideRect": {"anchorMin": [0.7, 0.5], "anchorMax": [0.7, 0.5], "pos": [0, 100], "scale": 1.5}},
+          {"name": "Plain", "rect": {"anchor": "center", "pos": [0, -300], "size": [600, 200]}}
+        ]
+    })");
+    struct Case {
+        const char* name;
+        Vec2 screen;
+        bool wide;
+    };
+    const Case cases[] = {
+        {"portrait", {1080, 1920}, false},
+        {"square counts as wide", {1000, 1000}, true},
+        {"landscape", {1920, 1080}, true},
+        {"tablet portrait", {1200, 1600}, false},
+    };
+    for (bool builtWide : {false, true}) {
+        w->SetScreenSize(builtWide ? Vec2{1920, 1080} : Vec2{1080, 1920});
+        NodePtr view = w->templates().Instantiate("Wide", canvas);
+        ASSERT_TRUE(view);
+        Node* play = view->Find("Play");
+        Node* plain = view->Find("Plain");
+        ASSERT_TRUE(play && plain);
+        EXPECT_EQ(play->rect().anchorMin.x, builtWide ? 0.7f : 0.5f) << "placed as it is built";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (builtWide ? ", built wide" : ", built narrow"));
+            w->SetScreenSize(c.screen);
+            w->Step(1 / 60.f);
+            const RectTransform& r = play->rect();
+            EXPECT_EQ(r.anchorMin, (c.wide ? Vec2{0.7f, 0.5f} : Vec2{0.5f, 0.5f}));
+            EXPECT_EQ(r.anchorMax, r.anchorMin);
+            EXPECT_EQ(r.anchoredPosition, (c.wide ? Vec2{0, 100} : Vec2{0, -300}));
+            EXPECT_EQ(r.sizeDelta, (Vec2{600, 200})) << "what the wide rect leaves out stays";
+            EXPECT_EQ(r.localScale.x, c.wide ? 1.5f : 1.f);
+            EXPECT_EQ(plain->rect().anchoredPosition, (Vec2{0, -300}));
+        }
+        view->Destroy();
+        w->Step(1 / 60.f);
+    }
 }

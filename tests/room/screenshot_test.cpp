@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -88,6 +89,64 @@ TEST_F(ScreenshotWorld, SavesAnRgbPngOfTheScreenShowingTheRoomWithoutControls) {
     int mx = static_cast<int>(music.Center().x), my = static_cast<int>(music.Center().y);
     EXPECT_EQ(pixel(mx, my), bgPixel(mx * bg->w / 1080, my * bg->h / 1920)) << "no music button in the picture";
     SDL_FreeSurface(bgRgba);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(picture);
+}
+
+// The window turned wide after the room opened: the canvas fits the height (as the start-up
+// component asks on such a shape). The room stands between the menu and the catalogue, and
+// its picture has the screen's new shape with the background cut as the screen shows it.
+class WideRoomWorld : public ScreenshotWorld {
+protected:
+    void TurnWide() {
+        world->SetScreenSize({1920, 1080});
+        host->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight = 1;
+        Step(2);
+    }
+};
+
+TEST_F(WideRoomWorld, TheRoomStandsBetweenTheMenuAndTheCatalogue) {
+    OpenRoom();
+    TurnWide();
+    const float unit = 1080.f / 1920;
+    engine::Rect room = panel->Content->ScreenRect();
+    engine::Rect menu = panel->panelTransform->Find("UI/MenuPanel/LeftBtn")->ScreenRect();
+    engine::Rect lists = panel->panelTransform->Find("UI/Scroll")->ScreenRect();
+    EXPECT_GE(room.Center().x - RoomPanel::kRoomHalfWidth * unit, menu.x + menu.w);
+    EXPECT_LE(room.Center().x + RoomPanel::kRoomHalfWidth * unit, lists.x);
+    world->SetScreenSize({1080, 1920});
+    host->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0;
+    Step(2);
+    EXPECT_EQ(panel->Content->rect().anchoredPosition.x, RoomPanel::kNarrowRoomX) << "a phone's room";
+}
+
+TEST_F(WideRoomWorld, APictureTakenAfterTurningWideHasTheNewShapeAndTheCoveringBackground) {
+    OpenRoom();
+    panel->SetBGID(20002);
+    TurnWide();
+    Capture("ScreenPanel/UI/Screen");
+    ASSERT_FALSE(panel->scrPathName.empty());
+    SDL_Surface* picture = IMG_Load(panel->scrPathName.c_str());
+    ASSERT_TRUE(picture) << IMG_GetError();
+    EXPECT_EQ(picture->w, 1920);
+    EXPECT_EQ(picture->h, 1080);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* bg = SDL_ConvertSurfaceFormat(ItemSprite("20002")->Surface(), SDL_PIXELFORMAT_RGBA32, 0);
+    auto at = [](SDL_Surface* s, int x, int y) { return static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x]; };
+    engine::Node* bgNode = panel->panelTransform->Find("BG");
+    engine::Rect part = engine::CoverPart(float(bg->w), float(bg->h), 1920.f / 1080, bgNode->rect().pivot);
+    // Under the catalogue and near the bottom: only the background shows in the picture.
+    for (engine::Vec2 p : {engine::Vec2{1800, 1040}, {1800, 60}, {60, 1000}}) {
+        SCOPED_TRACE(std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)));
+        int bx = int(part.x + p.x / 1920 * part.w), by = int(part.y + p.y / 1080 * part.h);
+        bool found = false;  // the nearest sampling may land one pixel off
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                found = found || (at(rgba, int(p.x), int(p.y)) | 0xFF000000u) ==
+                                     (at(bg, std::clamp(bx + dx, 0, bg->w - 1), std::clamp(by + dy, 0, bg->h - 1)) | 0xFF000000u);
+        EXPECT_TRUE(found);
+    }
+    SDL_FreeSurface(bg);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(picture);
 }
