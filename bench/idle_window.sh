@@ -14,14 +14,17 @@ trap 'kill "$game" 2>/dev/null || true; rm -rf "$work"' EXIT
 export DISPLAY=:$((90 + RANDOM % 100))
 Xvfb "$DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$game" "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "$game" "$xvfb" 2>/dev/null || true; wait "$game" 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1
 SDL_AUDIODRIVER=dummy "$build/atelier" --data-dir "$work/data" --pictures-dir "$work/pictures" --window 540x960 >/dev/null 2>&1 &
 game=$!
 sleep 4
-# Close the cross-promotion window, then Start: the room opens.
+# Close the cross-promotion window and the welcome panel ("Not today"), then Start: the
+# room opens.
 win=$(xdotool search --sync --name Atelier | head -1)
 xdotool mousemove --window "$win" 465 250 click 1
+sleep 1
+xdotool mousemove --window "$win" 164 764 click 1
 sleep 1
 xdotool mousemove --window "$win" 270 645 click 1
 sleep 6

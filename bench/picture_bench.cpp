@@ -12,6 +12,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
+#include "engine/PictureCapture.h"
 #include "engine/PictureWriter.h"
 #include "engine/PngWriter.h"
 #include "engine/Renderer.h"
@@ -109,6 +110,84 @@ void BM_RoomPictureFrame(benchmark::State& state) {
     state.counters["max_ms"] = worst;
 }
 BENCHMARK(BM_RoomPictureFrame)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The frames of a real-time game while a room picture of N pieces is taken the way the game
+// takes it: the room is taken in one frame and drawn over the next ones within a budget,
+// then written by the worker. max_ms is the slowest frame of all pictures (the first one
+// makes the capture textures: first_ms), frames how many frames one picture is drawn over.
+void BM_RoomPictureSpread(benchmark::State& state) {
+    World world({{1080, 1920}, AssetsDir(), 1});
+    world.SetWaitForPictures(false);
+    Node* room = BuildRoom(world, int(state.range(0)));
+    world.Step(1.f / 60);
+    double worst = 0, first = 0;
+    int shot = 0, frames = 0;
+    for (auto _ : state) {
+        PictureWriter::JobPtr job;
+        int n = 0;
+        do {
+            auto start = std::chrono::steady_clock::now();
+            world.Step(1.f / 60, [&] {
+                if (!job) job = world.captures().Take(room, {0, 0}, 1080, 1920, TempDir() + "/spread" + std::to_string(shot % 4) + ".png");
+            });
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            worst = std::max(worst, ms);
+            if (shot == 0 && n == 0) first = ms;
+            ++n;
+        } while (world.captures().Pending());
+        frames = n;
+        ++shot;
+        state.PauseTiming();
+        world.pictures().WaitIdle();
+        if (!job->Ok()) state.SkipWithError("picture not written");
+        state.ResumeTiming();
+    }
+    state.counters["max_ms"] = worst;
+    state.counters["first_ms"] = first;
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_RoomPictureSpread)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same in a window (Mesa llvmpipe under Xvfb): each frame also draws the window, which
+// skips unchanged frames as the game does. Needs a display (xvfb-run -s "-screen 0 1200x2000x24").
+void BM_RoomPictureSpreadWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    auto window = Renderer::CreateWindow("bench", 1080, 1920, false);
+    if (!window || window->OutputSize() != Vec2{1080, 1920}) {
+        state.SkipWithError("no 1080x1920 window");
+        return;
+    }
+    World world({{1080, 1920}, AssetsDir(), 1});
+    world.SetWaitForPictures(false);
+    Node* room = BuildRoom(world, int(state.range(0)));
+    world.Step(1.f / 60, [&] { window->Render(world, true); });
+    double worst = 0;
+    int shot = 0, frames = 0;
+    for (auto _ : state) {
+        PictureWriter::JobPtr job;
+        int n = 0;
+        do {
+            auto start = std::chrono::steady_clock::now();
+            world.Step(1.f / 60, [&] {
+                if (!job) job = world.captures().Take(room, {0, 0}, 1080, 1920, TempDir() + "/spreadw" + std::to_string(shot % 4) + ".png");
+                window->Render(world, true);
+            });
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            ++n;
+        } while (world.captures().Pending());
+        frames = n;
+        ++shot;
+        state.PauseTiming();
+        world.pictures().WaitIdle();
+        state.ResumeTiming();
+    }
+    state.counters["max_ms"] = worst;
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_RoomPictureSpreadWindow)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The same frame in a window: the room is drawn by the window's renderer with the textures
 // it already has and read back. Needs a display (xvfb-run -s "-screen 0 1200x2000x24").

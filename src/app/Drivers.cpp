@@ -214,6 +214,10 @@ void WindowHost::PumpEvents() {
             if (!chord.empty()) world_.PushInput({InputEvent::Kind::Key, {}, {}, chord});
             break;
         }
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            renderer_->Invalidate();  // the kept frame is gone: the next one is drawn whole
+            break;
         case SDL_WINDOWEVENT:
             // A minimised window is a phone app in the background: it has lost focus too
             // (some window managers send only one of the two, others both).

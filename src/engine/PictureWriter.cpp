@@ -16,17 +16,30 @@ PictureWriter::~PictureWriter() {
 }
 
 PictureWriter::JobPtr PictureWriter::Write(std::string path, SDL_Surface* pixels, bool withAlpha) {
+    std::shared_ptr<Job> job = Reserve(std::move(path), withAlpha);
+    Submit(job, pixels);
+    return job;
+}
+
+std::shared_ptr<PictureWriter::Job> PictureWriter::Reserve(std::string path, bool withAlpha) {
     auto job = std::make_shared<Job>();
     job->path_ = std::move(path);
-    job->pixels_ = pixels;
     job->withAlpha_ = withAlpha;
+    return job;
+}
+
+void PictureWriter::Submit(const std::shared_ptr<Job>& job, SDL_Surface* pixels) {
+    if (!pixels) {
+        job->done_.store(true, std::memory_order_release);
+        return;
+    }
+    job->pixels_ = pixels;
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(job);
         if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
     }
     wake_.notify_one();
-    return job;
 }
 
 void PictureWriter::WaitIdle() {

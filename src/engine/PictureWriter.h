@@ -42,6 +42,10 @@ public:
 
     // Queues `pixels` (taken over, freed when written) as a PNG at `path`.
     JobPtr Write(std::string path, SDL_Surface* pixels, bool withAlpha);
+    // A picture whose pixels come later (drawn over several frames): it is not done until
+    // `Submit` hands them over (nullptr: it failed).
+    std::shared_ptr<Job> Reserve(std::string path, bool withAlpha);
+    void Submit(const std::shared_ptr<Job>& job, SDL_Surface* pixels);
     // Blocks until every queued picture is written.
     void WaitIdle();
     // No picture queued or being written.

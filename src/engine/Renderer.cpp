@@ -1,6 +1,7 @@
 #include "engine/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "engine/Graphic.h"
 #include "engine/Guard.h"
 #include "engine/Node.h"
+#include "engine/PictureCapture.h"
 #include "engine/PngWriter.h"
 #include "engine/Sprite.h"
 #include "engine/TextLayout.h"
@@ -49,8 +51,19 @@ public:
     // Draw in two halves: Collect walks the scene into commands, Flush draws them.
     void Collect(World& world, Node* subtree, Vec2 origin, Vec2 view);
     void Flush();
+    // Or in parts, over several frames: BeginParts keeps the collected commands, each
+    // DrawPart draws on from where the last stopped until `until` (at least one command)
+    // and says whether all are drawn. The textures stay as they were when collected.
+    void BeginParts();
+    bool DrawPart(std::chrono::steady_clock::time_point until);
+    bool PartsPending() const { return partNext_ < parts_.size(); }
     // The collected frame is the one drawn last, with the same textures.
     bool SameAsLast() const;
+    // Where the collected frame differs from the one drawn last (drawing units, rounded
+    // out); false when it cannot tell (new textures) or most of the target changed.
+    bool Damage(SDL_Rect& out) const;
+    // Draws the collected frame inside `area` only, over the last frame's pixels.
+    void FlushArea(const SDL_Rect& area);
 
 private:
     struct SpriteTexture {
@@ -91,11 +104,14 @@ private:
     void DrawText(const Node& node, const Text& text, float alpha, float scale);
     bool MakeQuad(const Node& node, Rect local, float scale, Quad& out) const;
     bool OnTarget(const Quad& q) const;
+    // The target pixels a command may touch; false when none.
+    bool Bounds(const Command& c, SDL_Rect& out) const;
     void Fill(const Quad& q, Color c);
     void Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color c, bool opaquePixels);
     // Queues a command unless it lands wholly outside the target or its clip.
     void Push(Command&& c);
-    // Draws the queued commands, starting at the last one that covers the whole target.
+    // The first command to draw: the last one that covers the whole target hides the rest.
+    size_t FirstShown(const std::vector<Command>& commands) const;
     void Execute(const Command& c);
     const SpriteTexture* TextureOf(const SpritePtr& sprite);
     TextTexture& TextTextureOf(const Text& text, int pixelSize, Vec2 box);
@@ -108,6 +124,8 @@ private:
     Vec2 origin_, view_;
     Clip clip_;  // the clip of what is being queued
     std::vector<Command> commands_, last_;
+    std::vector<Command> parts_;  // a frame being drawn in parts
+    size_t partNext_ = 0;
     bool texturesMade_ = false;  // a texture was made while collecting (addresses may repeat)
     uint64_t frame_ = 0;
     std::unordered_map<const Sprite*, SpriteTexture> sprites_;
@@ -138,6 +156,83 @@ bool SceneDrawer::Command::operator==(const Command& o) const {
 }
 
 bool SceneDrawer::SameAsLast() const { return !texturesMade_ && commands_ == last_; }
+
+bool SceneDrawer::Bounds(const Command& c, SDL_Rect& out) const {
+    float minX = c.q.corners[0].x, maxX = minX, minY = c.q.corners[0].y, maxY = minY;
+    for (const SDL_FPoint& p : c.q.corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // A pixel of slack on each side: filtering and the scaled clip may reach that far.
+    SDL_Rect r{int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, 0, 0};
+    r.w = int(std::ceil(maxX)) + 1 - r.x;
+    r.h = int(std::ceil(maxY)) + 1 - r.y;
+    SDL_Rect view{0, 0, int(std::ceil(view_.x)), int(std::ceil(view_.y))};
+    if (!SDL_IntersectRect(&r, &view, &out)) return false;
+    if (c.clip.on) {
+        SDL_Rect clipped;
+        if (!SDL_IntersectRect(&out, &c.clip.rect, &clipped)) return false;
+        out = clipped;
+    }
+    return true;
+}
+
+bool SceneDrawer::Damage(SDL_Rect& out) const {
+    if (texturesMade_) return false;  // a new texture may sit at an old one's address
+    const std::vector<Command>&a = last_, &b = commands_;
+    // What stayed the same at both ends; the commands in between changed, moved or came
+    // and went. Lists of the same length are compared command by command.
+    size_t head = 0, tail = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
+    bool any = false;
+    SDL_Rect area{0, 0, 0, 0};
+    auto add = [&](const Command& c) {
+        SDL_Rect r;
+        if (!Bounds(c, r)) return;
+        if (any)
+            SDL_UnionRect(&area, &r, &area);
+        else
+            area = r;
+        any = true;
+    };
+    if (a.size() == b.size()) {
+        for (size_t i = head; i < a.size() - tail; ++i)
+            if (!(a[i] == b[i])) {
+                add(a[i]);
+                add(b[i]);
+            }
+    } else {
+        for (size_t i = head; i < a.size() - tail; ++i) add(a[i]);
+        for (size_t i = head; i < b.size() - tail; ++i) add(b[i]);
+    }
+    if (!any) return false;  // changes that touch no pixel: rare, drawn whole
+    // Past half the target a whole frame costs about the same.
+    if (double(area.w) * area.h > 0.5 * double(view_.x) * view_.y) return false;
+    out = area;
+    return true;
+}
+
+void SceneDrawer::FlushArea(const SDL_Rect& area) {
+    size_t first = FirstShown(commands_);
+    for (size_t i = first; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        SDL_Rect r, clip;
+        if (!Bounds(c, r) || !SDL_IntersectRect(&r, &area, &clip)) continue;
+        // Clipped to the area, so the pixels around it keep the last frame's drawing.
+        if (c.clip.on && !SDL_IntersectRect(&c.clip.rect, &area, &clip)) continue;
+        if (!c.clip.on) clip = area;
+        SDL_RenderSetClipRect(r_, &clip);
+        Execute(c);
+    }
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    std::swap(last_, commands_);
+    commands_.clear();
+    Evict();
+}
 
 void SceneDrawer::Draw(World& world, Node* subtree, Vec2 origin, Vec2 view) {
     Collect(world, subtree, origin, view);
@@ -182,20 +277,22 @@ void SceneDrawer::Push(Command&& c) {
     commands_.push_back(std::move(c));
 }
 
-void SceneDrawer::Flush() {
+size_t SceneDrawer::FirstShown(const std::vector<Command>& commands) const {
     // Everything under an opaque, upright command that covers the whole target is hidden.
-    size_t first = 0;
-    for (size_t i = commands_.size(); i-- > 0;) {
-        const Command& c = commands_[i];
+    for (size_t i = commands.size(); i-- > 0;) {
+        const Command& c = commands[i];
         bool upright = std::abs(c.q.angle) < 0.01 && c.q.flip == SDL_FLIP_NONE;
         bool clipped = c.clip.on && (c.clip.rect.x > 0 || c.clip.rect.y > 0 || float(c.clip.rect.x + c.clip.rect.w) < view_.x ||
                                      float(c.clip.rect.y + c.clip.rect.h) < view_.y);
         if (c.opaque && upright && !clipped && c.q.dst.x <= 0 && c.q.dst.y <= 0 && c.q.dst.x + c.q.dst.w >= view_.x &&
-            c.q.dst.y + c.q.dst.h >= view_.y) {
-            first = i;
-            break;
-        }
+            c.q.dst.y + c.q.dst.h >= view_.y)
+            return i;
     }
+    return 0;
+}
+
+void SceneDrawer::Flush() {
+    size_t first = FirstShown(commands_);
     bool clipOn = false;
     SDL_Rect clipRect{0, 0, 0, 0};
     SDL_RenderSetClipRect(r_, nullptr);
@@ -214,6 +311,39 @@ void SceneDrawer::Flush() {
     std::swap(last_, commands_);
     commands_.clear();
     Evict();
+}
+
+void SceneDrawer::BeginParts() {
+    parts_ = std::move(commands_);
+    commands_.clear();
+    partNext_ = FirstShown(parts_);
+}
+
+bool SceneDrawer::DrawPart(std::chrono::steady_clock::time_point until) {
+    if (!PartsPending()) return true;
+    // A part starts unclipped: the last one ended so.
+    bool clipOn = false;
+    SDL_Rect clipRect{0, 0, 0, 0};
+    do {
+        const Command& c = parts_[partNext_++];
+        bool same = c.clip.on == clipOn && (!clipOn || SDL_RectEquals(&c.clip.rect, &clipRect));
+        if (!same) {
+            SDL_RenderSetClipRect(r_, c.clip.on ? &c.clip.rect : nullptr);
+            clipOn = c.clip.on;
+            clipRect = c.clip.rect;
+        }
+        Execute(c);
+        // SDL queues the drawing: the time is spent only once it is flushed.
+        SDL_RenderFlush(r_);
+    } while (PartsPending() && std::chrono::steady_clock::now() < until);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    if (PartsPending()) return false;
+    std::swap(last_, parts_);
+    parts_.clear();
+    partNext_ = 0;
+    Evict();
+    return true;
 }
 
 bool SceneDrawer::ScreenClip(const Node& node, Clip& clip) const {
@@ -660,6 +790,10 @@ std::unique_ptr<Renderer> Renderer::CreateWindow(const char* title, int w, int h
         return nullptr;
     }
     r->drawer_ = std::make_unique<SceneDrawer>(r->renderer_);
+    // SDL's software renderer does not clip scaled copies pixel-exactly (it rounds the
+    // cut source rect), so a software window draws whole frames.
+    SDL_RendererInfo info{};
+    r->partialRedraw_ = SDL_GetRendererInfo(r->renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
     return r;
 }
 
@@ -704,17 +838,32 @@ bool Renderer::Render(World& world, bool skipUnchanged) {
     // An idle window keeps the picture it shows: nothing is drawn or presented again. The
     // focus ring and the blinking caret are drawn over the scene, so they count too.
     std::vector<float> focus = KeyboardFocusState(world);
-    bool sameFocus = focus == lastFocus_;
+    bool sameFocus = focus == lastFocus_, noFocus = focus.empty();
     lastFocus_ = std::move(focus);
-    if (skipUnchanged && !invalid_ && !overlay_ && out == lastOutput_ && sameFocus && drawer_->SameAsLast()) return false;
+    bool kept = skipUnchanged && !invalid_ && !overlay_ && out == lastOutput_ && sameFocus;
+    if (kept && drawer_->SameAsLast()) return false;
     invalid_ = false;
     lastOutput_ = out;
     bool offscreen = PrepareTarget();
+    // The frame kept from last time (the target texture, the headless surface) is still
+    // right outside what changed: only that part is drawn again. Not under a focus ring
+    // or caret, which are drawn over the scene.
+    SDL_Rect area{0, 0, 0, 0};
+    bool partial = kept && partialRedraw_ && noFocus && (offscreen || surface_) && drawer_->Damage(area);
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
-    SDL_RenderClear(renderer_);
+    if (!partial) SDL_RenderClear(renderer_);
     if (scaled) SDL_RenderSetScale(renderer_, out.x / screen.x, out.y / screen.y);
-    drawer_->Flush();
-    Guard("keyboard focus", [&] { DrawKeyboardFocus(renderer_, world); });
+    if (partial) {
+        lastArea_ = area;
+        SDL_RenderSetClipRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &area);
+        drawer_->FlushArea(area);
+    } else {
+        lastArea_ = {0, 0, int(std::ceil(scaled ? screen.x : out.x)), int(std::ceil(scaled ? screen.y : out.y))};
+        drawer_->Flush();
+        Guard("keyboard focus", [&] { DrawKeyboardFocus(renderer_, world); });
+    }
     if (scaled) SDL_RenderSetScale(renderer_, 1, 1);
     if (overlay_) Guard("render overlay", [&] { overlay_(renderer_); });
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -751,13 +900,7 @@ SDL_Surface* Renderer::Capture(World& world, Node* subtree, Vec2 origin, int w, 
     SDL_RenderFlush(renderer_);
     SDL_Surface* out = nullptr;
     if (surface_) {
-        // The frame surface is the picture: one copy of its rows.
-        out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface_->format->format);
-        if (out)
-            for (int y = 0; y < h; ++y)
-                std::memcpy(static_cast<Uint8*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch,
-                            static_cast<const Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch,
-                            static_cast<size_t>(w) * 4);
+        out = CapturedPixels();
     } else {
         out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (out && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) != 0) {
@@ -771,7 +914,35 @@ SDL_Surface* Renderer::Capture(World& world, Node* subtree, Vec2 origin, int w, 
     return out;
 }
 
+SDL_Surface* Renderer::CapturedPixels() const {
+    if (!surface_) return nullptr;
+    // The frame surface is the picture: one copy of its rows.
+    int w = surface_->w, h = surface_->h;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface_->format->format);
+    if (out)
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<Uint8*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch,
+                        static_cast<const Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch,
+                        static_cast<size_t>(w) * 4);
+    return out;
+}
+
+bool Renderer::BeginCapture(World& world, Node* subtree, Vec2 origin, int w, int h) {
+    if (!surface_ || w != surface_->w || h != surface_->h) return false;
+    invalid_ = true;  // the frame's pixels are overwritten
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    drawer_->Collect(world, subtree, origin, {float(w), float(h)});
+    drawer_->BeginParts();
+    return true;
+}
+
+bool Renderer::ContinueCapture(std::chrono::steady_clock::time_point until) { return drawer_->DrawPart(until); }
+
+bool Renderer::CapturePending() const { return drawer_->PartsPending(); }
+
 SDL_Surface* CapturePicture(World& world, Node* subtree, Vec2 origin, int w, int h) {
+    world.captures().Finish();  // it draws on the capture renderer
     if (Renderer* screen = world.ScreenRenderer())
         if (SDL_Surface* out = screen->Capture(world, subtree, origin, w, h)) return out;
     Renderer* soft = world.CaptureRenderer(w, h);

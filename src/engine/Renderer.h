@@ -2,12 +2,15 @@
 // Draws the scene graph with SDL: into a window (accelerated, software as a fallback) or
 // headless onto a surface. Both paths share one scene drawer, so a headless screenshot
 // shows what a player sees.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+
+#include <SDL_rect.h>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -37,6 +40,12 @@ public:
     bool Render(World& world, bool skipUnchanged = false);
     // The next Render draws even when nothing changed (the window was uncovered).
     void Invalidate() { invalid_ = true; }
+    // With `skipUnchanged`, a frame that differs from the last in a part draws that part
+    // only. On for accelerated windows; SDL's software renderer draws a scaled picture cut
+    // by a clip a pixel off, so there it is off unless asked for (scenes without scaling).
+    void SetPartialRedraw(bool on) { partialRedraw_ = on; }
+    // The part of the output (drawing units) the last Render drew.
+    SDL_Rect LastDrawnArea() const { return lastArea_; }
     // Writes the last rendered picture as a PNG.
     bool SavePng(const std::string& path);
     // A copy of the last rendered picture in RGBA32 (the caller frees it); nullptr on error.
@@ -46,6 +55,15 @@ public:
     // renderer's textures; the next Render draws the frame again. nullptr when this
     // renderer cannot (a window whose drawable is not w x h).
     SDL_Surface* Capture(World& world, Node* subtree, Vec2 origin, int w, int h);
+    // The same picture drawn over several calls (headless renderers only): BeginCapture
+    // takes what `subtree` shows now, ContinueCapture draws on until `until` (at least one
+    // command) and says whether the picture is whole, then CapturedPixels copies it out.
+    // A Render or Capture in between would draw over it: finish it first.
+    bool BeginCapture(World& world, Node* subtree, Vec2 origin, int w, int h);
+    bool ContinueCapture(std::chrono::steady_clock::time_point until);
+    bool CapturePending() const;
+    // A copy of the headless frame's pixels (the caller frees it); nullptr on error.
+    SDL_Surface* CapturedPixels() const;
     // Drawable size in pixels.
     Vec2 OutputSize() const;
     // Sets the hook drawn after the scene on every Render (full-screen ad overlays); an
@@ -64,6 +82,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool videoStarted_ = false;
     bool invalid_ = true;
+    bool partialRedraw_ = false;
+    SDL_Rect lastArea_{0, 0, 0, 0};
     Vec2 lastOutput_;
     std::vector<float> lastFocus_;  // the keyboard focus as last drawn
     std::unique_ptr<SceneDrawer> drawer_;

@@ -12,6 +12,7 @@
 #include "engine/FontLibrary.h"
 #include "engine/Guard.h"
 #include "engine/LayoutGroup.h"
+#include "engine/PictureCapture.h"
 #include "engine/PictureWriter.h"
 #include "engine/Renderer.h"
 #include "engine/Routine.h"
@@ -52,6 +53,7 @@ World::World(WorldOptions options)
     sprites_ = std::make_unique<SpriteLibrary>(options_.assetsDir);
     fonts_ = std::make_unique<FontLibrary>(options_.assetsDir);
     pictures_ = std::make_unique<PictureWriter>();
+    captures_ = std::make_unique<PictureCaptures>(*this);
     auto& live = LiveWorlds();
     previous_ = live.empty() ? nullptr : live.back();
     live.push_back(this);
@@ -70,6 +72,7 @@ World::~World() {
     templates_.reset();
     sprites_.reset();
     fonts_.reset();
+    captures_.reset();  // draws and queues a picture still being drawn
     captureRenderer_.reset();
     pictures_.reset();  // writes what is still queued
     auto& live = LiveWorlds();
@@ -122,6 +125,13 @@ void World::Step(float dt, const std::function<void()>& render) {
     Guard("timers", [&] { timers_->Update(gameDt); });
     LayoutNow();
     if (render) Guard("render", render);
+    // A picture being taken draws a little more each frame; fixed-step runs finish it.
+    Guard("pictures", [&] {
+        if (options_.waitForPictures)
+            captures_->Finish();
+        else
+            captures_->Continue();
+    });
     Guard("routines (end of frame)", [&] { routines_->ResumeEndOfFrame(); });
     FlushDestroyed();
 }

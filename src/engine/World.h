@@ -22,6 +22,7 @@ class TemplateLibrary;
 class SpriteLibrary;
 class FontLibrary;
 class PictureWriter;
+class PictureCaptures;
 class Renderer;
 
 struct Time {
@@ -110,6 +111,9 @@ public:
     // The worker that encodes and writes pictures.
     PictureWriter& pictures() { return *pictures_; }
     void SetWaitForPictures(bool wait) { options_.waitForPictures = wait; }
+    bool WaitsForPictures() const { return options_.waitForPictures; }
+    // Pictures of the scene drawn over several frames, then written by the worker.
+    PictureCaptures& captures() { return *captures_; }
     // The renderer that draws the frames on screen, for captures that read back from it
     // (nullptr: captures draw in software); set by the window driver.
     void SetScreenRenderer(Renderer* r) { screenRenderer_ = r; }
@@ -185,6 +189,7 @@ private:
     std::unique_ptr<SpriteLibrary> sprites_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<PictureWriter> pictures_;
+    std::unique_ptr<PictureCaptures> captures_;
     std::unique_ptr<Renderer> captureRenderer_;
     Renderer* screenRenderer_ = nullptr;
     World* previous_ = nullptr;

@@ -149,8 +149,8 @@ private:
     RoomMoveItem* Place(const char* templatePath, RoomMoveType type, int saveId);
     engine::Routine BuildCatalogue();
     engine::Routine BuildCharacterList();
-    // Copies the room's pixels and queues them to be written; nullptr when nothing could
-    // be captured.
+    // Takes the room as it shows now, to be drawn over the next frames and written; the job
+    // is done once the file is written or the picture failed; nullptr without a room view.
     std::shared_ptr<const engine::PictureWriter::Job> Capture();
 
     int bGID = 0;

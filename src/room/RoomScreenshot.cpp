@@ -12,7 +12,7 @@
 #include "data/LocalDataManager.h"
 #include "engine/Button.h"
 #include "engine/Ease.h"
-#include "engine/Renderer.h"
+#include "engine/PictureCapture.h"
 #include "engine/TweenShortcuts.h"
 #include "engine/World.h"
 #include "room/RoomAssets.h"
@@ -83,25 +83,24 @@ std::shared_ptr<const engine::PictureWriter::Job> RoomPanel::Capture() {
     MainRect = {0, 0, screen.x, screen.y};
     rect = MainRect;
     int w = static_cast<int>(rect.w), h = static_cast<int>(rect.h);
-    // The picture shows the room only: the interface layers are left out of this render.
-    auto* ui = UI.get();
-    auto* mode = ScreenPanel.get();
-    float uiAlpha = ui ? ui->alpha : 1, modeAlpha = mode ? mode->alpha : 1;
-    if (ui) ui->alpha = 0;
-    if (mode) mode->alpha = 0;
-    SDL_Surface* pixels = engine::CapturePicture(GetWorld(), view, {rect.x, rect.y}, w, h);
-    if (ui) ui->alpha = uiAlpha;
-    if (mode) mode->alpha = modeAlpha;
-    if (!pixels) return nullptr;
-
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
     std::string dir = PicturesDir();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    // Encoding and writing take longer than a frame: the worker does them.
-    return GetWorld().pictures().Write(UniquePicturePath(dir, PictureFileName(local)), pixels, false);
+    // The picture shows the room only: the interface layers are left out of what is taken.
+    auto* ui = UI.get();
+    auto* mode = ScreenPanel.get();
+    float uiAlpha = ui ? ui->alpha : 1, modeAlpha = mode ? mode->alpha : 1;
+    if (ui) ui->alpha = 0;
+    if (mode) mode->alpha = 0;
+    // Drawing a full room, encoding and writing take longer than a frame: the room is
+    // taken now, drawn over the next frames and written by the worker.
+    auto job = GetWorld().captures().Take(view, {rect.x, rect.y}, w, h, UniquePicturePath(dir, PictureFileName(local)));
+    if (ui) ui->alpha = uiAlpha;
+    if (mode) mode->alpha = modeAlpha;
+    return job;
 }
 
 engine::Routine RoomPanel::ScreenClick() {

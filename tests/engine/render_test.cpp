@@ -437,6 +437,59 @@ TEST_F(RenderTest, AnUnchangedFrameIsNotDrawnAgain) {
     EXPECT_TRUE(renderer->Render(world, true)) << "after a capture on the same renderer";
 }
 
+// A frame that changed in a part draws that part only, and looks like a whole new frame.
+TEST_F(RenderTest, AChangedPartIsDrawnAloneAndLooksLikeAWholeFrame) {
+    renderer->SetPartialRedraw(true);
+    auto reference = Renderer::CreateHeadless(kW, kH);
+    Node* back = Box(canvas, "Back", {0, 0, kW, kH}, {0.2f, 0.3f, 0.4f, 1});
+    Node* low = Box(canvas, "Low", {10, 10, 30, 30}, {1, 0, 0, 0.6f});
+    Node* pic = Box(canvas, "Picture", {20, 20, 20, 20}, {1, 1, 1, 0.8f});
+    pic->GetComponent<Image>()->sprite = TwoTone(20, 20, {255, 0, 255, 255}, {0, 255, 0, 128});
+    Node* mask = Box(canvas, "Mask", {60, 60, 30, 30}, {1, 1, 1, 0.2f});
+    mask->AddComponent<RectMask>();
+    Node* inside = Box(mask, "Inside", {-10, 20, 25, 25}, {0, 0, 1, 0.7f});
+    Node* top = Box(canvas, "Top", {30, 5, 12, 50}, {0, 1, 0, 0.5f});
+    world.Step(0);
+    ASSERT_TRUE(renderer->Render(world, true));
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        bool whole;
+    } changes[] = {
+        {"moved under others", [&] { low->rect().anchoredPosition = {14, 12}; }, false},
+        {"picture recoloured", [&] { pic->GetComponent<Image>()->color = {1, 1, 1, 0.3f}; }, false},
+        {"hidden: fewer commands", [&] { pic->SetActive(false); }, false},
+        {"shown again", [&] { pic->SetActive(true); }, false},
+        {"moved inside its mask", [&] { inside->rect().anchoredPosition = {5, -5}; }, false},
+        {"slid out of its mask", [&] { inside->rect().anchoredPosition = {40, -5}; }, false},
+        {"added on top", [&] { Box(canvas, "New", {70, 10, 8, 8}, kBlue); }, false},
+        {"top moved", [&] { top->rect().anchoredPosition = {45, 8}; }, false},
+        {"whole background", [&] { back->GetComponent<Image>()->color = {0.5f, 0.5f, 0.1f, 1}; }, true},
+    };
+    for (auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        world.Step(0);
+        ASSERT_TRUE(renderer->Render(world, true));
+        SDL_Rect area = renderer->LastDrawnArea();
+        if (c.whole)
+            EXPECT_EQ(area.w * area.h, kW * kH);
+        else
+            EXPECT_LT(area.w * area.h, kW * kH / 2) << "only the changed part is drawn";
+        SDL_Surface* kept = renderer->ReadPixels();
+        reference->Render(world);
+        SDL_Surface* whole = reference->ReadPixels();
+        ASSERT_TRUE(kept && whole);
+        int differ = 0;
+        for (int y = 0; y < kH; ++y)
+            differ += std::memcmp(static_cast<Uint8*>(kept->pixels) + y * kept->pitch,
+                                  static_cast<Uint8*>(whole->pixels) + y * whole->pitch, kW * 4) != 0;
+        EXPECT_EQ(differ, 0) << "rows unlike a whole frame";
+        SDL_FreeSurface(kept);
+        SDL_FreeSurface(whole);
+    }
+}
+
 // The same picture whole: the stored part put back into a transparent frame.
 SpritePtr Uncropped(const Sprite& cropped) {
     SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, cropped.Width(), cropped.Height(), 32, SDL_PIXELFORMAT_RGBA32);

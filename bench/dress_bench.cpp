@@ -1,0 +1,122 @@
+// Random outfits in the real dress panel: the slowest frame of each (the frame is drawn, as
+// a window draws it) and the process's resident memory before and after 13 of them.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+
+#include "support/reset_singletons.h"
+
+#include "ads/AdsController.h"
+#include "ads/IAds.h"
+#include "core/MainScene.h"
+#include "core/PanelController.h"
+#include "dressup/DressPanel.h"
+#include "dressup/DressRole.h"
+#include "dressup/DressSetup.h"
+#include "engine/Renderer.h"
+#include "engine/Routine.h"
+#include "engine/World.h"
+
+namespace {
+
+std::string AssetsDir() {
+    if (const char* env = std::getenv("ATELIER_ASSETS")) return env;
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? std::string(base) + "../assets" : "assets";
+    SDL_free(base);
+    return dir;
+}
+
+// Resident memory of this process in MB.
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Videos that pay out at once, so the fourth outfit on does not wait for a player.
+class PayingAds : public IAds {
+public:
+    void InitAds() override {}
+    bool PlayStimulateAds(std::function<void()> callBack, const std::string&) override {
+        if (callBack) callBack();
+        return true;
+    }
+    void PlayInsertAds(std::function<void()>, const std::string&, const std::string&) override {}
+    void ShowBanner(int) override {}
+    void HideBanner() override {}
+};
+
+void BM_RandomOutfits(benchmark::State& state) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "atelier-bench-XXXXXX").string();
+    std::string dir = mkdtemp(tmpl.data());
+    for (auto _ : state) {
+        ResetAllSingletons();
+        auto world = std::make_unique<engine::World>(engine::WorldOptions{{1080, 1920}, AssetsDir(), 7});
+        auto renderer = engine::Renderer::CreateHeadless(1080, 1920);
+        GameSettings settings;
+        settings.dataDir = dir;
+        settings.headless = true;
+        settings.language = 10;
+        InstallDressUp();
+        if (!BuildMainScene(*world, settings)) {
+            state.SkipWithError("no main scene");
+            break;
+        }
+        auto frame = [&] {
+            auto start = std::chrono::steady_clock::now();
+            world->Step(1.f / 60, [&] { renderer->Render(*world); });
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        };
+        auto seconds = [&](float s) {
+            double worst = 0;
+            for (float t = 0; t < s; t += 1.f / 60) worst = std::max(worst, frame());
+            return worst;
+        };
+        seconds(1);
+        AdsController::Instance().AdsInstance = std::make_unique<PayingAds>();
+        PanelController::Instance().Open<DressPanel>({DressOpenType::Create});
+        seconds(3);
+        double before = ResidentMb();
+        double worst = 0;
+        int outfits = 0;
+        for (int tries = 0; outfits < 13 && tries < 40; ++tries) {
+            std::vector<int> was = DressRole::_instance ? DressRole::_instance->WornIds() : std::vector<int>{};
+            world->routines().Start(&AdsController::Instance(), DressPanel::RandomDress());
+            double w = seconds(0.5f);
+            if (DressRole::_instance && DressRole::_instance->WornIds() != was) {
+                ++outfits;
+                worst = std::max(worst, w);
+            }
+        }
+        double after = ResidentMb();
+        state.counters["outfits"] = outfits;
+        state.counters["max_frame_ms"] = worst;
+        state.counters["rss_before_mb"] = before;
+        state.counters["rss_after_mb"] = after;
+        state.counters["rss_ratio"] = before > 0 ? after / before : 0;
+        if (DressPanel::Instance) PanelController::Instance().Close(DressPanel::kName);
+        seconds(0.2f);
+        world.reset();
+        ResetAllSingletons();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_RandomOutfits)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,48 @@
+#include "engine/PictureCapture.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/Renderer.h"
+#include "engine/World.h"
+
+namespace engine {
+
+PictureCaptures::~PictureCaptures() { Finish(); }
+
+PictureWriter::JobPtr PictureCaptures::Take(Node* subtree, Vec2 origin, int w, int h, std::string path) {
+    // One picture at a time: the capture renderer holds the one being drawn.
+    Finish();
+    std::shared_ptr<PictureWriter::Job> job = world_.pictures().Reserve(std::move(path), false);
+    Renderer* r = w > 0 && h > 0 ? world_.CaptureRenderer(w, h) : nullptr;
+    if (!r || !r->BeginCapture(world_, subtree, origin, w, h)) {
+        spdlog::error("render: cannot capture a picture of {}x{}", w, h);
+        world_.pictures().Submit(job, nullptr);
+        return job;
+    }
+    renderer_ = r;
+    job_ = job;
+    if (world_.WaitsForPictures()) Finish();
+    return job;
+}
+
+void PictureCaptures::Continue(std::chrono::microseconds budget) {
+    if (!job_) return;
+    if (renderer_->ContinueCapture(std::chrono::steady_clock::now() + budget)) Hand();
+}
+
+void PictureCaptures::Finish() {
+    if (!job_) return;
+    while (!renderer_->ContinueCapture(std::chrono::steady_clock::time_point::max())) {
+    }
+    Hand();
+}
+
+void PictureCaptures::Hand() {
+    SDL_Surface* pixels = renderer_->CapturedPixels();
+    if (!pixels) spdlog::error("render: cannot copy a captured picture");
+    world_.pictures().Submit(job_, pixels);
+    job_.reset();
+    renderer_ = nullptr;
+}
+
+}  // namespace engine
