@@ -75,10 +75,20 @@ void BM_RandomOutfits(benchmark::State& state) {
             state.SkipWithError("no main scene");
             break;
         }
+        // The frame's own work and its drawing, timed apart: the drawing is the software
+        // renderer's (frame_bench's subject), the rest is what an outfit costs.
+        double drawMs = 0, worstDraw = 0;
+        bool draw = !std::getenv("BENCH_NO_DRAW");
         auto frame = [&] {
             auto start = std::chrono::steady_clock::now();
-            world->Step(1.f / 60, [&] { renderer->Render(*world); });
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            world->Step(1.f / 60, [&] {
+                auto drawStart = std::chrono::steady_clock::now();
+                if (draw) renderer->Render(*world, true);
+                drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
+            });
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            worstDraw = std::max(worstDraw, drawMs);
+            return ms - drawMs;
         };
         auto seconds = [&](float s) {
             double worst = 0;
@@ -91,6 +101,7 @@ void BM_RandomOutfits(benchmark::State& state) {
         seconds(3);
         double before = ResidentMb();
         double worst = 0;
+        worstDraw = 0;
         int outfits = 0;
         for (int tries = 0; outfits < 13 && tries < 40; ++tries) {
             std::vector<int> was = DressRole::_instance ? DressRole::_instance->WornIds() : std::vector<int>{};
@@ -99,11 +110,13 @@ void BM_RandomOutfits(benchmark::State& state) {
             if (DressRole::_instance && DressRole::_instance->WornIds() != was) {
                 ++outfits;
                 worst = std::max(worst, w);
+                if (std::getenv("BENCH_VERBOSE")) std::fprintf(stderr, "outfit %d: slowest frame %.1f ms (without drawing)\n", outfits, w);
             }
         }
         double after = ResidentMb();
         state.counters["outfits"] = outfits;
         state.counters["max_frame_ms"] = worst;
+        state.counters["max_draw_ms"] = worstDraw;
         state.counters["rss_before_mb"] = before;
         state.counters["rss_after_mb"] = after;
         state.counters["rss_ratio"] = before > 0 ? after / before : 0;
