@@ -14,8 +14,7 @@ void AdsController::Init(std::unique_ptr<IAds> adsCommon) {
     AdsInstance->InitAds();
     if (!javaClass) javaClass = std::make_unique<platform::DesktopPlatformBridge>();
     const auto& build = platform::CurrentBuildConfig();
-    std::string className =
-        build.androidBridgeClass.empty() ? build.appIdentifier + ".PlinthCallAndroid" : build.androidBridgeClass;
+    const std::string className = build.AndroidBridgeClass();
     if (!javaClass->Open(className)) spdlog::error("AdsController: bridge class {} not found", className);
 }
 

@@ -62,7 +62,8 @@ BuildConfig ParseBuildConfig(std::string_view text, std::string_view origin) {
     ReadText(doc, "/ads/rewardedUnit", c.rewardedUnit, origin);
     ReadText(doc, "/ads/interstitialUnit", c.interstitialUnit, origin);
     ReadText(doc, "/ads/bannerUnit", c.bannerUnit, origin);
-    ReadText(doc, "/ads/androidBridgeClass", c.androidBridgeClass, origin);
+    if (doc.contains(json::json_pointer("/ads/androidBridgeClass")))
+        spdlog::warn("{}: /ads/androidBridgeClass is ignored, the bridge is {}", origin, c.AndroidBridgeClass());
     ReadText(doc, "/analytics/pluginClass", c.analyticsPluginClass, origin);
     ReadText(doc, "/links/privacy", c.privacyUrl, origin);
     ReadText(doc, "/links/webGame", c.webGameUrl, origin);

@@ -16,11 +16,14 @@ struct BuildConfig {
     std::string naturalKey = "natural";
     std::string buyerKey = "buyer";
 
-    // Ad mediation units and the Android-side bridge told about full-screen ads.
+    // Ad mediation units.
     std::string rewardedUnit;
     std::string interstitialUnit;
     std::string bannerUnit;
-    std::string androidBridgeClass;
+
+    // The Android-side bridge told about full-screen ads: the app's own class, so it
+    // follows the app identifier and is not a setting of its own.
+    std::string AndroidBridgeClass() const { return appIdentifier + ".PlinthCallAndroid"; }
 
     // Android-side class of the partner analytics plug-in.
     std::string analyticsPluginClass = "com.nexasdk.plug.plinth.NEXASDKPlug";

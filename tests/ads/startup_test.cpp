@@ -18,10 +18,23 @@ TEST_F(AdsWorld, InstallLoadsBannerAtOnceRewardedAfterOneSecondInterstitialAfter
     EXPECT_EQ(sdk->loadedUnits, (std::vector<std::string>{"BANNER", "REWARDED", "INTER"}));
 }
 
+TEST_F(AdsWorld, FirstLoadsWaitForForegroundTimeAndGoWithTheirProvider) {
+    InstallProvider();
+    world->SetFocus(false);
+    Play(6);
+    EXPECT_EQ(sdk->loadedUnits, std::vector<std::string>{"BANNER"}) << "no game time in the background";
+    world->SetFocus(true);
+    Play(1.1f);
+    EXPECT_EQ(sdk->loadedUnits, (std::vector<std::string>{"BANNER", "REWARDED"}));
+    // A provider that is gone leaves no timer that would load for it.
+    ads().AdsInstance.reset();
+    Play(5);
+    EXPECT_EQ(sdk->loadedUnits, (std::vector<std::string>{"BANNER", "REWARDED"}));
+}
+
 TEST_F(AdsWorld, SecondInitKeepsTheFirstProviderAndOpensTheBridgeOnce) {
     platform::BuildConfig build;
     build.appIdentifier = "com.test.game";
-    build.androidBridgeClass = "";
     platform::SetCurrentBuildConfig(build);
     InstallProvider();
     IAds* first = ads().AdsInstance.get();

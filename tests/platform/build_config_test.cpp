@@ -11,11 +11,13 @@ TEST(BuildConfig, ShippedFileFillsEveryServiceValue) {
     const auto c = platform::LoadBuildConfig(std::string(ATELIER_SOURCE_DIR) + "/assets/config/build.json");
     for (const std::string* v : {&c.appIdentifier, &c.configServer, &c.projectId, &c.abTestKey, &c.naturalKey,
                                  &c.buyerKey, &c.rewardedUnit, &c.interstitialUnit, &c.bannerUnit,
-                                 &c.androidBridgeClass, &c.analyticsPluginClass, &c.privacyUrl, &c.webGameUrl,
+                                 &c.analyticsPluginClass, &c.privacyUrl, &c.webGameUrl,
                                  &c.webGameListUrl,
                                  &c.attributionDevKey, &c.attributionAppId, &c.attributionHost})
         EXPECT_FALSE(v->empty());
     EXPECT_EQ(c.configServer.rfind("https://", 0), 0u);
+    // The Android side finds its bridge by the app's own name.
+    EXPECT_EQ(c.AndroidBridgeClass(), "com.kelvo.atelier.PlinthCallAndroid");
     // The desktop attribution reports an organic install unless the build says otherwise.
     EXPECT_EQ(nlohmann::json::parse(c.conversionDataJson).at("af_status"), "Organic");
 }
