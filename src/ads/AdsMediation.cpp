@@ -3,8 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "ads/AdsController.h"
+#include "core/Tools.h"
 #include "data/CommonData.h"
-#include "engine/Timers.h"
 #include "engine/World.h"
 #include "services/AnalyticsController.h"
 
@@ -42,10 +42,10 @@ AdsMediation::AdsMediation(engine::World& world, std::shared_ptr<platform::IAdMe
 
 AdsMediation::~AdsMediation() {
     // The world may already be gone at process exit; its scheduler then took our routine with it.
-    if (engine::World::Current() == &world_) {
-        world_.timers().CancelAll(this);
-        world_.routines().StopAll(this);
-    }
+    // The load timers are shared handles: killing them is safe even then.
+    for (auto& timer : firstLoads_)
+        if (timer) timer->Kill();
+    if (engine::World::Current() == &world_) world_.routines().StopAll(this);
 }
 
 void AdsMediation::InitAds() {
@@ -102,15 +102,13 @@ void AdsMediation::initRewardVideo() {
                      info.ToJson().dump(), error.ToJson().dump());
     };
     // The first load waits a moment so that start-up is not slowed by the ad service.
-    world_.timers().After(
-        kRewardedFirstLoadDelay,
-        [this, l = std::move(l)]() mutable { sdk_->LoadRewarded(rewardID, true, std::move(l)); }, this);
+    firstLoads_[0] = Tools::Instance().RepeatInterval(
+        1, kRewardedFirstLoadDelay, {}, [this, l = std::move(l)]() mutable { sdk_->LoadRewarded(rewardID, true, std::move(l)); });
 }
 
 void AdsMediation::initInterstitialAd() {
-    world_.timers().After(
-        kInterstitialFirstLoadDelay,
-        [this] {
+    firstLoads_[1] = Tools::Instance().RepeatInterval(
+        1, kInterstitialFirstLoadDelay, {}, [this] {
             platform::InterstitialListeners l;
             l.onLoaded = [](const AdInfo& info) {
                 spdlog::info("OnInterstitialLoaded ------ adunit:{}", info.adUnit);
@@ -133,8 +131,7 @@ void AdsMediation::initInterstitialAd() {
                              info.ToJson().dump(), error.ToJson().dump());
             };
             sdk_->LoadInterstitial(InterstitialID, true, std::move(l));
-        },
-        this);
+        });
 }
 
 engine::Routine AdsMediation::DelayDuplicates() {

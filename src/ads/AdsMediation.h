@@ -9,6 +9,7 @@
 
 #include "ads/IAds.h"
 #include "engine/Routine.h"
+#include "engine/Tween.h"
 #include "platform/IAdMediation.h"
 
 namespace engine { class World; }
@@ -67,4 +68,5 @@ private:
     int32_t startTime = 0;                       // ticks counted while throttled
     bool IsCanRequireRewardAd = true;            // false while throttled after a failed request
     std::shared_ptr<bool> alive_;                // listeners check it: the service may outlive us
+    engine::TweenPtr firstLoads_[2];             // the delayed first rewarded and interstitial loads
 };

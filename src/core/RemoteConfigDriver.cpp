@@ -14,6 +14,5 @@ void RemoteConfigDriver::Start() {
 }
 
 void RemoteConfigDriver::Update() {
-    float dt = GetWorld().time().deltaTime;
-    engine::Guard("remote configuration", [&] { config_->Update(dt); });
+    engine::Guard("remote configuration", [&] { config_->Update(); });
 }

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/EventCenter.h"
+#include "core/Tools.h"
 #include "engine/Guard.h"
 #include "engine/JsonLimits.h"
 #include "platform/NetworkReachability.h"
@@ -64,6 +65,7 @@ CommonConfig::CommonConfig(const platform::BuildConfig& build)
 }
 
 CommonConfig::~CommonConfig() {
+    if (timer_) timer_->Kill();
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -75,23 +77,17 @@ void CommonConfig::Start() {
     if (auto at = url.find("{0}"); at != std::string::npos) url.replace(at, 3, projectId);
     NextAttempt();
     IsNetworkReachability();
-    timerLeft_ = static_cast<float>(defaultTimeout);
-    timerRunning_ = true;
+    if (timer_) timer_->Kill();
+    timer_ = Tools::Instance().RepeatInterval(1, static_cast<float>(defaultTimeout), [this] { OnTimeOut(); });
 }
 
-void CommonConfig::Update(float dt) {
-    // The timer goes first: a request that times out in this very frame has then not been
-    // retried and parsed yet, so the timer's view of `isSucceed` does not depend on luck.
-    if (timerRunning_) {
-        timerLeft_ -= dt;
-        if (timerLeft_ <= 0) {
-            timerRunning_ = false;
-            if (!isSucceed) {
-                spdlog::info("请求没有回来");
-                BroadcastComplete();
-            }
-        }
-    }
+void CommonConfig::OnTimeOut() {
+    if (isSucceed) return;
+    spdlog::info("请求没有回来");
+    BroadcastComplete();
+}
+
+void CommonConfig::Update() {
     if (auto response = http_.Poll()) OnResponse(*response);
 }
 
@@ -115,7 +111,8 @@ void CommonConfig::OnResponse(const platform::HttpResponse& r) {
         Parse(r.body.empty() ? r.body : UnescapeBackslashes(r.body));
         return;
     }
-    spdlog::error("请求配置失败，responseCode:{}", r.completed ? r.status : 0L);
+    // The status is what arrived, also when the transfer then failed (0: none).
+    spdlog::error("请求配置失败，responseCode:{}", r.status);
     if (!r.error.empty()) spdlog::debug("config request: {}", r.error);
     NextAttempt();
 }

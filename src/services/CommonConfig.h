@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/OrderedMap.h"
+#include "engine/Tween.h"
 #include "platform/BuildConfig.h"
 #include "platform/HttpGet.h"
 
@@ -33,10 +34,11 @@ public:
     // The live component (nullptr when none exists).
     static CommonConfig* GetInstance();
 
-    // Scene start: builds `url`, starts the fetch and the 5-second completion timer.
+    // Scene start: builds `url`, starts the fetch and the 5-second completion timer (game
+    // time, in the live world).
     void Start();
-    // Main-loop step: advances the timer by `dt` game seconds, then polls the request.
-    void Update(float dt);
+    // Main-loop step: polls the request.
+    void Update();
 
     // The accepted entries, or nullptr before a response has been parsed.
     const ConfigMap* GetCommonConfigDatas() const;
@@ -74,9 +76,10 @@ private:
     // The row "<version>_<suffix>", when present and not empty.
     std::optional<std::vector<std::string>> Row(const std::string& suffix) const;
     void BroadcastComplete();
+    // End of the completion timer: announces the end unless a response was parsed.
+    void OnTimeOut();
 
     std::optional<ConfigMap> commonConfigDataDic_;
     platform::HttpGet http_;
-    float timerLeft_ = 0;
-    bool timerRunning_ = false;
+    engine::TweenPtr timer_;
 };

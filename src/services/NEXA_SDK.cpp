@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include "core/Tools.h"
 #include "data/CommonData.h"
 #include "data/LocalPrefs.h"
 #include "services/DateText.h"
@@ -40,10 +41,14 @@ nlohmann::ordered_json ToJson(const EventValue& v) {
 NEXA_SDK::NEXA_SDK(Clock utcNow)
     : utcNow_(utcNow ? std::move(utcNow) : Clock([] { return std::chrono::system_clock::now(); })) {}
 
+NEXA_SDK::~NEXA_SDK() {
+    if (ticker_) ticker_->Kill();
+}
+
 void NEXA_SDK::InitAnalytics() {
     InitDayCounters();
-    ticking_ = true;
-    tickAccumulator_ = 0;
+    if (ticker_) ticker_->Kill();
+    ticker_ = Tools::Instance().RepeatInterval(-1, kTickSeconds, [this] { Tick(); });
     NEXASDKManager::Instance().InitNEXASDK();
     OnNewEvent("app_open");
 }
@@ -78,15 +83,6 @@ void NEXA_SDK::InitDayCounters() {
         prefs.SetString(kLastOpenDate, lastOpenDate);
     }
     targetDay += static_cast<int>(datetext::WholeDays(*registered, now));
-}
-
-void NEXA_SDK::Update(float dt) {
-    if (!ticking_) return;
-    tickAccumulator_ += dt;
-    while (tickAccumulator_ >= kTickSeconds) {
-        tickAccumulator_ -= kTickSeconds;
-        Tick();
-    }
 }
 
 void NEXA_SDK::Tick() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Tween.h"
 #include "services/IAnalytics.h"
 
 class NEXA_SDK : public IAnalytics {
@@ -14,6 +15,7 @@ public:
 
     // `utcNow` gives the current UTC time (the system clock when empty).
     explicit NEXA_SDK(Clock utcNow = {});
+    ~NEXA_SDK() override;
 
     // Day counters, ticker, plug-in holder, then "app_open".
     void InitAnalytics() override;
@@ -25,9 +27,6 @@ public:
     std::string GetOnlineParamsByKey(const std::string& key) override;
     void SetAfSource(const std::string& value) override;
     void SetChannelAB(const std::string& value) override;
-    // Advances the foreground ticker: one tick per whole second of `dt` accumulated.
-    void Update(float dt) override;
-
     // The JSON object text of `params` followed by the day counters.
     std::string Serialise(const EventParams& params) const;
 
@@ -45,6 +44,6 @@ private:
     void Tick();
 
     Clock utcNow_;
-    bool ticking_ = false;
-    float tickAccumulator_ = 0;
+    // The endless 1-second timer; it runs in game time, so only in the foreground.
+    engine::TweenPtr ticker_;
 };

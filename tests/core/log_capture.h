@@ -9,7 +9,9 @@
 
 class LogCapture {
 public:
-    LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)), previous_(spdlog::default_logger()) {
+    // Keeps the last `lines` lines.
+    explicit LogCapture(size_t lines = 64)
+        : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(lines)), previous_(spdlog::default_logger()) {
         sink_->set_pattern("%v");
         spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink_));
     }

@@ -1,6 +1,6 @@
 #pragma once
-// A clean world for the analytics tests: in-memory preferences, fresh singletons, and a
-// recording plug-in behind AndroidSDK.
+// A clean world for the analytics tests: in-memory preferences, fresh singletons, a
+// recording plug-in behind AndroidSDK, and an engine world whose game time runs the timers.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +11,7 @@
 #include "core/EventCenter.h"
 #include "data/CommonData.h"
 #include "data/LocalPrefs.h"
+#include "engine/World.h"
 #include "platform/FakeAnalyticsPlugin.h"
 #include "services/AnalyticsController.h"
 #include "services/AndroidSDK.h"
@@ -25,8 +26,16 @@ protected:
         LocalPrefs::SetInstance(std::make_unique<LocalPrefs>());
         plugin = std::make_shared<platform::FakeAnalyticsPlugin>();
         AndroidSDK::Install(plugin, "test.Plugin");
+        world = std::make_unique<engine::World>();
     }
-    void TearDown() override { ResetAll(); }
+    void TearDown() override {
+        ResetAll();
+        world.reset();
+    }
+    // Frames of `dt` game seconds, `frames` times.
+    void Play(float dt, int frames = 1) {
+        for (int i = 0; i < frames; ++i) world->Step(dt);
+    }
 
     static void ResetAll() {
         SDKManager::Reset();
@@ -51,6 +60,7 @@ protected:
     }
 
     std::shared_ptr<platform::FakeAnalyticsPlugin> plugin;
+    std::unique_ptr<engine::World> world;
 };
 
 // 2024-03-01 15:30:00 UTC, which is 23:30 in UTC+8: half an hour before a date change there.

@@ -94,10 +94,9 @@ TEST_F(NexaTest, BrokenUtf8TextIsSentWithAReplacementCharacter) {
 TEST_F(NexaTest, AppRunGoesOutEveryTwentySecondsOfTicks) {
     Launch(FirstLaunch());
     plugin->calls.clear();
-    auto& analytics = AnalyticsController::Instance();
-    for (int frame = 0; frame < 60 * 19; ++frame) analytics.Update(1.0f / 60);
+    Play(1.0f / 60, 60 * 19);
     EXPECT_TRUE(plugin->Events().empty());
-    for (int frame = 0; frame < 60 * 41 + 30; ++frame) analytics.Update(1.0f / 60);
+    Play(1.0f / 60, 60 * 41 + 30);
 
     ASSERT_EQ(EventNames(), (std::vector<std::string>{"app_run", "app_run", "app_run"}));
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(plugin->Events()[i].second, R"({"_duration":20.0,"_day":1,"user_day":1})");
@@ -107,15 +106,31 @@ TEST_F(NexaTest, AppRunGoesOutEveryTwentySecondsOfTicks) {
 TEST_F(NexaTest, OneLongFrameStillCountsEverySecond) {
     Launch(FirstLaunch());
     plugin->calls.clear();
-    AnalyticsController::Instance().Update(45.5f);
+    Play(45.5f);
     EXPECT_EQ(EventNames(), (std::vector<std::string>{"app_run", "app_run"}));
     EXPECT_EQ(CommonData::Instance().GameData().OnLineTime, 5.0);
+}
+
+TEST_F(NexaTest, TheTickerStandsStillInTheBackgroundAndStopsWithItsProvider) {
+    Launch(FirstLaunch());
+    plugin->calls.clear();
+    world->SetFocus(false);
+    Play(1.0f / 60, 60 * 30);
+    EXPECT_TRUE(plugin->Events().empty());
+    EXPECT_EQ(CommonData::Instance().GameData().OnLineTime, 0.0);
+    world->SetFocus(true);
+    Play(1.0f / 60, 60 * 21);
+    EXPECT_EQ(EventNames(), std::vector<std::string>{"app_run"});
+    // A provider that is gone leaves no timer calling into it.
+    AnalyticsController::Reset();
+    Play(1.0f, 25);
+    EXPECT_EQ(EventNames(), std::vector<std::string>{"app_run"});
 }
 
 TEST_F(ServicesWorld, FacadeWithoutProviderSendsNothingAndKeepsTheFirstProvider) {
     auto& analytics = AnalyticsController::Instance();
     analytics.Send("ui_open", "ui_name", std::string("StartPanel"));
-    analytics.Update(30);
+    Play(30);
     EXPECT_TRUE(plugin->calls.empty());
 
     analytics.InitAnalytics(std::make_unique<NEXA_SDK>([] { return FirstLaunch(); }));

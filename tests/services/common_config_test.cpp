@@ -11,9 +11,11 @@
 #include "LocalHttpServer.h"
 #include "core/log_capture.h"
 #include "core/EventCenter.h"
+#include "core/log_capture.h"
 #include "data/CommonData.h"
 #include "data/IConfigRows.h"
 #include "data/LocalPrefs.h"
+#include "engine/World.h"
 #include "services/CommonConfig.h"
 
 namespace {
@@ -28,11 +30,13 @@ protected:
         ConfigRows::Install(nullptr);
         CommonData::Reset();
         LocalPrefs::SetInstance(std::make_unique<LocalPrefs>());
+        world = std::make_unique<engine::World>();
         EventCenter::AddListener(EventType::ConfigComplete,
                                  MakeListener<>(ListenerKey::Tag(this, "complete"), [this] { completions.push_back(clock_); }));
     }
     void TearDown() override {
         config.reset();
+        world.reset();
         EventCenter::Reset();
         ConfigRows::Install(nullptr);
         CommonData::Reset();
@@ -66,11 +70,14 @@ protected:
     void RunGameTime(double seconds) {
         for (double t = 0; t < seconds; t += 0.1) Step(0.1f);
     }
+    // One frame as the game runs it: the component polls, then the world's timers advance.
     void Step(float dt) {
         clock_ += dt;
-        config->Update(dt);
+        config->Update();
+        world->Step(dt);
     }
 
+    std::unique_ptr<engine::World> world;
     std::unique_ptr<CommonConfig> config;
     std::vector<double> completions;  // game time of each ConfigComplete
     double clock_ = 0;
@@ -288,6 +295,34 @@ TEST_F(CommonConfigTest, TwoFailuresMeanTwoRequestsAndTheTimerAnnounces) {
     EXPECT_EQ(config->GetCommonConfigDatas(), nullptr);
     ASSERT_EQ(completions.size(), 1u);
     EXPECT_NEAR(completions[0], 5.0, 0.15);
+}
+
+TEST_F(CommonConfigTest, AFailedRequestLogsTheStatusThatArrived) {
+    std::atomic<int> requests{0};
+    LocalHttpServer server([&](const TestRequest&, TestResponse& res) {
+        // A status, then a body the client refuses: the transfer fails after the status came.
+        res.status = ++requests == 1 ? 503 : 404;
+        res.body = std::string((1u << 20) + 1, 'x');
+    });
+    LogCapture log;
+    Make(server.Base());
+    RunRealtime(4, [&] { return !config->Fetching(); });
+
+    EXPECT_EQ(requests.load(), 2);
+    EXPECT_TRUE(log.Contains("请求配置失败，responseCode:503"));
+    EXPECT_TRUE(log.Contains("请求配置失败，responseCode:404"));
+    EXPECT_FALSE(log.Contains("responseCode:0"));
+}
+
+TEST_F(CommonConfigTest, TheTimeOutCountsOnlyForegroundTime) {
+    Make("http://127.0.0.1:" + std::to_string(UnusedPort()));
+    RunRealtime(4, [&] { return !config->Fetching(); });
+    world->SetFocus(false);
+    RunGameTime(10);
+    EXPECT_TRUE(completions.empty()) << "no game time passed in the background";
+    world->SetFocus(true);
+    RunGameTime(5.2);
+    EXPECT_EQ(completions.size(), 1u);
 }
 
 TEST_F(CommonConfigTest, NoServerKeepsDefaults) {
