@@ -1,11 +1,32 @@
 #include "platform/DesktopAttribution.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <spdlog/spdlog.h>
 
 namespace platform {
 
-DesktopAttribution::DesktopAttribution(std::string conversionDataJson, float delaySeconds)
-    : data_(std::move(conversionDataJson)), delay_(delaySeconds) {}
+namespace {
+constexpr const char* kLaunchedMark = "attribution.launched";
+}
+
+DesktopAttribution::DesktopAttribution(std::string conversionDataJson, float delaySeconds, std::string stateDir)
+    : data_(std::move(conversionDataJson)), stateDir_(std::move(stateDir)), delay_(delaySeconds) {}
+
+bool DesktopAttribution::TakeFirstLaunch() {
+    if (stateDir_.empty()) return true;
+    namespace fs = std::filesystem;
+    const fs::path mark = fs::path(stateDir_) / kLaunchedMark;
+    std::error_code ec;
+    if (fs::exists(mark, ec)) return false;
+    fs::create_directories(stateDir_, ec);
+    std::ofstream out(mark, std::ios::binary);
+    out << "1\n";
+    out.flush();
+    if (!out) spdlog::warn("attribution: cannot write {}; the next launch counts as the first again", mark.string());
+    return true;
+}
 
 void DesktopAttribution::initSDK(const std::string& devKey, const std::string& appId, IConversionListener* listener) {
     // The key is an account secret: only whether one is set goes to the log.
@@ -37,6 +58,7 @@ void DesktopAttribution::Update(float dt) {
         listener_->onConversionDataFail("configured conversion data is not a JSON object");
         return;
     }
+    data["is_first_launch"] = TakeFirstLaunch();
     listener_->onConversionDataSuccess(data);
 }
 

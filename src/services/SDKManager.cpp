@@ -29,7 +29,8 @@ void SDKManager::FillDefaults() {
     SDKSettings& s = settings_;
     if (!s.realtimeSinceStartup) s.realtimeSinceStartup = &SecondsSinceProcessStart;
     if (!s.plugin) s.plugin = std::make_shared<platform::DesktopAnalyticsPlugin>(s.dataDir);
-    if (!s.attribution) s.attribution = std::make_unique<platform::DesktopAttribution>(s.build.conversionDataJson);
+    if (!s.attribution) s.attribution = std::make_unique<platform::DesktopAttribution>(s.build.conversionDataJson, 1.0f,
+                                                                                      s.dataDir + "/analytics");
     if (!s.crashReporter) s.crashReporter = std::make_unique<platform::DesktopCrashReporter>(s.dataDir);
     if (!s.secondaryAnalytics) s.secondaryAnalytics = std::make_unique<platform::DesktopSecondaryAnalytics>();
 }

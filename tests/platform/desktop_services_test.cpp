@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/DesktopAnalyticsPlugin.h"
+#include "platform/DesktopAttribution.h"
 #include "platform/DesktopCrashReporter.h"
 
 #include <sys/resource.h>
@@ -79,6 +80,38 @@ struct DiedOf {
         return WIFSIGNALED(status) && WTERMSIG(status) == signal;
     }
 };
+
+// Keeps the conversion data the stand-in delivers.
+struct ConversionRecorder : platform::IConversionListener {
+    void onConversionDataSuccess(const nlohmann::ordered_json& data) override { received.push_back(data); }
+    void onConversionDataFail(const std::string&) override {}
+    void onAppOpenAttribution(const nlohmann::ordered_json&) override {}
+    void onAppOpenAttributionFailure(const std::string&) override {}
+    std::vector<nlohmann::ordered_json> received;
+};
+
+TEST_F(TempDir, AttributionCallsOnlyTheFirstLaunchTheFirst) {
+    // What each launch reports; a launch that ends before its data arrived leaves no mark.
+    auto launch = [&](float seconds) {
+        ConversionRecorder listener;
+        platform::DesktopAttribution sdk(R"({"af_status":"Organic","is_first_launch":true})", 1.0f,
+                                         (dir / "analytics").string());
+        sdk.initSDK("key", "app", &listener);
+        sdk.startSDK();
+        sdk.Update(seconds);
+        return listener.received;
+    };
+    EXPECT_TRUE(launch(0.5f).empty());
+    auto first = launch(1.0f);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].at("is_first_launch"), true);
+    EXPECT_EQ(first[0].at("af_status"), "Organic");
+    for (int again = 0; again < 2; ++again) {
+        auto later = launch(1.0f);
+        ASSERT_EQ(later.size(), 1u);
+        EXPECT_EQ(later[0].at("is_first_launch"), false) << "launch " << again + 2;
+    }
+}
 
 TEST_F(TempDir, FatalSignalLeavesACrashRecord) {
     const fs::path log = dir / "crash.log";
