@@ -222,7 +222,11 @@ void DressPanel::OnShow(const PanelArgs& para) {
     case DressOpenType::Edit:
         isAdd = false;
         CommonData::Instance().currentSaveID = second;
-        if (DressRole::_instance) DressRole::_instance->CreateBuyLocalData(second);
+        if (DressRole::_instance && !DressRole::_instance->CreateBuyLocalData(second)) {
+            // Edited on the same slot: the unreadable file is set aside by the save, not lost.
+            spdlog::warn("dress: save {} starts again from the default body", second);
+            PutOnDefaultLook();
+        }
         break;
     case DressOpenType::Create:
         StartNewCharacter();
@@ -238,6 +242,10 @@ void DressPanel::StartNewCharacter() {
     isAdd = true;
     auto& common = CommonData::Instance();
     common.currentSaveID = common.GameData().BodySaveSum();
+    PutOnDefaultLook();
+}
+
+void DressPanel::PutOnDefaultLook() {
     if (auto* role = DressRole::_instance; role && role->HairColorID().empty()) role->SetHairColorID(roletint::DefaultHairColor());
     const int body = ToInt(GlobalText("DefaultBodyID"), 101);
     DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(body));

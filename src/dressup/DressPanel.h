@@ -83,6 +83,8 @@ public:
 
 private:
     void StartNewCharacter();
+    // The default body, and the first hair colour unless one is set.
+    void PutOnDefaultLook();
     void Leave();
     void SetText(const char* path, int id);
     void WireButton(const char* path, std::function<void()> action);

@@ -213,11 +213,11 @@ bool DressRole::SaveRole() {
     return false;
 }
 
-void DressRole::CreateBuyLocalData(int saveID) {
+bool DressRole::CreateBuyLocalData(int saveID) {
     auto record = LocalDataManager::Instance().ReadData<LocalRoleData>("/BodyDir/BodySave_" + std::to_string(saveID) + ".data");
     if (!record) {
-        spdlog::warn("dress: save {} could not be read; starting from the bare body", saveID);
-        return;
+        spdlog::warn("dress: save {} could not be read", saveID);
+        return false;
     }
     SetHairColorID(record->HairColor);
     auto& table = CommonData::Instance().DressTableData();
@@ -228,6 +228,7 @@ void DressRole::CreateBuyLocalData(int saveID) {
         }
         DressItemMgr::Instance().CreateByData(DressData::Instance().Item(id));
     }
+    return true;
 }
 
 void DressRole::CreateByBook(int bookID) {

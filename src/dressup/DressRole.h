@@ -40,8 +40,9 @@ public:
     // Writes the worn IDs in drawing order with the colours to the current save slot;
     // false when the file could not be written.
     bool SaveRole();
-    // Dresses the character from save slot `saveID`.
-    void CreateBuyLocalData(int saveID);
+    // Dresses the character from save slot `saveID`; false (nothing put on) when the file
+    // cannot be read.
+    bool CreateBuyLocalData(int saveID);
     // Puts on every item of book `bookID`'s suit.
     void CreateByBook(int bookID);
 

@@ -298,6 +298,29 @@ protected:
     }
 };
 
+TEST_F(DressSafety, EditingAnUnreadableSaveStartsFromTheDefaultBodyAndKeepsTheFile) {
+    Boot();
+    LocalDataManager::Instance().EnsureFolder("//BodyDir");
+    const std::string damaged = "{\"recordType\":\"LocalRoleData\",\"roleData\":[1,";
+    std::ofstream(dir_ / "BodyDir" / "BodySave_3.data") << damaged;
+    auto* panel = Open({DressOpenType::Edit, 3});
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(DressRole::_instance->WornIds(), (std::vector<int>{101})) << "the default body, not nothing";
+    EXPECT_EQ(DressRole::_instance->HairColorID(), "5b3a29");
+    DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(1102));
+    Seconds(0.1f);
+    ASSERT_TRUE(panel->Save(false));
+    EXPECT_EQ(Saved(3), (std::vector<int>{101, 1102})) << "still an edit of slot 3";
+    int keptAside = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_ / "BodyDir"))
+        if (e.path().filename().string().rfind("BodySave_3.data.unreadable-", 0) == 0) {
+            std::ifstream in(e.path());
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+            ++keptAside;
+        }
+    EXPECT_EQ(keptAside, 1) << "the damaged file is set aside, not overwritten";
+}
+
 TEST_F(DressSafety, ANewDollNeverTakesTheSlotOfAFileOnDisk) {
     Boot();
     CommonData::Instance().GameData().SetBodySaveSum(1);  // the count is behind the files
