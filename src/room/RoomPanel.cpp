@@ -294,7 +294,8 @@ bool RoomPanel::Save() {
     }
     LocalRoomData room = Snapshot();
     auto& analytics = AnalyticsController::Instance();
-    for (const auto& item : room.localRoomDataItems) {
+    // Reported: what the room shows, not the entries kept aside.
+    for (const auto& item : PlacedItems()) {
         const int id = item.type == RoomMoveType::Body ? item.SaveNameID : item.ID;
         analytics.Send("item_use", EventParams{{"item_type1", 1},
                                                {"item_id", id},
@@ -318,8 +319,22 @@ LocalRoomData RoomPanel::Snapshot() const {
     LocalRoomData room;
     room.SaveNameID = 0;
     room.BGID = bGID;
+    if (!Content) return room;
+    room.localRoomDataItems = PlacedItems();
+    // Entries kept aside stay in their place in the order: the k-th one came after `at`
+    // placed items and k kept ones.
+    auto& items = room.localRoomDataItems;
+    for (size_t k = 0; k < kept_.size(); ++k) {
+        const size_t index = std::min(kept_[k].first + k, items.size());
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), kept_[k].second);
+    }
+    return room;
+}
+
+std::vector<LocalRoomDataItem> RoomPanel::PlacedItems() const {
+    std::vector<LocalRoomDataItem> items;
     auto* content = Content.get();
-    if (!content) return room;
+    if (!content) return items;
     for (auto& child : content->Children()) {
         if (child->IsDestroyed() || !child->ActiveSelf()) continue;
         auto* mover = child->GetComponent<RoomMoveItem>();
@@ -336,14 +351,9 @@ LocalRoomData RoomPanel::Snapshot() const {
             if (mover->moveType == RoomMoveType::Chat)
                 if (auto* field = mover->Text()) item.Text = field->GetText();
         }
-        room.localRoomDataItems.push_back(std::move(item));
+        items.push_back(std::move(item));
     }
-    // Characters whose file could not be read stay in their place in the order.
-    for (auto& [at, item] : kept_) {
-        size_t index = std::min(at, room.localRoomDataItems.size());
-        room.localRoomDataItems.insert(room.localRoomDataItems.begin() + static_cast<std::ptrdiff_t>(index), item);
-    }
-    return room;
+    return items;
 }
 
 void RoomPanel::CreateRoom(const LocalRoomData& room) {
@@ -351,24 +361,25 @@ void RoomPanel::CreateRoom(const LocalRoomData& room) {
     kept_.clear();
     size_t placed = 0;
     for (auto& item : room.localRoomDataItems) {
-        size_t before = Content ? Content->ChildCount() : 0;
-        CreateRoomItem(item);
-        if (Content && Content->ChildCount() > before) {
-            ++placed;
-        } else if (item.type == RoomMoveType::Body &&
-                   LocalDataManager::Instance().LastRead() == LocalDataManager::ReadOutcome::Unreadable) {
-            spdlog::warn("room: character {} cannot be read; kept in the room file", item.SaveNameID);
-            kept_.emplace_back(placed, item);
+        switch (CreateRoomItem(item)) {
+            case RestoreResult::Placed: ++placed; break;
+            case RestoreResult::KeptAside: kept_.emplace_back(placed, item); break;
+            case RestoreResult::Dropped: break;
         }
     }
 }
 
-void RoomPanel::CreateRoomItem(const LocalRoomDataItem& item) {
+RoomPanel::RestoreResult RoomPanel::CreateRoomItem(const LocalRoomDataItem& item) {
     RoomMoveItem* mover = nullptr;
     switch (item.type) {
         case RoomMoveType::Body: {
             auto record = CreateRoleByData(item.SaveNameID);
-            if (!record) return;
+            if (!record) {
+                if (LocalDataManager::Instance().LastRead() != LocalDataManager::ReadOutcome::Unreadable)
+                    return RestoreResult::Dropped;
+                spdlog::warn("room: character {} cannot be read; kept in the room file", item.SaveNameID);
+                return RestoreResult::KeptAside;
+            }
             mover = CreateCharacter(*record);
             // The room names the slot; the number inside the file may differ.
             if (mover) mover->SaveDataID = item.SaveNameID;
@@ -377,14 +388,22 @@ void RoomPanel::CreateRoomItem(const LocalRoomDataItem& item) {
         case RoomMoveType::Decorate:
         case RoomMoveType::Word:
         case RoomMoveType::Chat:
+            // Without its picture a piece would come back as a blank box the player cannot
+            // tell from the others.
+            if (!ItemSprite(std::to_string(item.ID))) {
+                spdlog::warn("room: saved piece {} has no picture; left out of the room, kept in the room file", item.ID);
+                return RestoreResult::KeptAside;
+            }
             mover = CreateDecoration(item.type, item.ID);
             if (mover && item.type == RoomMoveType::Chat) mover->SetText(item.Text);
             break;
         default:
             spdlog::warn("room: saved item of kind {} skipped", static_cast<int>(item.type));
-            return;
+            return RestoreResult::Dropped;
     }
-    if (mover) mover->GetNode().rect().anchoredPosition = ClampIntoRoom({item.posX, item.posY});
+    if (!mover) return RestoreResult::Dropped;
+    mover->GetNode().rect().anchoredPosition = ClampIntoRoom({item.posX, item.posY});
+    return RestoreResult::Placed;
 }
 
 std::optional<LocalRoleData> RoomPanel::CreateRoleByData(int id) {
@@ -423,6 +442,7 @@ RoomMoveItem* RoomPanel::CreateCharacter(const LocalRoleData& record) {
 void RoomPanel::DeleteAll() {
     if (auto* content = Content.get())
         for (auto& child : content->Children()) child->Destroy();
+    kept_.clear();
     CommonData::Instance().GameData().SetRoomPos(0);
 }
 

@@ -83,6 +83,8 @@ public:
     bool Save();
     // The room on screen as Save writes it, without writing or reporting anything.
     LocalRoomData Snapshot() const;
+    // The items under Content, back to front, as they are saved (no entries kept aside).
+    std::vector<LocalRoomDataItem> PlacedItems() const;
     // True once the opening has rebuilt the saved room.
     bool Restored() const { return restored_; }
     // `p` moved so that the item's pivot lies inside the room (non-finite numbers to 0).
@@ -93,8 +95,13 @@ public:
     static constexpr float kRoomHalfWidth = 440, kRoomHalfHeight = 860;
     // Rebuilds the saved room in its order.
     void CreateRoom(const LocalRoomData& localRoomData);
-    // Rebuilds one saved item; unknown kinds and missing characters are skipped.
-    void CreateRoomItem(const LocalRoomDataItem& item);
+    // What restoring a saved item came to.
+    enum class RestoreResult { Placed, KeptAside, Dropped };
+    // Rebuilds one saved item. Unknown kinds and deleted characters are dropped; a character
+    // whose file cannot be read and a piece whose picture cannot be had are kept aside: not
+    // shown, but written back at their place, as they may come back (a repaired file or
+    // install).
+    RestoreResult CreateRoomItem(const LocalRoomDataItem& item);
     // The character record of save `id`, or nothing.
     std::optional<LocalRoleData> CreateRoleByData(int id);
     // Places a new decoration, bubble or word of room table row `id`.
@@ -157,8 +164,9 @@ private:
     bool destroyed_ = false;
     bool restored_ = false;   // the saved room is on screen: saving may replace it
     bool saveFailed_ = false; // the last save failed (the player was told)
-    // Saved characters whose file is there but could not be read: kept in the next save
-    // at their place in the order, so a damaged file does not cost the room its doll.
+    // Saved characters whose file is there but could not be read, and pieces without a
+    // picture: kept in the next save at their place in the order, so a damaged file does
+    // not cost the room its doll or its furniture. Clearing the room drops them too.
     std::vector<std::pair<size_t, LocalRoomDataItem>> kept_;
     bool lastCaptureOk_ = false;
     std::vector<std::unique_ptr<RoomGridBodyItem>> bodyItems_;

@@ -3,9 +3,9 @@
 #include <spdlog/spdlog.h>
 
 #include "data/CommonData.h"
+#include "dressup/RoleItem.h"
 #include "engine/Graphic.h"
 #include "engine/Node.h"
-#include "room/LayerFrameAnim.h"
 #include "room/RoomAssets.h"
 #include "room/RoomColor.h"
 
@@ -57,7 +57,8 @@ void BuildRoomCharacter(engine::Node& parent, const LocalRoleData* record, bool 
             AddOverlay(*layer, std::to_string(id) + "light");
             Tint(image, "#" + record->HairColor);
         }
-        if (animate && item->aminType != AnimType::None) layer->AddComponent<LayerFrameAnim>()->m_table = *item;
+        // The dressed character's own frame animation, so both screens play an item alike.
+        if (animate && item->aminType != AnimType::None) layer->AddComponent<RoleItem>()->m_table = *item;
     }
 }
 

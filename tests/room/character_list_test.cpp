@@ -1,7 +1,9 @@
 // The character list: newest first, nickname rewrites, delete and edit, and the rebuilt figure.
 #include <fstream>
+#include <set>
 
 #include "data/CommonData.h"
+#include "dressup/RoleItem.h"
 #include "engine/Button.h"
 #include "engine/InputField.h"
 #include "room/RoomCharacterFiles.h"
@@ -123,6 +125,37 @@ TEST_F(RoomWorld, CharacterIsRebuiltWithItsColoursInSavedOrder) {
     EXPECT_EQ(line->color, *ParseHtmlColor("#" + body->colorLabel));
     EXPECT_EQ(line->enabled, line->sprite != nullptr) << "a missing overlay picture leaves it off";
     EXPECT_EQ(role.Child(0)->ChildCount(), 0u) << "the body gets no overlay";
+}
+
+// The placed character plays its animated items as the dress screen does; the list's small
+// figure of the same character stands still.
+TEST_F(RoomWorld, PlacedCharacterAnimatesItsItemsAndTheListFigureStandsStill) {
+    const auto* row = CommonData::Instance().DressTableData().find(1506);
+    ASSERT_TRUE(row && row->aminType != AnimType::None && row->num_frames > 1);
+    SaveCharacter(1, "Mia", {101, 1506});
+    OpenRoom();
+    auto* entry = panel->CreateBodyGridTransform->Find("RoomGridBodyItem");
+    entry->GetComponent<engine::Button>()->Click();
+    auto& role = Placed().at(0)->GetNode();
+    ASSERT_EQ(role.ChildCount(), 2u);
+    EXPECT_FALSE(role.Child(0)->GetComponent<RoleItem>()) << "a still item is not animated";
+    auto* anim = role.Child(1)->GetComponent<RoleItem>();
+    ASSERT_TRUE(anim) << "animated through the dressed character's own item";
+    EXPECT_EQ(anim->m_table.ID, 1506);
+    auto* figure = entry->Find("Player/RoomGridRole");
+    ASSERT_TRUE(figure && figure->ChildCount() == 2u);
+    EXPECT_FALSE(figure->Child(1)->GetComponent<RoleItem>());
+
+    auto* placedLayer = role.Child(1)->GetComponent<engine::Image>();
+    auto* figureLayer = figure->Child(1)->GetComponent<engine::Image>();
+    std::set<std::string> placedShown, figureShown;
+    for (int i = 0; i < 180; ++i) {
+        Step();
+        placedShown.insert(placedLayer->SpriteName());
+        figureShown.insert(figureLayer->SpriteName());
+    }
+    EXPECT_EQ(placedShown, (std::set<std::string>{"1506", "1506_1", "1506_2"}));
+    EXPECT_EQ(figureShown, std::set<std::string>{"1506"});
 }
 
 TEST(ParseHtmlColor, AcceptsHashedHexOnly) {

@@ -8,9 +8,12 @@
 
 #include <gmock/gmock.h>
 
+#include "core/log_capture.h"
 #include "data/AtomicFile.h"
+#include "engine/Graphic.h"
 #include "engine/InputField.h"
 #include "room_world.h"
+#include "support/recording_analytics.h"
 
 namespace fs = std::filesystem;
 
@@ -196,6 +199,41 @@ TEST_F(RoomSafety, ACharacterWhoseFileCannotBeReadStaysInTheRoomFile) {
     OpenRoom();
     CloseRoom();
     EXPECT_EQ(SavedRoom()->localRoomDataItems.size(), 2u);
+}
+
+TEST_F(RoomSafety, APieceWithoutItsPictureIsLeftOutButKeptInTheRoomFile) {
+    WriteRoom({Item(RoomMoveType::Decorate, 30001, 0, 0), Item(RoomMoveType::Decorate, 39999, 50, 60),
+               Item(RoomMoveType::Chat, 49999, 70, 80, 0, "hello"), Item(RoomMoveType::Word, 50001, 10, 10)});
+    LogCapture log(4096);
+    OpenRoom();
+    std::vector<int> shown;
+    for (auto* m : Placed()) {
+        shown.push_back(m->SaveDataID);
+        EXPECT_TRUE(m->GetNode().GetComponent<engine::Image>()->sprite) << m->SaveDataID << " shows a blank box";
+    }
+    EXPECT_EQ(shown, (std::vector<int>{30001, 50001}));
+    EXPECT_TRUE(log.Contains("room: saved piece 39999 has no picture"));
+    EXPECT_TRUE(log.Contains("room: saved piece 49999 has no picture"));
+
+    auto events = InstallRecordingAnalytics();
+    CloseRoom();
+    std::vector<int> reported;  // "item_use" goes out for what the room shows
+    for (const auto& e : *events)
+        if (e.id == "item_use") reported.push_back(std::get<int>(e.params.at(1).second));
+    EXPECT_EQ(reported, (std::vector<int>{30001, 50001}));
+    auto saved = SavedRoom();
+    ASSERT_TRUE(saved);
+    std::vector<int> ids;
+    for (const auto& item : saved->localRoomDataItems) ids.push_back(item.ID);
+    EXPECT_EQ(ids, (std::vector<int>{30001, 39999, 49999, 50001})) << "kept in their place in the order";
+    EXPECT_EQ(saved->localRoomDataItems[1].posX, 50.f);
+    EXPECT_EQ(saved->localRoomDataItems[2].Text, "hello");
+
+    // Clearing the room is the player's own wish: what was kept aside goes too.
+    OpenRoom();
+    panel->DeleteAll();
+    CloseRoom();
+    EXPECT_TRUE(SavedRoom()->localRoomDataItems.empty());
 }
 
 TEST_F(RoomSafety, LongSavedTextsComeBackWhole) {
