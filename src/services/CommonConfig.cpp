@@ -113,7 +113,7 @@ void CommonConfig::OnResponse(const platform::HttpResponse& r) {
     }
     // The status is what arrived, also when the transfer then failed (0: none).
     spdlog::error("请求配置失败，responseCode:{}", r.status);
-    if (!r.error.empty()) spdlog::debug("config request: {}", r.error);
+    if (!r.error.empty()) spdlog::warn("config request: {}", r.error);
     NextAttempt();
 }
 

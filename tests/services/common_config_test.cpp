@@ -210,6 +210,9 @@ TEST_P(ConfigFaultTest, EndsWithinTheTimeOutAndKeepsTheDefaults) {
 
 const std::string kDeep = Deep(100000);
 constexpr const char* kNoReply = "请求配置失败，responseCode:0";
+// The status came, then the transfer failed: the log names the status that arrived.
+constexpr const char* kOkThenFailed = "请求配置失败，responseCode:200";
+constexpr const char* kRedirectRefused = "请求配置失败，responseCode:302";
 constexpr const char* kTooDeep = "nested deeper than 128 levels";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,26 +229,26 @@ INSTANTIATE_TEST_SUITE_P(
                       res.body = R"({"code":200,"data":[)";
                       res.neverEnds = true;
                   },
-                  kNoReply},
+                  kOkThenFailed},
         FaultCase{"FiftyMegabyteBody",
                   [](LocalHttpServer&, const TestRequest&, TestResponse& res) {
                       res.body = R"({"code":200,"data":[{"configKey":"1927_natural","configValue":")" +
                                  std::string(50u << 20, '1') + R"("}]})";
                   },
-                  kNoReply},
+                  kOkThenFailed},
         FaultCase{"InvalidJson", Answer(R"({"code":200,"data":[{"configKey":)"), "not usable JSON"},
         FaultCase{"RedirectToAnotherScheme",
                   [](LocalHttpServer&, const TestRequest&, TestResponse& res) {
                       res.status = 302;
                       res.headers["Location"] = "ftp://127.0.0.1/config";
                   },
-                  kNoReply},
+                  kRedirectRefused},
         FaultCase{"RedirectToHttps",
                   [](LocalHttpServer&, const TestRequest& req, TestResponse& res) {
                       res.status = 302;
                       res.headers["Location"] = "https://127.0.0.1:1" + req.path;
                   },
-                  kNoReply},
+                  kRedirectRefused},
         FaultCase{"RefusedConnection", nullptr, kNoReply},
         FaultCase{"DeepTopLevel", Answer(kDeep), kTooDeep},
         FaultCase{"DeepCode", Answer(R"({"code":)" + kDeep + R"(,"data":[]})"), kTooDeep},
