@@ -75,8 +75,9 @@ void DrawCaret(SDL_Renderer* r, World& world) {
     auto toScreen = [&](float dx, float dy) {
         return world.WorldToScreen(m.Apply({box.x + dx, box.y + box.h - dy}), scale);
     };
-    float x0 = lineX + Advance(fonts, all.substr(0, field->SelectionStart()), s);
-    float x1 = lineX + Advance(fonts, all.substr(0, field->SelectionEnd()), s);
+    // Positions in the shaped line, so a caret in Hebrew or Arabic moves right to left.
+    float x0 = lineX + CaretX(fonts, all, s, field->SelectionStart());
+    float x1 = lineX + CaretX(fonts, all, s, field->SelectionEnd());
     Vec2 top0 = toScreen(x0, lineY), bottom1 = toScreen(x1, lineY + lineH);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     if (field->SelectionEnd() > field->SelectionStart()) {

@@ -20,6 +20,14 @@ struct Glyph {
     float advance;          // for line breaking; the drawn width comes from shaping whole runs
     uint8_t level = 0;      // bidirectional embedding level
     std::string_view script;
+    size_t begin = 0, end = 0;  // its bytes in the laid-out string
+};
+
+// Code points with the byte offset each starts at.
+struct Decoded {
+    std::u32string cps;
+    std::vector<size_t> starts;
+    size_t bytes = 0;
 };
 
 struct LineRange {
@@ -58,8 +66,11 @@ std::vector<LineRange> BreakLines(const std::vector<Glyph>& g, bool wrap, float 
     return lines;
 }
 
+size_t End(const Decoded& text, size_t i) { return i + 1 < text.starts.size() ? text.starts[i + 1] : text.bytes; }
+
 // Fonts, advances, levels and scripts of the characters of `cps` (tabs as spaces, no CRs).
-std::vector<Glyph> Classify(FontLibrary& fonts, const std::u32string& cps, int size, bool bold) {
+std::vector<Glyph> Classify(FontLibrary& fonts, const Decoded& text, int size, bool bold) {
+    const std::u32string& cps = text.cps;
     std::vector<Glyph> glyphs;
     glyphs.reserve(cps.size());
     bool flagOpen = false;  // the last glyph is the first of a pair of regional indicators
@@ -71,7 +82,7 @@ std::vector<Glyph> Classify(FontLibrary& fonts, const std::u32string& cps, int s
         if (c == U'\r') continue;
         if (c == U'\t') c = U' ';
         if (c == U'\n') {
-            glyphs.push_back({c, nullptr, 0.f, 0, {}});
+            glyphs.push_back({c, nullptr, 0.f, 0, {}, text.starts[i], End(text, i)});
             continue;
         }
         // Marks, joiners and selectors stay with their base, and so does what a joiner
@@ -80,13 +91,13 @@ std::vector<Glyph> Classify(FontLibrary& fonts, const std::u32string& cps, int s
         bool joins = !glyphs.empty() && glyphs.back().cp != U'\n' &&
                      (JoinsPrevious(c) || glyphs.back().cp == kZeroWidthJoiner || closesFlag);
         if (joins) {
-            glyphs.push_back({c, glyphs.back().font, 0.f, 0, {}});
+            glyphs.push_back({c, glyphs.back().font, 0.f, 0, {}, text.starts[i], End(text, i)});
             continue;
         }
         char32_t next = i + 1 < cps.size() ? cps[i + 1] : 0;
         bool emoji = next != kTextSelector && (IsEmojiPresentation(c) || next == kEmojiSelector);
         TTF_Font* font = fonts.FontFor(c, size, bold, emoji);
-        glyphs.push_back({c, font, fonts.AdvanceIn(font, c, size, bold), 0, {}});
+        glyphs.push_back({c, font, fonts.AdvanceIn(font, c, size, bold), 0, {}, text.starts[i], End(text, i)});
     }
     // Levels per paragraph; a neutral takes the script of the letters before it (or after it
     // at a paragraph's start), so a space inside Arabic shapes with the Arabic around it.
@@ -133,10 +144,12 @@ TextLine LayoutLine(FontLibrary& fonts, const std::vector<Glyph>& g, size_t begi
             run.script = std::string(c.script);
             run.scale = fonts.ScaleOf(c.font, size, bold);
             run.color = fonts.IsColor(c.font);
+            run.begin = c.begin;
             line.runs.push_back(std::move(run));
             levels.push_back(c.level);
         }
         line.runs.back().utf8 += EncodeUtf8(std::u32string_view(&c.cp, 1));
+        line.runs.back().end = c.end;
     }
     std::vector<TextRun> visual;
     visual.reserve(line.runs.size());
@@ -153,14 +166,15 @@ TextLine LayoutLine(FontLibrary& fonts, const std::vector<Glyph>& g, size_t begi
     return line;
 }
 
-TextLayoutResult LayoutAtSize(FontLibrary& fonts, const std::u32string& cps, const TextSettings& s, int size, Vec2 box) {
+TextLayoutResult LayoutAtSize(FontLibrary& fonts, const Decoded& text, const TextSettings& s, int size, Vec2 box) {
+    const std::u32string& cps = text.cps;
     TextLayoutResult out;
     out.fontSize = size;
     if (cps.empty() || !fonts.Primary(size, s.bold)) return out;
     out.lineHeight = static_cast<float>(fonts.LineHeight(size, s.bold));
     out.ascent = static_cast<float>(fonts.Ascent(size, s.bold));
 
-    std::vector<Glyph> glyphs = Classify(fonts, cps, size, s.bold);
+    std::vector<Glyph> glyphs = Classify(fonts, text, size, s.bold);
     for (const LineRange& r : BreakLines(glyphs, s.wrap, box.x)) {
         size_t end = r.end;
         while (end > r.begin && glyphs[end - 1].cp == U' ') --end;
@@ -193,8 +207,12 @@ bool IsCjk(char32_t c) {
         || (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
 }
 
-std::u32string DecodeUtf8(std::string_view text) {
-    std::u32string out;
+namespace {
+
+Decoded DecodeWithStarts(std::string_view text) {
+    Decoded d;
+    d.bytes = text.size();
+    std::u32string& out = d.cps;
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
@@ -202,6 +220,7 @@ std::u32string DecodeUtf8(std::string_view text) {
         int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
         if (len == 0 || i + static_cast<size_t>(len) > text.size()) {
             out.push_back(kReplacement);
+            d.starts.push_back(i);
             ++i;
             continue;
         }
@@ -216,14 +235,20 @@ std::u32string DecodeUtf8(std::string_view text) {
         static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
         if (!ok || c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
             out.push_back(kReplacement);
+            d.starts.push_back(i);
             ++i;
             continue;
         }
         out.push_back(c);
+        d.starts.push_back(i);
         i += static_cast<size_t>(len);
     }
-    return out;
+    return d;
 }
+
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view text) { return DecodeWithStarts(text).cps; }
 
 std::string EncodeUtf8(std::u32string_view text) {
     std::string out;
@@ -248,7 +273,7 @@ std::string EncodeUtf8(std::u32string_view text) {
 }
 
 TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const TextSettings& s, Vec2 box) {
-    std::u32string cps = DecodeUtf8(text);
+    Decoded cps = DecodeWithStarts(text);
     int size = std::max(1, s.fontSize);
     TextLayoutResult best = LayoutAtSize(fonts, cps, s, size, box);
     if (!s.bestFit || best.lines.empty() || Fits(best, box)) return best;
@@ -272,6 +297,42 @@ TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const Tex
         return fallback;
     }
     return best;
+}
+
+float CaretX(FontLibrary& fonts, std::string_view text, const TextSettings& s, size_t offset) {
+    TextSettings one = s;
+    one.alignment = TextAnchor::UpperLeft;
+    one.wrap = false;
+    one.bestFit = false;
+    TextLayoutResult laid = LayoutText(fonts, text, one, {1e6f, 1e6f});
+    offset = std::min(offset, text.size());
+    const TextLine* line = laid.lines.empty() ? nullptr : &laid.lines.front();
+    // The caret goes with the character after it; at the text's end, with the one before.
+    const TextRun* in = nullptr;
+    const TextRun* endsHere = nullptr;
+    size_t laidEnd = 0;
+    if (line)
+        for (const TextRun& run : line->runs) {
+            if (offset >= run.begin && offset < run.end) in = &run;
+            if (offset == run.end) endsHere = &run;
+            laidEnd = std::max(laidEnd, run.end);
+        }
+    auto before = [&](const TextRun& run) {
+        std::string part(text.substr(run.begin, offset - run.begin));
+        return static_cast<float>(fonts.ShapedWidth(run.font, part, run.rightToLeft, run.script)) * run.scale;
+    };
+    if (in) return in->rightToLeft ? in->x + in->width - before(*in) : in->x + before(*in);
+    if (endsHere) return endsHere->rightToLeft ? endsHere->x : endsHere->x + endsHere->width;
+    // Past the laid-out characters: the spaces a line end drops, beyond the line's end in
+    // its paragraph's direction.
+    size_t firstLine = text.find('\n');
+    BidiParagraph para = ResolveBidi(DecodeUtf8(text.substr(0, firstLine)));
+    float spaces = 0;
+    TTF_Font* primary = fonts.Primary(std::max(1, s.fontSize), s.bold);
+    for (size_t i = laidEnd; i < offset; ++i)
+        if (text[i] == ' ' || text[i] == '\t') spaces += fonts.AdvanceIn(primary, U' ', std::max(1, s.fontSize), s.bold);
+    float width = line ? line->width : 0.f;
+    return para.level % 2 ? -spaces : width + spaces;
 }
 
 }  // namespace engine

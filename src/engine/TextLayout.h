@@ -40,6 +40,7 @@ struct TextRun {
     std::string script = "Zyyy";   // ISO 15924 tag handed to the shaper
     float scale = 1;               // the face's pixels to the line's (fixed-size emoji bitmaps)
     bool color = false;            // colour glyphs: drawn as they are, not in the text's colour
+    size_t begin = 0, end = 0;     // the bytes of the laid-out string it holds
 };
 
 struct TextLine {
@@ -61,5 +62,10 @@ struct TextLayoutResult {
 // Lays `text` out in a box of `box` pixels (only its width matters for wrapping, its
 // height for vertical alignment and bestFit). Without fonts the result has no lines.
 TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const TextSettings& settings, Vec2 box);
+
+// Where a caret before byte `offset` of `text` stands on its first line, laid out without
+// wrapping: pixels from the line's left edge. In a right-to-left run it stands right of the
+// characters before it; past a left-to-right line's end it counts the spaces the layout drops.
+float CaretX(FontLibrary& fonts, std::string_view text, const TextSettings& settings, size_t offset);
 
 }  // namespace engine

@@ -264,6 +264,38 @@ TEST_F(Layout, EmojiComeFromTheColourFaceScaledToTheLine) {
     }
 }
 
+TEST_F(Layout, CaretStandsWhereItsCharacterIsDrawn) {
+    // "ab " then Hebrew: the Hebrew run is drawn right to left, so its first letter is at its
+    // right edge and the text's end at its left edge.
+    std::string text = "ab אבג";
+    TextSettings s{20, false, TextAnchor::UpperLeft, false, false};
+    auto r = Lay(text, {1000, 100});
+    ASSERT_EQ(r.lines[0].runs.size(), 2u);
+    const TextRun& latin = r.lines[0].runs[0];
+    const TextRun& hebrew = r.lines[0].runs[1];
+    ASSERT_TRUE(hebrew.rightToLeft);
+    float a = Lay("a", {1000, 100}).width;
+    struct Case {
+        const char* name;
+        size_t offset;  // bytes
+        float x;
+    } cases[] = {
+        {"start", 0, 0},
+        {"after a", 1, a},
+        {"first hebrew letter", 3, hebrew.x + hebrew.width},
+        {"end", text.size(), hebrew.x},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(CaretX(fonts, text, s, c.offset), c.x, 0.5f) << c.name;
+    float inside = CaretX(fonts, text, s, 5);  // after the first Hebrew letter
+    EXPECT_LT(inside, hebrew.x + hebrew.width);
+    EXPECT_GT(inside, hebrew.x);
+    EXPECT_NEAR(latin.x, 0, 0.01f);
+    // Spaces at a left-to-right line's end are not laid out, but the caret passes them.
+    float space = CaretX(fonts, "ab ", s, 3) - CaretX(fonts, "ab ", s, 2);
+    EXPECT_GT(space, 0);
+    EXPECT_NEAR(CaretX(fonts, "ab  ", s, 4), CaretX(fonts, "ab ", s, 2) + 2 * space, 0.5f);
+}
+
 class PreferredSize : public ::testing::Test {
 protected:
     World world{{{1080, 1920}, ATELIER_TEST_ASSETS, 1}};
