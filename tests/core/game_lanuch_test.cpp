@@ -1,5 +1,8 @@
 // The start-up component: the five start frames, the per-frame work and its order, focus.
 #include <SDL.h>
+#include <sqlite3.h>
+
+#include <map>
 
 #include "startup_world.h"
 
@@ -44,6 +47,49 @@ TEST_F(GameLanuchTest, StartStepsRunOnFiveConsecutiveFrames) {
     EXPECT_FALSE(EventTempData::Instance().Event_IsFirstGame());
     EXPECT_EQ(sdkInitFrames.size(), 1u);
     EXPECT_NE(PanelController::Instance().Get("StartPanel"), nullptr);
+}
+
+// What a first start-up up to the start panel and one trip to the background leaves in the
+// preference store, read back with plain SQLite as another reader of the store would.
+TEST_F(GameLanuchTest, FreshStartUpWritesTheDocumentedValues) {
+    ASSERT_TRUE(BuildScene());
+    LaunchHooks::Instance().sdkInit = [] { SDKManager::Instance().Init(); };
+    Wait(2);
+    ASSERT_NE(PanelController::Instance().Get("StartPanel"), nullptr);
+    world->SetFocus(false);
+    Frames(1);
+    world.reset();
+    ResetGameSingletons();
+    LocalPrefs::Reset();  // close the store
+
+    const std::string file = dir.path() + "/" + LocalPrefs::kFileName;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::map<std::string, std::string> rows;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, typeof(value), value FROM prefs", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+            std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))) + ":" +
+            reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    auto isDigits = [](const std::string& t) { return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos; };
+    ASSERT_TRUE(rows.count("LastTime"));
+    EXPECT_EQ(rows["LastTime"].rfind("text:", 0), 0u);
+    EXPECT_TRUE(isDigits(rows["LastTime"].substr(5))) << rows["LastTime"];
+    ASSERT_TRUE(rows.count("registerDate"));
+    EXPECT_EQ(rows["lastOpenDate"], rows["registerDate"]) << "both dates are the first launch";
+    EXPECT_EQ(rows["registerDate"].size(), std::string("text:yyyy-MM-dd HH:mm:ss").size()) << rows["registerDate"];
+    for (const char* key : {"LastTime", "registerDate", "lastOpenDate"}) rows.erase(key);
+    std::map<std::string, std::string> expected = {
+        {"Event_IsFirstGame", "integer:0"},  // cleared by the last start step
+        {"FirstPlayGame", "integer:1"},      // the start panel has shown the first game
+        {"MusicSwitch", "integer:0"},        // music on, read when the music starts
+    };
+    EXPECT_EQ(rows, expected);
 }
 
 TEST_F(GameLanuchTest, StartCoverFollowsTheSystemLanguage) {

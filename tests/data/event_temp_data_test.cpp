@@ -34,6 +34,71 @@ TEST_F(EventTempDataTest, FlagsReadTrueWithoutCreatingKeys) {
     EXPECT_TRUE(e.Event_IsFirstSavePhotoToLocal());  // flags are independent
 }
 
+// Each flag and counter reads and writes the key stored on players' devices, and only it:
+// a renamed or crossed key would replay a first-time event or lose a count.
+struct FlagCase {
+    const char* key;
+    bool (EventTempData::*get)();
+    void (EventTempData::*set)(bool);
+};
+const FlagCase kFlags[] = {
+    {"Event_IsFirstGame", &EventTempData::Event_IsFirstGame, &EventTempData::SetEvent_IsFirstGame},
+    {"Event_IsFirstClickStartBtn", &EventTempData::Event_IsFirstClickStartBtn, &EventTempData::SetEvent_IsFirstClickStartBtn},
+    {"Event_IsFirstClickMatrixBtn", &EventTempData::Event_IsFirstClickMatrixBtn, &EventTempData::SetEvent_IsFirstClickMatrixBtn},
+    {"Event_IsFirstClickCloseBookBtn", &EventTempData::Event_IsFirstClickCloseBookBtn,
+     &EventTempData::SetEvent_IsFirstClickCloseBookBtn},
+    {"Event_IsFirstClickSaveDBtn", &EventTempData::Event_IsFirstClickSaveDBtn, &EventTempData::SetEvent_IsFirstClickSaveDBtn},
+    {"Event_IsFirstClickPhotoBtn", &EventTempData::Event_IsFirstClickPhotoBtn, &EventTempData::SetEvent_IsFirstClickPhotoBtn},
+    {"Event_IsFirstSavePhotoToLocal", &EventTempData::Event_IsFirstSavePhotoToLocal,
+     &EventTempData::SetEvent_IsFirstSavePhotoToLocal},
+    {"Event_IsFirstSharePhotoToOther", &EventTempData::Event_IsFirstSharePhotoToOther,
+     &EventTempData::SetEvent_IsFirstSharePhotoToOther},
+};
+
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.key; }
+
+class FlagKeyTest : public DataWorld, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(FlagKeyTest, ReadsAndWritesItsOwnKey) {
+    EventTempData& e = EventTempData::Instance();
+    const FlagCase& c = GetParam();
+    (e.*c.set)(false);
+    EXPECT_EQ(prefs().GetInt(c.key, -1), 0);
+    for (const FlagCase& other : kFlags)
+        if (other.key != c.key) EXPECT_FALSE(prefs().HasKey(other.key)) << other.key << " written too";
+    prefs().SetInt(c.key, 1);
+    EXPECT_TRUE((e.*c.get)());
+    prefs().SetInt(c.key, 0);
+    EXPECT_FALSE((e.*c.get)());
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, FlagKeyTest, ::testing::ValuesIn(kFlags),
+                         [](const auto& info) { return std::string(info.param.key); });
+
+struct CounterCase {
+    const char* key;
+    int (EventTempData::*get)();
+    void (EventTempData::*set)(int);
+};
+
+TEST_F(EventTempDataTest, EachCounterReadsAndWritesItsOwnKey) {
+    const CounterCase counters[] = {
+        {"SingleUnlockNum", &EventTempData::SingleUnlockNum, &EventTempData::SetSingleUnlockNum},
+        {"SuitUnlockNum", &EventTempData::SuitUnlockNum, &EventTempData::SetSuitUnlockNum},
+        {"CreateNewPlayer", &EventTempData::CreateNewPlayerNum, &EventTempData::SetCreateNewPlayerNum},
+    };
+    EventTempData& e = EventTempData::Instance();
+    int value = 5;
+    for (const CounterCase& c : counters) (e.*c.set)(value++);
+    value = 5;
+    for (const CounterCase& c : counters) {
+        EXPECT_EQ(prefs().GetInt(c.key, -1), value) << c.key;
+        prefs().SetInt(c.key, value + 10);
+        EXPECT_EQ((e.*c.get)(), value + 10) << c.key;
+        ++value;
+    }
+}
+
 TEST_F(EventTempDataTest, CountersSurviveARestart) {
     EventTempData& e = EventTempData::Instance();
     EXPECT_EQ(e.SingleUnlockNum(), 0);
@@ -48,8 +113,9 @@ TEST_F(EventTempDataTest, CountersSurviveARestart) {
     EXPECT_EQ(prefs().GetInt("CreateNewPlayer", -1), 1);
 }
 
-// What a first start-up leaves in a fresh data dir, read back with plain SQLite.
-TEST_F(EventTempDataTest, FreshStartUpWritesTheDocumentedValues) {
+// What the first reads of the game state leave in a fresh data dir, read back with plain
+// SQLite: the defaults and the kinds they are stored as.
+TEST_F(EventTempDataTest, FirstReadsStoreTheDocumentedDefaultsAndKinds) {
     TempDir fresh;
     const std::string dataDir = fresh.path() + "/private";  // not even created yet
     LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(dataDir));

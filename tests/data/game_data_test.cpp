@@ -111,9 +111,12 @@ TEST_F(GameDataTest, ListSettersAppendToTheirOwnKeys) {
     EXPECT_THAT(game().GetDressItem(), ElementsAre(12, 12));
     EXPECT_EQ(prefs().GetString("DressItem", ""), "12,12");
     EXPECT_THAT(game().GetRoomItem(), ElementsAre(7));
+    EXPECT_EQ(prefs().GetString("RoomItem", ""), "7");
     EXPECT_THAT(game().GetUnlockBigTypeList(), ElementsAre(3));
+    EXPECT_EQ(prefs().GetString("UnlockBigType", ""), "3");
     EXPECT_EQ(prefs().GetString("UnlockBgBigType", ""), "4");
     EXPECT_THAT(game().GetDressSuit(), ElementsAre(1));
+    EXPECT_EQ(prefs().GetString("ShopSuit", ""), "1");
     EXPECT_EQ(prefs().GetString("ShopADSSuit", ""), "9001");
 }
 
@@ -203,13 +206,33 @@ TEST_F(GameDataTest, OrganicUsersReadTheNaturalRow) {
     EXPECT_TRUE(game().GetIsCompliance());
 }
 
-TEST(ConstClassTest, KeyNamesDifferFromTheirIdentifiers) {
-    // The few names whose stored text is not the identifier are the ones that get mistyped.
-    EXPECT_STREQ(ConstClass::FirstGame, "FirstPlayGame");
-    EXPECT_STREQ(ConstClass::CreateNewPlayerNum, "CreateNewPlayer");
-    EXPECT_STREQ(ConstClass::UnlockBgBigType, "UnlockBgBigType");
-    EXPECT_STREQ(ConstClass::BodyDir, "/BodyDir");
-    EXPECT_STREQ(ConstClass::RoomSave, "RoomSave_");
+// Every name is the text stored on players' devices: a renamed one loses their progress.
+TEST(ConstClassTest, EveryNameHoldsItsStoredText) {
+    struct { const char* name; const char* value; const char* stored; } cases[] = {
+        {"BodyDir", ConstClass::BodyDir, "/BodyDir"},
+        {"BodySave", ConstClass::BodySave, "/BodySave_"},
+        {"RoomSave", ConstClass::RoomSave, "RoomSave_"},
+        {"ShopSuit", ConstClass::ShopSuit, "ShopSuit"},
+        {"ShopADSSuit", ConstClass::ShopADSSuit, "ShopADSSuit"},
+        {"DressItem", ConstClass::DressItem, "DressItem"},
+        {"RoomItem", ConstClass::RoomItem, "RoomItem"},
+        {"MusicSwitch", ConstClass::MusicSwitch, "MusicSwitch"},
+        {"Saved", ConstClass::Saved, "Saved"},
+        {"FirstGame", ConstClass::FirstGame, "FirstPlayGame"},
+        {"UnlockBigType", ConstClass::UnlockBigType, "UnlockBigType"},
+        {"UnlockBgBigType", ConstClass::UnlockBgBigType, "UnlockBgBigType"},
+        {"BodySaveSum", ConstClass::BodySaveSum, "BodySaveSum"},
+        {"RoomPos", ConstClass::RoomPos, "RoomPos"},
+        {"LastTime", ConstClass::LastTime, "LastTime"},
+        {"TestAirAB", ConstClass::TestAirAB, "TestAirAB"},
+        {"RadomTimes", ConstClass::RadomTimes, "RadomTimes"},
+        {"SuitUnlockNum", ConstClass::SuitUnlockNum, "SuitUnlockNum"},
+        {"SingleUnlockNum", ConstClass::SingleUnlockNum, "SingleUnlockNum"},
+        {"CreateNewPlayerNum", ConstClass::CreateNewPlayerNum, "CreateNewPlayer"},
+    };
+    for (auto c : cases) EXPECT_STREQ(c.value, c.stored) << c.name;
+    EXPECT_FLOAT_EQ(ConstClass::PanelTime, 0.1f);
+    EXPECT_FLOAT_EQ(ConstClass::RateTime, 1.0f);
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "data/BookJsonObject.h"
 #include "data/DressJsonObject.h"
 #include "data/TableRecords.h"
+#include "core/log_capture.h"
 #include "data_world.h"
 
 using ::testing::ElementsAre;
@@ -122,16 +126,19 @@ TEST(TableManagerForms, TextKeyedIntKeyedAndFileOrder) {
 }
 
 TEST(TableManagerForms, DuplicateKeyKeepsPlaceAndTakesLaterRow) {
+    TempDir assets;
+    std::filesystem::create_directories(assets.path() + "/resources/Table");
+    std::ofstream(assets.path() + "/resources/Table/dup.txt")
+        << "[\n{\"ID\":2,\"picName\":\"a\"},\n{\"ID\":1},\n{\"ID\":2,\"picName\":\"b\"}\n]";
+    TableManager tables(assets.path());
     OrderedMap<int, PathJsonObject> table;
-    TableManager::ForEachRecordIn("Table/x", "[\n{\"ID\":2,\"picName\":\"a\"},\n{\"ID\":1},\n{\"ID\":2,\"picName\":\"b\"}\n]",
-                                  [&](const RecordReader& r) {
-                                      PathJsonObject rec;
-                                      rec.Read(r);
-                                      table.insert_or_assign(rec.ID, rec);
-                                  });
-    ASSERT_EQ(table.size(), 2u);
-    EXPECT_EQ(table.begin()->first, 2);
+    LogCapture log;
+    tables.LoadTable("Table/dup", table);
+    std::vector<int> order;
+    for (const auto& entry : table) order.push_back(entry.first);
+    EXPECT_THAT(order, ElementsAre(2, 1)) << "the key keeps the place of its first row";
     EXPECT_EQ(table.at(2).picName, "b");
+    EXPECT_TRUE(log.Contains("Table/dup: key 2 appears twice")) << "a doubled key is a packaging slip worth a line";
 }
 
 TEST(TableManagerForms, MissingTableIsAnError) {

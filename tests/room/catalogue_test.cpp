@@ -76,6 +76,9 @@ TEST_F(RoomWorld, OpenTabSwitchesListsAndAsksForAnInterstitial) {
     EXPECT_EQ(tab->select->color.a, 1);
     EXPECT_EQ(tab->bg->color.a, 0);
     EXPECT_EQ(data.Horizontal(RoomMoveType::Body)->select->color.a, 0);
+    // The open tab's icon steps left, the others sit to the right.
+    EXPECT_EQ(tab->Show->GetNode().LocalPosition().xy(), (engine::Vec2{-12, 0}));
+    EXPECT_EQ(data.Horizontal(RoomMoveType::Body)->Show->GetNode().LocalPosition().xy(), (engine::Vec2{6.5f, 0}));
 }
 
 TEST_F(RoomWorld, LockedTabOpensOnlyAfterAPaidVideoAndStaysOpenAfterARestart) {

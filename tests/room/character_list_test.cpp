@@ -91,11 +91,61 @@ TEST_F(RoomWorld, DeletedCharacterStaysInTheRoomUntilTheNextOpening) {
 TEST_F(RoomWorld, EditLeavesTheRoomForTheDressPanelInEditMode) {
     SaveCharacter(6, "Mia");
     OpenRoom();
-    panel->CreateBodyGridTransform->Find("RoomGridBodyItem/Edit")->GetComponent<engine::Button>()->Click();
+    auto* entry = panel->CreateBodyGridTransform->Find("RoomGridBodyItem");
+    entry->GetComponent<engine::Button>()->Click();  // the character stands in the room
+    ASSERT_EQ(inserts, 1);
+    bool roomGoneFirst = false;
+    Links().openDress = [&](int mode, int id) {
+        roomGoneFirst = panel == nullptr;
+        dressOpens.push_back({mode, id});
+    };
+    entry->Find("Edit")->GetComponent<engine::Button>()->Click();
     EXPECT_EQ(panel, nullptr);
+    EXPECT_TRUE(roomGoneFirst) << "the room closes (and saves) before the dress panel opens";
     EXPECT_EQ(dressOpens, (std::vector<std::pair<int, int>>{{1, 6}}));
-    EXPECT_TRUE(LocalDataManager::Instance().ReadData<LocalRoleData>("RoomSave_0.data") ||
-                std::filesystem::exists(data.path() + "/RoomSave_0.data"));
+    EXPECT_EQ(inserts, 2) << "leaving for the dress panel asks for an interstitial";
+    auto room = LocalDataManager::Instance().ReadData<LocalRoomData>("RoomSave_0.data");
+    ASSERT_TRUE(room) << "closing saved the room";
+    ASSERT_EQ(room->localRoomDataItems.size(), 1u);
+    EXPECT_EQ(room->localRoomDataItems[0].type, RoomMoveType::Body);
+    EXPECT_EQ(room->localRoomDataItems[0].SaveNameID, 6);
+}
+
+TEST_F(RoomWorld, EachPlacedCharacterStepsTheCascade) {
+    SaveCharacter(3, "Mia");
+    OpenRoom();
+    auto* entry = panel->CreateBodyGridTransform->Find("RoomGridBodyItem")->GetComponent<engine::Button>();
+    entry->Click();
+    entry->Click();
+    auto placed = Placed();
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[0]->GetNode().rect().anchoredPosition, (engine::Vec2{0, 0}));
+    EXPECT_EQ(placed[1]->GetNode().rect().anchoredPosition, (engine::Vec2{10, 10}));
+    EXPECT_EQ(CommonData::Instance().GameData().RoomPos(), 20);
+    EXPECT_EQ(placed[1]->moveType, RoomMoveType::Body);
+    EXPECT_EQ(placed[1]->SaveDataID, 3);
+}
+
+// A placed character plays its animated items' frames; its small figure in the list holds still.
+TEST_F(RoomWorld, PlacedCharacterAnimatesAndTheListFigureDoesNot) {
+    const int star = 1506;  // three frames, 0.15 s apart, in the shipped table
+    ASSERT_NE(CommonData::Instance().DressTableData().find(star), nullptr);
+    SaveCharacter(1, "Mia", {101, star});
+    OpenRoom();
+    auto* entry = panel->CreateBodyGridTransform->Find("RoomGridBodyItem");
+    entry->GetComponent<engine::Button>()->Click();
+    auto& placed = Placed().at(0)->GetNode();
+    ASSERT_EQ(placed.ChildCount(), 2u);
+    engine::Node* figure = entry->Find("Player")->Child(0);
+    ASSERT_TRUE(figure && figure->ChildCount() == 2u);
+    std::set<std::string> placedFrames, listFrames;
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        placedFrames.insert(placed.Child(1)->GetComponent<engine::Image>()->SpriteName());
+        listFrames.insert(figure->Child(1)->GetComponent<engine::Image>()->SpriteName());
+    }
+    EXPECT_EQ(placedFrames, (std::set<std::string>{"1506", "1506_1", "1506_2"}));
+    EXPECT_EQ(listFrames, std::set<std::string>{"1506"});
 }
 
 // The rebuilt figure: saved order, hair tint, untinted light, hand line in the body colour.
@@ -107,23 +157,32 @@ TEST_F(RoomWorld, CharacterIsRebuiltWithItsColoursInSavedOrder) {
         if (!hand && row.BigEquipTypeID == BigEquipType::Package && id % 100 != 1) hand = id;
     }
     ASSERT_TRUE(hair && hand);
-    SaveCharacter(1, "Mia", {101, hair, 99999, hand});
+    // 1601 is a hand item drawn without a line picture.
+    SaveCharacter(1, "Mia", {101, hair, 99999, hand, 1601});
     OpenRoom();
     panel->CreateBodyGridTransform->Find("RoomGridBodyItem")->GetComponent<engine::Button>()->Click();
     auto& role = Placed().at(0)->GetNode();
-    ASSERT_EQ(role.ChildCount(), 3u) << "unknown IDs are skipped";
+    ASSERT_EQ(role.ChildCount(), 4u) << "unknown IDs are skipped";
     auto* hairImage = role.Child(1)->GetComponent<engine::Image>();
     EXPECT_EQ(hairImage->SpriteName(), std::to_string(hair));
     EXPECT_EQ(hairImage->color, *ParseHtmlColor("#3366CC"));
     auto* light = role.Child(1)->ChildCount() ? role.Child(1)->Child(0)->GetComponent<engine::Image>() : nullptr;
     ASSERT_TRUE(light) << "hair layers get a light overlay";
+    EXPECT_EQ(light->SpriteName(), std::to_string(hair) + "light");
+    EXPECT_TRUE(light->enabled);
     EXPECT_EQ(light->color, engine::Color::White());
     auto* line = role.Child(2)->ChildCount() ? role.Child(2)->Child(0)->GetComponent<engine::Image>() : nullptr;
     ASSERT_TRUE(line) << "hand items get a line overlay";
+    EXPECT_EQ(line->SpriteName(), std::to_string(hand) + "line");
+    EXPECT_TRUE(line->enabled);
     auto* body = CommonData::Instance().BodyColor.find(2);
     ASSERT_TRUE(body);
     EXPECT_EQ(line->color, *ParseHtmlColor("#" + body->colorLabel));
-    EXPECT_EQ(line->enabled, line->sprite != nullptr) << "a missing overlay picture leaves it off";
+    EXPECT_EQ(role.Child(2)->GetComponent<engine::Image>()->color, engine::Color::White()) << "the hand itself is not tinted";
+    auto* missing = role.Child(3)->ChildCount() ? role.Child(3)->Child(0)->GetComponent<engine::Image>() : nullptr;
+    ASSERT_TRUE(missing) << "every hand layer gets its overlay";
+    EXPECT_FALSE(missing->sprite);
+    EXPECT_FALSE(missing->enabled) << "a missing overlay picture leaves it off";
     EXPECT_EQ(role.Child(0)->ChildCount(), 0u) << "the body gets no overlay";
 }
 

@@ -203,3 +203,20 @@ TEST_F(ScreenshotWorld, LeavingTheModeRestoresTheExpandedMenu) {
     EXPECT_EQ(panel->menuPanel->rect().anchoredPosition.x, 0);
     EXPECT_EQ(panel->scroll->rect().anchoredPosition.x, -540);
 }
+
+TEST_F(ScreenshotWorld, TheBarSlidesInWithTheModeAndOutAfterIt) {
+    OpenRoom();
+    Step(30);
+    auto barY = [&] { return panel->shareScreenUI->rect().anchoredPosition.y; };
+    auto flexX = [&] { return panel->FlexObj->rect().anchoredPosition.x; };
+    EXPECT_EQ(barY(), -380) << "the opening slides the bar away";
+    EXPECT_EQ(flexX(), 0);
+    panel->OpenScreen();
+    Step(30);
+    EXPECT_EQ(barY(), 0);
+    EXPECT_EQ(flexX(), -180) << "the collapse button makes way for the bar";
+    panel->CloseScreen();
+    Step(30);
+    EXPECT_EQ(barY(), -380);
+    EXPECT_EQ(flexX(), 0);
+}
