@@ -24,7 +24,13 @@ void RoleItem::OnDestroy() {
 
 void RoleItem::SetSprite(const engine::SpritePtr& sprite) {
     auto* img = image.get();
-    if (!sprite || !img) return;
+    if (!img) return;
+    if (!sprite) {
+        // A picture that failed to load (logged where it failed) must not leave the view's
+        // plain full-screen box in front of the doll: a view that never had one draws nothing.
+        if (!img->sprite) img->GetNode().SetSize({0, 0});
+        return;
+    }
     img->sprite = sprite;
     img->GetNode().SetSize({sprite->Width() * roletint::kLayerPixelScale, sprite->Height() * roletint::kLayerPixelScale});
 }

@@ -20,6 +20,21 @@ TEST_F(RoleTest, ContainersStandInAscendingLayerOrderWhateverThePutOnOrder) {
     EXPECT_EQ(role_->WornIds(), (std::vector<int>{1302, 702, 402}));
 }
 
+TEST_F(RoleTest, AnItemWhosePictureFailedDrawsNothing) {
+    // The item view is a plain screen-sized image until its picture arrives; a picture
+    // refused as damaged once left that white box over the whole doll.
+    auto node = dressup::CreateView(DressRole::kItemTemplate, stage_.get());
+    ASSERT_TRUE(node);
+    RoleItem* item = node->GetComponent<RoleItem>() ? node->GetComponent<RoleItem>() : node->AddComponent<RoleItem>();
+    item->SetSprite(nullptr);
+    EXPECT_EQ(node->Size().x * node->Size().y, 0.f);
+    RoleItem* worn = role_->CreateItem(702);
+    ASSERT_TRUE(worn);
+    const engine::Vec2 size = worn->GetNode().Size();
+    worn->SetSprite(nullptr);
+    EXPECT_EQ(worn->GetNode().Size().x, size.x) << "a view showing a picture keeps it";
+}
+
 TEST_F(RoleTest, ALayerReusesItsViewAndTheMapFollowsExactly) {
     RoleItem* first = role_->CreateItem(702);
     RoleItem* second = role_->CreateItem(703);
