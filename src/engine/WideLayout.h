@@ -21,8 +21,6 @@ public:
     // Puts the node in the rect that fits the current screen (nothing when it already is).
     void Apply();
     void Update() override { Apply(); }
-    // Which of the two the node holds now.
-    bool IsWide() const { return applied_ == 1; }
     const char* TypeName() const override { return "WideRect"; }
 
 private:
