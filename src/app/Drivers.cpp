@@ -176,6 +176,8 @@ void WindowHost::PumpEvents() {
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: {
             if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
+            // A finger's emulated mouse never hovers.
+            if (e.type == SDL_MOUSEMOTION && e.motion.which == SDL_TOUCH_MOUSEID && !e.motion.state) break;
             // Window coordinates may differ from drawable pixels on high-density screens.
             int ww = 1, wh = 1;
             SDL_GetWindowSize(SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID), &ww, &wh);
@@ -219,10 +221,12 @@ void WindowHost::PumpEvents() {
             renderer_->Invalidate();  // the kept frame is gone: the next one is drawn whole
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                world_.PushInput({InputEvent::Kind::PointerLeave, {}, {}, {}});
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                renderer_->Invalidate();
             // A minimised window is a phone app in the background: it has lost focus too
             // (some window managers send only one of the two, others both).
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                renderer_->Invalidate();
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 if (world_.HasFocus()) world_.SetFocus(false);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {

@@ -203,6 +203,19 @@ bool ScriptRunner::Execute(const ScriptLine& line) {
         Frames(1);
         return true;
     }
+    if (cmd == "hover") {
+        // A mouse resting over a point or node, no button held; "hover none" takes it away.
+        if (w.size() == 2 && w[1] == "none") {
+            world.PushInput({InputEvent::Kind::PointerLeave, {}, {}, {}});
+            Frames(1);
+            return true;
+        }
+        Vec2 p;
+        if (!PointOf(w, 1, p)) return false;
+        Move(p);
+        Frames(1);
+        return true;
+    }
     if (cmd == "drag") {
         float v[5] = {0, 0, 0, 0, 0.3f};
         if (w.size() != 5 && w.size() != 6) {

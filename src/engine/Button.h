@@ -19,6 +19,9 @@ public:
     // Interactable, enabled and no canvas group above forbids interaction.
     bool IsInteractable() const;
 
+    // The graphic the press tints and a resting mouse lights.
+    Graphic* TargetGraphic() const { return Target(); }
+
     bool interactable = true;
     // Graphic tinted while pressed; when unset, the node's own Graphic.
     Ref<Graphic> targetGraphic;

@@ -1,6 +1,7 @@
 // Pointer and keyboard dispatch.
 #include "engine/EventSystem.h"
 
+#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
 #include "engine/Guard.h"
@@ -137,6 +138,7 @@ void EventSystem::Handle(const InputEvent& e) {
             if (auto* f = focused_.get()) Guard(f->TypeName(), [&] { f->OnTextInput(e.text); });
             break;
         case InputEvent::Kind::Key: Key(e.text); break;
+        case InputEvent::Kind::PointerLeave: mouseIn_ = false; break;
     }
 }
 
@@ -184,7 +186,10 @@ void EventSystem::Down(Vec2 p) {
 }
 
 void EventSystem::Move(Vec2 p) {
+    mouse_ = p;
     if (!held_) {
+        // Only a mouse moves without pressing.
+        mouseIn_ = true;
         last_ = p;
         return;
     }
@@ -205,6 +210,7 @@ void EventSystem::Up(Vec2 p) {
     if (!held_) return;
     if (p != last_) Move(p);  // the release point counts as the last move
     held_ = false;
+    mouse_ = p;
     Node* hit = RaycastTop(p);
     Prepare(p, hit);
     if (Component* c = pressTarget_.get()) Guard(c->TypeName(), [&] { c->OnPointerUp(state_); });
@@ -221,6 +227,18 @@ void EventSystem::Up(Vec2 p) {
     clickTarget_ = {};
     dragTarget_ = {};
     state_.dragging = false;
+}
+
+Button* EventSystem::Hovered() const {
+    if (!mouseIn_ || held_) return nullptr;
+    // Asked of the scene as it is now, so a window opening under a still mouse takes it.
+    auto* button = dynamic_cast<Button*>(FindHandler(RaycastTop(mouse_), Component::kClick));
+    return button && button->IsInteractable() ? button : nullptr;
+}
+
+const Graphic* EventSystem::HoveredGraphic() const {
+    Button* b = Hovered();
+    return b ? b->TargetGraphic() : nullptr;
 }
 
 void EventSystem::Wheel(Vec2 p, Vec2 steps) {

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Button;
+class Graphic;
 struct InputEvent;
 
 // What a pointer handler is told.
@@ -71,6 +73,14 @@ public:
     // True once the held pointer has moved past the drag threshold.
     bool Dragging() const { return state_.dragging; }
 
+    // ---- hover: only a mouse hovers (it moved while no button was held); touches and
+    // scripted taps never do ----
+    // The interactable button under the resting mouse, as the scene is now (nullptr when
+    // none, while the pointer is held, or when no mouse has moved).
+    Button* Hovered() const;
+    // The graphic drawn lit for the hovered button (nullptr when none).
+    const Graphic* HoveredGraphic() const;
+
     // Distance in screen pixels a press must travel before it becomes a drag.
     float dragThreshold = 10;
 
@@ -101,6 +111,8 @@ private:
     Ref<Component> clickTarget_;  // would take OnPointerClick if released over it
     Ref<Component> dragTarget_;   // took OnBeginDrag
     Ref<Component> focused_;
+    bool mouseIn_ = false;  // a mouse moved over the screen and has not left it
+    Vec2 mouse_;            // where it is, screen pixels
     std::vector<std::pair<int, Watcher>> watchers_;
     int nextWatcher_ = 1;
     std::vector<std::function<bool(const KeyChord&)>> keyHandlers_;

@@ -11,6 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/Canvas.h"
+#include "engine/EventSystem.h"
 #include "engine/FocusOverlay.h"
 #include "engine/FontLibrary.h"
 #include "engine/Graphic.h"
@@ -64,6 +65,9 @@ public:
     bool Damage(SDL_Rect& out) const;
     // Draws the collected frame inside `area` only, over the last frame's pixels.
     void FlushArea(const SDL_Rect& area);
+    // The graphic to draw lit under a resting mouse for the next Collect (nullptr: none).
+    // Only the screen shows it; captures of the room never do.
+    void SetHover(const Graphic* g) { hover_ = g; }
 
 private:
     struct SpriteTexture {
@@ -95,12 +99,14 @@ private:
         bool hasSrc = false;
         SDL_Color color{255, 255, 255, 255};
         bool opaque = false;  // hides whatever is below it: drawn without blending
+        bool additive = false;  // adds its colour: the light of a hovered button
         Clip clip;
         bool operator==(const Command& o) const;
     };
 
     void DrawNode(Node& node, Clip clip);
     void DrawImage(const Node& node, const Image& image, float alpha, float scale);
+    void DrawImageCommands(const Node& node, const Image& image, float alpha, float scale);
     void DrawText(const Node& node, const Text& text, float alpha, float scale);
     bool MakeQuad(const Node& node, Rect local, float scale, Quad& out) const;
     bool OnTarget(const Quad& q) const;
@@ -108,6 +114,8 @@ private:
     bool Bounds(const Command& c, SDL_Rect& out) const;
     void Fill(const Quad& q, Color c);
     void Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color c, bool opaquePixels);
+    // Lights the picture just copied (the last command) as a hovered button.
+    void Light();
     // Queues a command unless it lands wholly outside the target or its clip.
     void Push(Command&& c);
     // The first command to draw: the last one that covers the whole target hides the rest.
@@ -121,6 +129,7 @@ private:
     SDL_Renderer* r_;
     bool software_ = false;  // textures in the target's own format blit fastest
     World* world_ = nullptr;
+    const Graphic* hover_ = nullptr;
     Vec2 origin_, view_;
     Clip clip_;  // the clip of what is being queued
     std::vector<Command> commands_, last_;
@@ -152,6 +161,7 @@ bool SceneDrawer::Command::operator==(const Command& o) const {
     return corners && same(q.dst, o.q.dst) && q.angle == o.q.angle && q.flip == o.q.flip && texture == o.texture &&
            hasSrc == o.hasSrc && (!hasSrc || SDL_RectEquals(&src, &o.src)) && color.r == o.color.r &&
            color.g == o.color.g && color.b == o.color.b && color.a == o.color.a && opaque == o.opaque &&
+           additive == o.additive &&
            clip.on == o.clip.on && (!clip.on || SDL_RectEquals(&clip.rect, &o.clip.rect));
 }
 
@@ -235,6 +245,7 @@ void SceneDrawer::FlushArea(const SDL_Rect& area) {
 }
 
 void SceneDrawer::Draw(World& world, Node* subtree, Vec2 origin, Vec2 view) {
+    hover_ = nullptr;
     Collect(world, subtree, origin, view);
     Flush();
 }
@@ -446,9 +457,26 @@ void SceneDrawer::Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color
     Push(std::move(cmd));
 }
 
+void SceneDrawer::Light() {
+    if (commands_.empty()) return;
+    Command lit = commands_.back();
+    // A fifth of the picture's own colour added: lighter, and still the same button.
+    constexpr float kLight = 0.22f;
+    lit.color.a = Byte(lit.color.a / 255.f * kLight);
+    if (!lit.texture) {
+        // A plain panel: its colour goes a part of the way to white.
+        lit.color = {255, 255, 255, lit.color.a};
+    } else {
+        lit.color.r = lit.color.g = lit.color.b = 255;
+    }
+    lit.opaque = false;
+    lit.additive = lit.texture != nullptr;
+    if (lit.color.a > 0) commands_.push_back(lit);
+}
+
 void SceneDrawer::Execute(const Command& c) {
     const SDL_Color& col = c.color;
-    const SDL_BlendMode mode = c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode mode = c.opaque ? SDL_BLENDMODE_NONE : c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (!c.texture) {
         SDL_SetRenderDrawBlendMode(r_, mode);
         if (std::abs(c.q.angle) < 0.01) {
@@ -565,6 +593,12 @@ bool ToStoredPixels(const Sprite& sprite, SDL_Rect src, Rect dest, SDL_Rect& tex
 }  // namespace
 
 void SceneDrawer::DrawImage(const Node& node, const Image& image, float alpha, float scale) {
+    const size_t before = commands_.size();
+    DrawImageCommands(node, image, alpha, scale);
+    if (&image == hover_ && commands_.size() == before + 1) Light();
+}
+
+void SceneDrawer::DrawImageCommands(const Node& node, const Image& image, float alpha, float scale) {
     Color tint = image.color;
     tint.a *= alpha;
     Rect l = node.LocalRect();
@@ -834,6 +868,7 @@ bool Renderer::Render(World& world, bool skipUnchanged) {
     if (!renderer_) return false;
     Vec2 out = OutputSize(), screen = world.ScreenSize();
     bool scaled = screen.x > 0 && screen.y > 0 && (screen.x != out.x || screen.y != out.y);
+    drawer_->SetHover(world.events().HoveredGraphic());
     drawer_->Collect(world, nullptr, {0, 0}, scaled ? screen : out);
     // An idle window keeps the picture it shows: nothing is drawn or presented again. The
     // focus ring and the blinking caret are drawn over the scene, so they count too.
@@ -932,6 +967,7 @@ bool Renderer::BeginCapture(World& world, Node* subtree, Vec2 origin, int w, int
     invalid_ = true;  // the frame's pixels are overwritten
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
+    drawer_->SetHover(nullptr);  // a picture never shows the mouse
     drawer_->Collect(world, subtree, origin, {float(w), float(h)});
     drawer_->BeginParts();
     return true;

@@ -1,6 +1,7 @@
 // Scene dump and the visibility rule scripts check.
 #include "engine/SceneDump.h"
 
+#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/EventSystem.h"
 #include "engine/Graphic.h"
@@ -22,7 +23,7 @@ bool IsVisible(const Node& node) {
 }
 
 namespace {
-void Dump(const Node& n, nlohmann::json& out) {
+void Dump(const Node& n, const Node* hovered, nlohmann::json& out) {
     if (n.IsDestroyed()) return;
     nlohmann::json e;
     e["path"] = n.Path();
@@ -34,14 +35,17 @@ void Dump(const Node& n, nlohmann::json& out) {
     else if (auto* t = n.GetComponent<Text>()) e["text"] = t->text;
     if (auto* img = n.GetComponent<Image>(); img && img->sprite) e["sprite"] = img->SpriteName();
     if (Component* c = n.GetWorld().events().navigation().Current(); c && c->node() == &n) e["keyboardFocus"] = true;
+    if (&n == hovered) e["hovered"] = true;
     out.push_back(std::move(e));
-    for (auto& ch : n.Children()) Dump(*ch, out);
+    for (auto& ch : n.Children()) Dump(*ch, hovered, out);
 }
 }  // namespace
 
 nlohmann::json DumpScene(World& world) {
     auto out = nlohmann::json::array();
-    for (auto& ch : world.Root().Children()) Dump(*ch, out);
+    Button* hovered = world.events().Hovered();
+    const Node* hoveredNode = hovered ? hovered->node() : nullptr;
+    for (auto& ch : world.Root().Children()) Dump(*ch, hoveredNode, out);
     return out;
 }
 

@@ -34,7 +34,8 @@ struct Time {
 };
 
 struct InputEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, Text, Key };
+    // PointerLeave: the mouse left the window (nothing is hovered any more).
+    enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, Text, Key, PointerLeave };
     Kind kind = Kind::PointerMove;
     Vec2 position;   // screen pixels, origin top left, y down
     Vec2 wheel;      // wheel steps (y > 0: away from the user)

@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <SDL_image.h>
+
+#include <nlohmann/json.hpp>
 
 #include "app/DemoScene.h"
 #include "app/Drivers.h"
@@ -75,6 +79,17 @@ TEST_F(DemoScript, EveryCommandActsOnTheScene) {
     taps << dump.rdbuf();
     EXPECT_NE(taps.str().find("Clicked 2 times"), std::string::npos);
     EXPECT_NE(taps.str().find("\"path\": \"DemoScene/TapButton\""), std::string::npos);
+    // The hovered button is marked in a dump, and only while the mouse rests on it.
+    auto hovered = [](const char* file) {
+        std::ifstream in(file);
+        std::vector<std::string> paths;
+        for (const auto& node : nlohmann::json::parse(in))
+            if (node.value("hovered", false)) paths.push_back(node["path"]);
+        return paths;
+    };
+    EXPECT_EQ(hovered("after_taps.json"), std::vector<std::string>{}) << "taps alone never hover";
+    EXPECT_EQ(hovered("after_hover.json"), std::vector<std::string>{"DemoScene/TapButton"});
+    EXPECT_EQ(hovered("after_leave.json"), std::vector<std::string>{});
 
     for (const char* shot : {"demo_start.png", "demo_end.png"}) {
         SDL_Surface* png = IMG_Load(shot);

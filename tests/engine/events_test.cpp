@@ -1,11 +1,13 @@
 // Pointer raycasts and dispatch: what is hit, who gets the event, drags and clicks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core_scene.h"
+#include "engine/Button.h"
 #include "engine/EventSystem.h"
 #include "engine/Sprite.h"
 
@@ -256,5 +258,81 @@ TEST(AlphaHits, CroppedAndCoveringPicturesHitWhereTheirPixelsShow) {
         Rect l = node.LocalRect();
         EXPECT_EQ(img->HitsPicture({l.x + l.w * 0.2f, l.y + l.h * 0.5f}), c.leftHits);
         EXPECT_EQ(img->HitsPicture({l.x + l.w * 0.8f, l.y + l.h * 0.5f}), c.rightHits);
+    }
+}
+
+// ---- hover: a resting mouse over an interactable button; touches never hover ----
+
+namespace {
+struct HoverScene {
+    std::unique_ptr<World> w = MakeWorld();
+    Node& canvas = AddCanvas(*w);
+    Node& back = Box(canvas, "Back", {0, 0}, {1080, 1920});
+    Node& button = Box(canvas, "Button", {100, 100}, {300, 120});
+    Button* b = button.AddComponent<Button>();
+    Vec2 over = Screen(*w, {250, 160});
+    Vec2 away = Screen(*w, {800, 1500});
+    void Move(Vec2 p) {
+        Push(*w, InputEvent::Kind::PointerMove, p);
+        w->Step(1 / 60.f);
+    }
+};
+}  // namespace
+
+TEST(Hover, OnlyAMouseRestingOverAnInteractableUncoveredButtonHoversIt) {
+    struct Case {
+        const char* name;
+        std::function<void(HoverScene&)> act;
+        bool hovered;
+    };
+    const Case cases[] = {
+        {"a tap without a mouse move", [](HoverScene& s) { Tap(*s.w, s.over); }, false},
+        {"the mouse over it", [](HoverScene& s) { s.Move(s.over); }, true},
+        {"the mouse elsewhere", [](HoverScene& s) { s.Move(s.away); }, false},
+        {"over it, then held down", [](HoverScene& s) {
+             s.Move(s.over);
+             Push(*s.w, InputEvent::Kind::PointerDown, s.over);
+             s.w->Step(1 / 60.f);
+         }, false},
+        {"over it, pressed and released", [](HoverScene& s) {
+             s.Move(s.over);
+             Tap(*s.w, s.over);
+         }, true},
+        {"a mouse tap elsewhere takes it away", [](HoverScene& s) {
+             s.Move(s.over);
+             Tap(*s.w, s.away);
+         }, false},
+        {"the mouse left the window", [](HoverScene& s) {
+             s.Move(s.over);
+             Push(*s.w, InputEvent::Kind::PointerLeave, {});
+             s.w->Step(1 / 60.f);
+         }, false},
+        {"not interactable", [](HoverScene& s) {
+             s.b->interactable = false;
+             s.Move(s.over);
+         }, false},
+        {"its group forbids interaction", [](HoverScene& s) {
+             s.button.AddComponent<CanvasGroup>()->interactable = false;
+             s.Move(s.over);
+         }, false},
+        {"a picture covers it", [](HoverScene& s) {
+             Box(s.canvas, "Cover", {0, 0}, {1080, 1920});
+             s.Move(s.over);
+         }, false},
+        {"it went away under a still mouse", [](HoverScene& s) {
+             s.Move(s.over);
+             s.button.SetActive(false);
+         }, false},
+        {"a label on it, hit first, hovers the button", [](HoverScene& s) {
+             Box(s.button, "Label", {10, 10}, {200, 80});
+             s.Move(s.over);
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HoverScene s;
+        c.act(s);
+        EXPECT_EQ(s.w->events().Hovered(), c.hovered ? s.b : nullptr);
+        EXPECT_EQ(s.w->events().HoveredGraphic(), c.hovered ? s.button.GetComponent<Image>() : nullptr);
     }
 }
