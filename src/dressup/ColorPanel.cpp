@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "data/CommonData.h"
 #include "dressup/CustomColor.h"
 #include "dressup/DressAssets.h"
@@ -31,6 +34,7 @@ void ColorPanel::Start() {
         auto swatch = dressup::CreateView(kSwatchTemplate, grid);
         if (!swatch) return;
         swatch->SetName("Color_" + std::to_string(id));
+        swatches_.emplace_back(engine::NodeRef(swatch.get()), row.colorLabel);
         if (auto* color = swatch->Find("color")) {
             if (auto* img = color->GetComponent<engine::Image>()) img->color = roletint::TintOf(row.colorLabel);
         }
@@ -47,6 +51,27 @@ void ColorPanel::Start() {
                 if (CustomColor::_instance) CustomColor::_instance->Open();
             });
         }
+    }
+}
+
+void ColorPanel::Update() {
+    const std::string current = DressRole::_instance ? DressRole::_instance->HairColorID() : std::string();
+    if (markedOnce_ && current == marked_) return;
+    markedOnce_ = true;
+    marked_ = current;
+    MarkSelected(current);
+}
+
+void ColorPanel::MarkSelected(const std::string& colour) {
+    const auto same = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    for (auto& [ref, label] : swatches_) {
+        auto* img = ref ? ref->GetComponent<engine::Image>() : nullptr;
+        if (!img) continue;
+        img->sprite = dressup::ThumbSprite("ui", same(label, colour) ? kSelectedFrame : kUnselectedFrame);
     }
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 // The grid of hair colour swatches beside the hair lists; its "Draw" cell opens the mixer.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Node.h"
 
@@ -14,12 +18,26 @@ public:
     // Adds one swatch per hair colour row after the cells already in "Grid".
     void Start() override;
     void OnDestroy() override;
+    // Frames the swatch of the worn hair colour as selected, as the catalogue frames a worn
+    // item, whenever the colour changes (swatch, mixer, undo, a loaded doll).
+    void Update() override;
 
     // Shows or hides the grid.
     void Show(bool isShow);
 
     engine::NodeRef Grid;
     engine::Ref<engine::CanvasGroup> canvasGroup;
+
+    static constexpr const char* kSelectedFrame = "item_frame_on";
+    static constexpr const char* kUnselectedFrame = "item_frame_off";
+
+private:
+    // Gives the swatch of `colour` (case does not matter) the selected frame, the others not.
+    void MarkSelected(const std::string& colour);
+
+    std::vector<std::pair<engine::NodeRef, std::string>> swatches_;  // swatch, its colour
+    std::string marked_;  // the colour framed last
+    bool markedOnce_ = false;
 
     const char* TypeName() const override { return "ColorPanel"; }
 };

@@ -48,14 +48,7 @@ void DressHistory::Dress(const DressLook& look) {
             spdlog::warn("dress history: item {} has no view, left off", id);
         }
     }
-    // The clear item of a category shows the worn look exactly while nothing of it is worn.
-    auto& groups = data.DressThumbItemDict();
-    for (const auto& [key, row] : CommonData::Instance().DressPath) {
-        const auto type = BigEquipType(row.ID);
-        if (type == BigEquipType::Body) continue;
-        auto git = groups.find(type);
-        if (auto* clear = data.ClearItem(type)) clear->DeleteID(git == groups.end() || git->second.empty());
-    }
+    DressItemMgr::SyncClearLooks();
     if (auto* role = DressRole::_instance) {
         role->SetHairColorID(look.hair);
         role->SetBodyColorID(look.body);

@@ -145,4 +145,16 @@ void DressItemMgr::ClearAll(bool clearBody) {
             it = group.erase(it);
         }
     }
+    SyncClearLooks();
+}
+
+void DressItemMgr::SyncClearLooks() {
+    auto& data = DressData::Instance();
+    auto& groups = data.DressThumbItemDict();
+    for (const auto& [key, row] : CommonData::Instance().DressPath) {
+        const auto type = BigEquipType(row.ID);
+        if (type == BigEquipType::Body) continue;
+        auto git = groups.find(type);
+        if (auto* clear = data.ClearItem(type)) clear->DeleteID(git == groups.end() || git->second.empty());
+    }
 }

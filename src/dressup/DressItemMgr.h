@@ -16,8 +16,11 @@ public:
     void CreateByData(DressItem* item);
     // Takes off everything of `type` except bodies and gives its clear item the worn look.
     void ClearByType(BigEquipType type);
-    // Takes off everything, bodies only when `clearBody`.
+    // Takes off everything, bodies only when `clearBody`; every emptied category's clear
+    // item then shows the worn look, so the player sees what is selected.
     void ClearAll(bool clearBody);
+    // Gives each category's clear item the worn look exactly while nothing of it is worn.
+    static void SyncClearLooks();
 
     int dressItem = 0;  // ID of the item view clicked last
 

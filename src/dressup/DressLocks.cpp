@@ -107,6 +107,7 @@ void ClearUnlocked() {
             it = group.erase(it);
         }
     }
+    DressItemMgr::SyncClearLooks();
 }
 
 }  // namespace dresslocks

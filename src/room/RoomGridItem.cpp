@@ -43,6 +43,10 @@ RoomGridItem* RoomGridItem::Create(engine::Node* node, const RoomJsonObject& row
     return raw;
 }
 
+void RoomGridItem::SetSelected(bool selected) {
+    if (auto* img = image.get()) img->sprite = ThumbSprite("ui", selected ? "item_frame_on" : "item_frame_off");
+}
+
 engine::Node* RoomGridItem::AdsIcon() {
     if (!adsItem) {
         if (auto* node = transform.get()) adsItem = node->Find("ads");

@@ -17,6 +17,8 @@ public:
     void CallBack();
     // Sets or clears the lock and its badge.
     void SetAdsItem(bool isLock);
+    // Frames the entry as the chosen one (the background on show) or not.
+    void SetSelected(bool selected);
     // The lock badge, child "ads" (looked up on first use).
     engine::Node* AdsIcon();
 

@@ -98,6 +98,9 @@ bool RoomMoveItem::OnBeginDrag(engine::PointerEvent& e) {
 
 bool RoomMoveItem::OnDrag(engine::PointerEvent& e) {
     SetDraggedPosition(e);
+    // The same test as the drop's: the zone lights exactly when letting go would delete.
+    if (auto* panel = RoomPanel::_instance)
+        panel->LightDeleteZone(e.pointerCurrentRaycast && e.pointerCurrentRaycast->Name() == "Delete");
     return true;
 }
 

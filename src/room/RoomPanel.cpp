@@ -19,6 +19,7 @@
 #include "room/RoomCharacterFiles.h"
 #include "room/RoomData.h"
 #include "room/RoomGridBodyItem.h"
+#include "room/RoomGridItem.h"
 #include "room/RoomHistory.h"
 #include "room/RoomLinks.h"
 #include "room/RoomMoveItem.h"
@@ -284,6 +285,9 @@ void RoomPanel::SetBGID(int id) {
     if (!image) return;
     image->type = row->isRepeat ? engine::Image::Type::Tiled : engine::Image::Type::Simple;
     image->sprite = ItemSprite(std::to_string(id));
+    // The background list shows which background is on, as the dress list shows worn items.
+    for (auto& [entryId, entry] : RoomData::Instance().RoomAllGridItem)
+        if (entry && entry->m_table.categoryId == RoomMoveType::Bg) entry->SetSelected(entryId == id);
 }
 
 bool RoomPanel::Save() {
@@ -467,6 +471,7 @@ void RoomPanel::ShowMenu(bool isActive) {
 
 void RoomPanel::SetDeleteIcon(bool state) {
     deleteZoneWanted_ = state;
+    if (!state) LightDeleteZone(false);
     ShowDeleteZone();
     Helper::SetActive(screenBtn.get(), !state);
 }
@@ -474,6 +479,15 @@ void RoomPanel::SetDeleteIcon(bool state) {
 void RoomPanel::ShowDeleteZone() {
     // One canvas group carries both conditions: a drag is on and the menu is shown.
     ShowGroup(DeleteImg.get(), deleteZoneWanted_ && !flexState);
+}
+
+void RoomPanel::LightDeleteZone(bool lit) {
+    if (lit == deleteZoneLit_) return;
+    deleteZoneLit_ = lit;
+    auto* zone = DeleteIcon.get();
+    if (!zone) return;
+    zone->rect().localScale = lit ? engine::Vec3{1.12f, 1.12f, 1} : engine::Vec3{1, 1, 1};
+    if (auto* img = zone->GetComponent<engine::Image>()) img->sprite = ThumbSprite("ui", lit ? kDeleteZoneLit : kDeleteZoneIdle);
 }
 
 void RoomPanel::checkBookBtn() {

@@ -25,6 +25,9 @@ class RoomMoveItem;
 class RoomPanel : public PanelBase {
 public:
     static constexpr const char* kName = "RoomPanel";
+    // The delete zone's pictures: at rest, and lit under a dragged item.
+    static constexpr const char* kDeleteZoneIdle = "btn_peach";
+    static constexpr const char* kDeleteZoneLit = "btn_lemon";
     std::string PanelName() const override { return kName; }
     // The live room panel; placed items and the catalogue reach the room through it.
     static RoomPanel* _instance;
@@ -48,6 +51,7 @@ public:
     engine::Ref<engine::Text> timeTxt;        // the book countdown
     bool flexState = false;                   // the menu is collapsed
     bool deleteZoneWanted_ = false;           // an item is being dragged
+    bool deleteZoneLit_ = false;              // the dragged item is over the delete zone
 
     // Screenshot mode.
     engine::Ref<engine::CanvasGroup> ScreenPanel;  // "ScreenPanel"
@@ -120,6 +124,9 @@ public:
     void SetDeleteIcon(bool state);
     // Shows the delete zone while an item is dragged and the menu is shown.
     void ShowDeleteZone();
+    // Lights the delete zone while the dragged item is over it (a drop would delete it).
+    void LightDeleteZone(bool lit);
+    bool DeleteZoneLit() const { return deleteZoneLit_; }
     // Book button placement by whether the air drop box was opened.
     void checkBookBtn();
     // The book's countdown ended: shake the book button.

@@ -79,6 +79,20 @@ TEST_F(CatalogueTest, TakeOffEverythingKeepsTheBody) {
     EXPECT_EQ(Worn(BigEquipType::Body, 1), Item(101));
 }
 
+TEST_F(CatalogueTest, TakeOffEverythingShowsEveryEmptiedCategoryWithItsClearItemWorn) {
+    for (int id : {101, 202, 1102, 1302}) DressItemMgr::Instance().CreateByData(Item(id));
+    ASSERT_FALSE(Item(1301)->IsSelectedLook()) << "shoes are worn: their clear item is not";
+    DressItemMgr::Instance().ClearAll(false);
+    Frames(1);
+    // As the catalogue shows a worn item selected, a category left empty shows its clear item.
+    for (const auto& [key, row] : CommonData::Instance().DressPath) {
+        if (BigEquipType(row.ID) == BigEquipType::Body || !Item(row.DeleteID)) continue;
+        EXPECT_TRUE(Item(row.DeleteID)->IsSelectedLook()) << "category " << row.ID;
+    }
+    DressItemMgr::Instance().CreateByData(Item(1302));
+    EXPECT_FALSE(Item(1301)->IsSelectedLook()) << "putting shoes back on unselects the clear item";
+}
+
 TEST_F(CatalogueTest, SuitItemsStayHiddenUntilTheirBookOrTheItemIsOwned) {
     ASSERT_TRUE(CommonData::Instance().DressTableData().at(708).isShowStore);
     EXPECT_FALSE(Item(708)->IsShown());

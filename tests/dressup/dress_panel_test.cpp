@@ -18,6 +18,7 @@
 #include "data/LocalDataManager.h"
 #include "data/LocalPrefs.h"
 #include "dress_fixture.h"
+#include "dressup/ColorPanel.h"
 #include "dressup/DressPanel.h"
 #include "dressup/DressSetup.h"
 #include "engine/Button.h"
@@ -264,6 +265,37 @@ TEST_F(DressPanelTest, NewDollStartsWithTheFirstHairSwatchAndAnEditKeepsItsSaved
     ASSERT_TRUE(panel);
     EXPECT_EQ(DressRole::_instance->HairColorID(), "");
     EXPECT_EQ(DressRole::_instance->WornIds(), (std::vector<int>{101, 204}));
+}
+
+TEST_F(DressPanelTest, TheSwatchOfTheWornHairColourIsFramedSelected) {
+    Boot();
+    ASSERT_TRUE(Open({DressOpenType::Create}));
+    ASSERT_TRUE(ColorPanel::_instance && ColorPanel::_instance->Grid);
+    std::vector<std::pair<std::string, std::string>> hair;  // swatch name, its colour
+    for (const auto& [id, row] : CommonData::Instance().BodyColor)
+        if (row.type == 0) hair.emplace_back("Color_" + std::to_string(id), row.colorLabel);
+    ASSERT_GE(hair.size(), 2u);
+    auto framed = [] {
+        std::vector<std::string> names;
+        for (const auto& cell : ColorPanel::_instance->Grid->Children())
+            if (auto* img = cell->GetComponent<engine::Image>(); img && img->SpriteName() == ColorPanel::kSelectedFrame)
+                names.push_back(cell->Name());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(framed(), Names{hair[0].first}) << "a new doll wears the first swatch";
+    ColorPanel::_instance->Show(true);  // as a hair tab shows it
+    ColorPanel::_instance->Grid->Find(hair[1].first)->GetComponent<engine::Button>()->Click();
+    Seconds(0.1f);
+    EXPECT_EQ(framed(), Names{hair[1].first});
+    DressRole::_instance->SetHairColorID("123456");  // mixed in the editor: no swatch has it
+    Seconds(0.1f);
+    EXPECT_EQ(framed(), Names{});
+    std::string upper = hair[0].second;
+    for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    DressRole::_instance->SetHairColorID(upper);  // the editor writes upper-case hex
+    Seconds(0.1f);
+    EXPECT_EQ(framed(), Names{hair[0].first});
 }
 
 // ---- nothing the player dresses is lost ----

@@ -215,6 +215,29 @@ TEST_F(RoomWorld, TiledBackgroundsTileAndUnknownOnesAreIgnored) {
     EXPECT_EQ(bg->SpriteName(), "20002");
 }
 
+TEST_F(RoomWorld, TheBackgroundOnShowIsFramedSelectedInItsList) {
+    // Every background entry's frame: which ones show the selected look.
+    auto selected = [] {
+        std::vector<int> ids;
+        for (auto& [id, entry] : RoomData::Instance().RoomAllGridItem)
+            if (entry->m_table.categoryId == RoomMoveType::Bg && entry->image->SpriteName() == "item_frame_on")
+                ids.push_back(id);
+        return ids;
+    };
+    OpenRoom();
+    const int first = panel->BGID();
+    EXPECT_EQ(selected(), std::vector<int>{first}) << "the room opens on its background, framed";
+    RoomData::Instance().RoomAllGridItem.at(20003)->OnClickItem();
+    EXPECT_EQ(selected(), std::vector<int>{20003});
+    panel->SetBGID(99999);
+    EXPECT_EQ(selected(), std::vector<int>{20003}) << "an unknown background changes nothing";
+    EXPECT_EQ(RoomData::Instance().RoomAllGridItem.at(30001)->image->SpriteName(), "item_frame_off")
+        << "furniture entries keep their plain frame";
+    CloseRoom();
+    OpenRoom();
+    EXPECT_EQ(selected(), std::vector<int>{20003}) << "the saved background, framed again";
+}
+
 TEST_F(RoomWorld, AddButtonSavesTheRoomAndStartsANewCharacter) {
     OpenRoom();
     RoomData::Instance().RoomAllGridItem.at(30001)->OnClickItem();

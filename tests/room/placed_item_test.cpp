@@ -94,6 +94,42 @@ TEST_F(DragWorld, DropOnTheDeleteZoneRemovesTheItem) {
     EXPECT_TRUE(GroupShown(panel->screenBtn.get()));
 }
 
+TEST_F(DragWorld, TheDeleteZoneLightsExactlyWhileADropWouldDelete) {
+    auto* zone = panel->DeleteIcon->GetComponent<engine::Image>();
+    const std::string idle = zone->SpriteName();
+    engine::Vec2 from = ScreenCentre(front->GetNode()), aside = from + engine::Vec2{0, 60};
+    Press(from);
+    struct Stage {
+        const char* name;
+        engine::Vec2 to;
+        bool lit;
+    } stages[] = {{"dragged off the zone", aside, false},
+                 {"over the zone", DeletePoint(), true},
+                 {"moved off again", aside, false},
+                 {"back over it", DeletePoint(), true}};
+    for (const auto& s : stages) {
+        SCOPED_TRACE(s.name);
+        MoveTo(s.to);
+        EXPECT_EQ(panel->DeleteZoneLit(), s.lit);
+        EXPECT_EQ(zone->SpriteName() != idle, s.lit);
+    }
+    Release(DeletePoint());
+    EXPECT_EQ(Placed(), std::vector<RoomMoveItem*>{back});
+    EXPECT_FALSE(panel->DeleteZoneLit()) << "the next drag starts with an unlit zone";
+    EXPECT_EQ(zone->SpriteName(), idle);
+    EXPECT_EQ(panel->DeleteIcon->rect().localScale.x, 1.f);
+
+    // Collapsed, the zone is hidden and takes no drop: it never lights.
+    engine::Vec2 hidden = DeletePoint();
+    panel->Flex();
+    Step(30);
+    Press(ScreenCentre(back->GetNode()));
+    MoveTo(ScreenCentre(back->GetNode()) + engine::Vec2{0, 60});
+    MoveTo(hidden);
+    EXPECT_FALSE(panel->DeleteZoneLit());
+    Release(hidden);
+}
+
 TEST_F(DragWorld, DropElsewhereReturnsTheItemInItsNewPlaceKeepingTheGrabPoint) {
     // Off centre on purpose, on the picture itself.
     engine::Vec2 centre = ScreenCentre(front->GetNode()), grab;
