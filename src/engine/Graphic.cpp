@@ -67,4 +67,17 @@ float Text::PreferredHeight() const {
     return LayoutText(GetWorld().fonts(), text, SettingsOf(*this, wrap), size).height;
 }
 
+Rect Text::LaidOutRect() const {
+    if (!node() || text.empty()) return {};
+    Rect l = node()->LocalRect();
+    TextLayoutResult layout =
+        LayoutText(GetWorld().fonts(), text, {fontSize, bold, alignment, wrap, bestFit}, {l.w, l.h});
+    if (layout.lines.empty() || layout.width <= 0 || layout.height <= 0) return {};
+    // As the renderer places the block (y down from the rect's top here, y up in the result).
+    int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    float left = col == 0 ? 0.f : col == 1 ? (l.w - layout.width) * 0.5f : l.w - layout.width;
+    float top = row == 0 ? 0.f : row == 1 ? (l.h - layout.height) * 0.5f : l.h - layout.height;
+    return {l.x + left, l.y + l.h - top - layout.height, layout.width, layout.height};
+}
+
 }  // namespace engine

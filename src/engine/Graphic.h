@@ -60,6 +60,10 @@ public:
     float PreferredWidth() const;
     // Height of the text laid out at the rect's width.
     float PreferredHeight() const;
+    // The block of lines as drawn, in the node's local space: laid out in the rect (wrap and
+    // bestFit applied) and placed by the alignment; wider or taller than the rect when the
+    // text overflows it. Empty when there is nothing to draw.
+    Rect LaidOutRect() const;
     const char* TypeName() const override { return "Text"; }
 };
 

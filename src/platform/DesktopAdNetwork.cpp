@@ -104,6 +104,9 @@ void DesktopAdNetwork::BuildViews() {
     title_->bold = true;
     countdown_ = AddText(*overlay, "Countdown", {0, 40}, {900, 240}, 150, Color::Bytes(255, 200, 220));
     countdown_->bold = true;
+    // The closing words are far wider than the digits: they shrink into the box rather than
+    // spill over the title.
+    countdown_->bestFit = true;
     NodePtr progress = overlay->CreateChild("Progress");
     progress->rect().anchoredPosition = {0, -200};
     progress->rect().sizeDelta = {kProgressWidth, 28};
@@ -121,9 +124,9 @@ void DesktopAdNetwork::BuildViews() {
     close->rect().pivot = {1, 1};
     close->rect().anchoredPosition = {-40, -60};
     close->rect().sizeDelta = {260, 110};
-    close->AddComponent<Image>()->color = Color::Bytes(255, 127, 168);
+    close->AddComponent<Image>()->color = Color::Bytes(255, 200, 220);
     close->AddComponent<Button>()->AddListener([this] { CloseShowing(); });
-    closeLabel_ = AddText(*close, "Label", {0, 0}, {260, 110}, 44, Color::White());
+    closeLabel_ = AddText(*close, "Label", {0, 0}, {260, 110}, 44, Color::Bytes(90, 61, 92));
     closeLabel_->text = "Close";
     closeLabel_->bold = true;
 

@@ -2,6 +2,8 @@
 // how videos end, the overlay shows a countdown and a close button, the banner a strip.
 #include "AdsWorld.h"
 
+#include <functional>
+
 #include "engine/Graphic.h"
 #include "engine/SceneDump.h"
 
@@ -66,6 +68,43 @@ TEST_F(DesktopNet, OverlayCountsDownAboveEverythingWhileTheVideoPlays) {
     Play(2.f);
     EXPECT_EQ(Countdown(), "3");
     EXPECT_TRUE(engine::IsVisible(*world->Find("AdsLayer/Video/Close")));
+}
+
+TEST_F(DesktopNet, TheClosingWordsFitTheirBoxAndLeaveTheTitleClear) {
+    Install(platform::AdFill::Ask);
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        const char* words;
+    } cases[] = {
+        {"interstitial", [] { Net()->ShowInterstitial("unit", "test"); }, "Thanks for watching"},
+        {"rewarded", [this] { ads().AdsInstance->PlayStimulateAds([] {}, ""); }, "Reward earned!"},
+    };
+    Net()->LoadInterstitial("unit", true, {});
+    Play(platform::DesktopAdNetwork::kLoadDelay + 0.1f);
+    auto* title = world->Find("AdsLayer/Video/Title")->GetComponent<engine::Text>();
+    auto* words = world->Find("AdsLayer/Video/Countdown")->GetComponent<engine::Text>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        Play(platform::DesktopAdNetwork::kVideoSeconds + 0.2f);
+        ASSERT_EQ(Countdown(), c.words);
+        // Both labels sit on the overlay: their laid-out rects compared in its space.
+        auto inOverlay = [&](const engine::Text& t) {
+            engine::Rect r = t.LaidOutRect();
+            engine::Vec3 at = t.GetNode().LocalPosition();
+            return engine::Rect{r.x + at.x, r.y + at.y, r.w, r.h};
+        };
+        engine::Rect box = words->GetNode().LocalRect(), laid = words->LaidOutRect();
+        EXPECT_GE(laid.x, box.x - 0.5f);
+        EXPECT_LE(laid.x + laid.w, box.x + box.w + 0.5f);
+        EXPECT_GE(laid.y, box.y - 0.5f);
+        EXPECT_LE(laid.y + laid.h, box.y + box.h + 0.5f);
+        engine::Rect a = inOverlay(*words), b = inOverlay(*title);
+        EXPECT_TRUE(a.y + a.h <= b.y || b.y + b.h <= a.y) << "the words overlap the title";
+        Net()->CloseShowing();
+        Play(platform::DesktopAdNetwork::kLoadDelay + 0.2f);
+    }
 }
 
 TEST_F(DesktopNet, NoFillShowsTheToastAndNeverAVideo) {

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
 #include "engine/Renderer.h"
@@ -332,6 +333,51 @@ TEST_F(RenderTest, EmojiKeepTheirColoursInTintedText) {
     EXPECT_GT(blue, 5) << "the letter still takes the text's colour";
 }
 
+TEST_F(RenderTest, TheLaidOutTextRectHoldsTheDrawnGlyphs) {
+    struct Case {
+        const char* name;
+        Rect box;
+        TextAnchor align;
+        bool wrap, bestFit;
+        const char* text;
+        bool fitsBox;
+    } cases[] = {
+        {"centred", {10, 30, 80, 40}, TextAnchor::MiddleCenter, true, false, "Hi there", true},
+        {"right, bottom", {10, 30, 80, 40}, TextAnchor::LowerRight, true, false, "Hi", true},
+        {"one line wider than its box", {30, 40, 40, 20}, TextAnchor::MiddleCenter, false, false, "Thanks for", false},
+        {"shrunk to fit", {30, 40, 40, 20}, TextAnchor::MiddleCenter, false, true, "Thanks", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* label = Box(canvas, "Label", c.box, Color::Clear());
+        Text* text = label->AddComponent<Text>();
+        text->text = c.text;
+        text->fontSize = 16;
+        text->color = kGreen;
+        text->alignment = c.align;
+        text->wrap = c.wrap;
+        text->bestFit = c.bestFit;
+        Draw();
+        Rect laid = text->LaidOutRect();  // local space: origin at the box's bottom left
+        laid.x += c.box.x, laid.y += c.box.y;
+        int minX = kW, maxX = -1, minY = kH, maxY = -1;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (At(x, y).g > 128 && At(x, y).r < 100) minX = std::min(minX, x), maxX = std::max(maxX, x),
+                                                          minY = std::min(minY, y), maxY = std::max(maxY, y);
+        ASSERT_GE(maxX, 0) << "nothing drawn";
+        EXPECT_GE(minX, laid.x - 1.5f);
+        EXPECT_LE(maxX, laid.x + laid.w + 1.5f);
+        EXPECT_GE(minY, laid.y - 1.5f);
+        EXPECT_LE(maxY, laid.y + laid.h + 1.5f);
+        EXPECT_LT(laid.w - float(maxX - minX), 6) << "the rect hugs the line";
+        bool inside = laid.x >= c.box.x - 0.5f && laid.x + laid.w <= c.box.x + c.box.w + 0.5f &&
+                      laid.y >= c.box.y - 0.5f && laid.y + laid.h <= c.box.y + c.box.h + 0.5f;
+        EXPECT_EQ(inside, c.fitsBox);
+        label->Destroy();
+    }
+}
+
 TEST_F(RenderTest, SubtreeCaptureUsesItsOwnOrigin) {
     Box(canvas, "Elsewhere", {0, 0, 40, 40}, kBlue);
     Node* room = Box(canvas, "Room", {50, 50, 40, 40}, kRed);
@@ -631,6 +677,46 @@ TEST_F(RenderTest, OverlayHookDrawsOverTheSceneUntilRemoved) {
     renderer->DrawOverlay({});
     Draw();
     EXPECT_TRUE(Is(50, 95, kRed));
+}
+
+TEST_F(RenderTest, AHoveredButtonIsDrawnLighterOnTheScreenOnly) {
+    const Color grey{0.4f, 0.4f, 0.4f, 1};
+    Node* picture = Box(canvas, "Picture", {10, 10, 30, 30}, Color::White());
+    picture->GetComponent<Image>()->sprite = TwoTone(4, 4, {100, 100, 100, 255}, {100, 100, 100, 255});
+    picture->AddComponent<Button>();
+    Node* plain = Box(canvas, "Plain", {60, 10, 30, 30}, grey);
+    plain->AddComponent<Button>();
+    Draw();
+    const Rgba restPicture = At(25, 25), restPlain = At(75, 25);
+    auto mouseAt = [&](int x, int y) {
+        world.PushInput({InputEvent::Kind::PointerMove, {float(x), float(kH - 1 - y)}, {}, {}});
+        world.Step(0);
+    };
+    struct Case {
+        const char* name;
+        int x, y;
+        bool pictureLit, plainLit;
+    } cases[] = {{"over the picture button", 25, 25, true, false},
+                 {"over the plain button", 75, 25, false, true},
+                 {"over neither", 50, 80, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mouseAt(c.x, c.y);
+        Capture();
+        EXPECT_EQ(At(25, 25).r > restPicture.r + 15, c.pictureLit) << At(25, 25).r << " at rest " << restPicture.r;
+        EXPECT_EQ(At(75, 25).r > restPlain.r + 15, c.plainLit) << At(75, 25).r << " at rest " << restPlain.r;
+        EXPECT_LE(At(75, 25).r, 255);
+    }
+    mouseAt(25, 25);
+    renderer->Render(world, true);
+    mouseAt(50, 80);
+    EXPECT_TRUE(renderer->Render(world, true)) << "an idle window redraws when the hover moves";
+    mouseAt(25, 25);
+    SDL_Surface* shot = renderer->Capture(world, picture, {0, 0}, kW, kH);
+    ASSERT_NE(shot, nullptr);
+    auto* p = static_cast<const uint8_t*>(shot->pixels) + (kH - 1 - 25) * shot->pitch + 25 * 4;
+    EXPECT_NEAR(p[0], restPicture.r, 2) << "a captured picture never shows the mouse";
+    SDL_FreeSurface(shot);
 }
 
 TEST_F(RenderTest, WindowShowsWhatHeadlessShows) {

@@ -206,10 +206,14 @@ def panel(w, h, fill=CREAM, edge=PINK_DEEP, r=56):
             rect(26, 26, w - 52, h - 60, r - 18, "none", edge, 5, 'stroke-dasharray="18 14" opacity="0.7"'))
 
 
+# Deep enough that the white titles on it read at 4.5 : 1 and more.
+BERRY = "#b23a6c"
+
+
 def title_ribbon(w=600, h=140):
     return (path("M10,50 L90,50 L70,85 L90,120 L10,120 Z", PINK_DEEP, PLUM, 6) +
             path("M590,50 L510,50 L530,85 L510,120 L590,120 Z", PINK_DEEP, PLUM, 6) +
-            rect(60, 20, 480, 90, 30, ROSE, PLUM, 6) + rect(90, 32, 420, 20, 10, WHITE, "none", 0, 'opacity="0.4"'))
+            rect(60, 20, 480, 90, 30, BERRY, PLUM, 6) + rect(90, 28, 420, 14, 7, WHITE, "none", 0, 'opacity="0.3"'))
 
 
 def toast_bg(w=720, h=140):
