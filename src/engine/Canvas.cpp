@@ -20,9 +20,12 @@ float CanvasScaler::ScaleFactor(Vec2 screenSize) const {
 namespace {
 template <class F>
 void ForEachGroup(const Node& node, F&& f) {
-    for (const Node* n = &node; n; n = n->Parent())
+    for (const Node* n = &node; n; n = n->Parent()) {
+        if (!n->HasKind(Component::kCanvasGroup)) continue;
         for (auto& c : n->Components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled) f(*g);
+            if (c->Kinds() & Component::kCanvasGroup)
+                if (auto* g = static_cast<const CanvasGroup*>(c.get()); g->enabled) f(*g);
+    }
 }
 }  // namespace
 

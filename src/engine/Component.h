@@ -50,9 +50,18 @@ public:
     virtual bool OnKey(const std::string& /*chord*/) { return false; }
     virtual void OnFocusChanged(bool /*focused*/) {}
 
+    // The engine kinds the scene walks look for, found once when the component is added,
+    // so a walk over every node asks a bit rather than a dynamic_cast per component.
+    enum Kind : unsigned {
+        kBehaviour = 1, kLayoutController = 2, kGraphic = 4, kImage = 8, kText = 16,
+        kCanvas = 32, kCanvasGroup = 64, kRectMask = 128
+    };
+    unsigned Kinds() const { return kinds_; }
+
 private:
     friend class Node;
     Node* node_ = nullptr;
+    unsigned kinds_ = 0;
 };
 
 // Game logic component: Awake at creation, Start before its first Update, Update each frame

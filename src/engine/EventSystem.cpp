@@ -20,18 +20,23 @@ bool InsideRect(const Node& n, Vec2 world) {
 }
 
 bool IsRaycastTarget(const Node& n) {
+    if (!n.HasKind(Component::kGraphic)) return false;
     for (auto& c : n.Components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled && g->raycastTarget) return true;
+        if (c->Kinds() & Component::kGraphic)
+            if (auto* g = static_cast<const Graphic*>(c.get()); g->enabled && g->raycastTarget) return true;
     return false;
 }
 
 // Inside the rect, and on the picture where the image asks for an alpha test.
 bool Hits(const Node& n, Vec2 world) {
     if (!InsideRect(n, world)) return false;
-    for (auto& c : n.Components())
-        if (auto* img = dynamic_cast<const Image*>(c.get());
-            img && img->enabled && img->raycastTarget && img->alphaHitThreshold > 0)
+    if (!n.HasKind(Component::kImage)) return true;
+    for (auto& c : n.Components()) {
+        if (!(c->Kinds() & Component::kImage)) continue;
+        auto* img = static_cast<const Image*>(c.get());
+        if (img->enabled && img->raycastTarget && img->alphaHitThreshold > 0)
             return img->HitsPicture(n.LocalToWorld().Inverse().Apply(world));
+    }
     return true;
 }
 
@@ -48,8 +53,10 @@ struct Raycaster {
                 scale = world.CanvasScale(n);
             }
         }
-        for (auto& c : n.Components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled && !g->blocksRaycasts) return;
+        if (n.HasKind(Component::kCanvasGroup))
+            for (auto& c : n.Components())
+                if (c->Kinds() & Component::kCanvasGroup)
+                    if (auto* g = static_cast<const CanvasGroup*>(c.get()); g->enabled && !g->blocksRaycasts) return;
         Vec2 p = world.ScreenToWorld(screen, scale);
         if (n.Parent() && IsRaycastTarget(n) && Hits(n, p)) hits.push_back(&n);
         if (auto* m = n.GetComponent<RectMask>(); m && m->enabled && !InsideRect(n, p)) return;

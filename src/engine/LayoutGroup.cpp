@@ -36,6 +36,12 @@ void LayoutGroup::Place(Node& child, Vec2 topLeft, Vec2 size) {
     SetIfChanged(child, {0, 1}, pos, size);
 }
 
+bool LayoutGroup::AddInputs(LayoutInputs& in) const {
+    in.numbers.insert(in.numbers.end(),
+                      {padding.left, padding.right, padding.top, padding.bottom, float(int(childAlignment))});
+    return true;
+}
+
 Vec2 LayoutGroup::AlignmentFraction() const {
     int a = int(childAlignment);
     return {(a % 3) * 0.5f, (a / 3) * 0.5f};
@@ -54,6 +60,12 @@ Vec2 LinearLayoutGroup::PreferredSize() const {
     if (kids.size() > 1) main += spacing * float(kids.size() - 1);
     Vec2 pad{padding.left + padding.right, padding.top + padding.bottom};
     return vertical_ ? Vec2{cross, main} + pad : Vec2{main, cross} + pad;
+}
+
+bool LinearLayoutGroup::AddInputs(LayoutInputs& in) const {
+    LayoutGroup::AddInputs(in);
+    in.numbers.insert(in.numbers.end(), {spacing, childControlCross ? 1.f : 0.f, childControlMain ? 1.f : 0.f});
+    return true;
 }
 
 void LinearLayoutGroup::ApplyLayout() {
@@ -116,6 +128,13 @@ Vec2 GridLayoutGroup::PreferredSize() const {
             padding.top + padding.bottom + span(rows, cellSize.y, spacing.y)};
 }
 
+bool GridLayoutGroup::AddInputs(LayoutInputs& in) const {
+    LayoutGroup::AddInputs(in);
+    in.numbers.insert(in.numbers.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y, float(int(constraint)),
+                                         float(constraintCount)});
+    return true;
+}
+
 void GridLayoutGroup::ApplyLayout() {
     auto kids = LayoutChildren();
     if (kids.empty()) return;
@@ -135,6 +154,30 @@ void GridLayoutGroup::ApplyLayout() {
 
 // ---- fitter ----
 
+bool ContentSizeFitter::AddInputs(LayoutInputs& in) const {
+    // Whatever it may size to: the group (whose settings it adds itself), the text, the
+    // picture.
+    const Node& n = GetNode();
+    in.numbers.insert(in.numbers.end(), {float(int(horizontalFit)), float(int(verticalFit))});
+    const LayoutGroup* g = n.GetComponent<LayoutGroup>();
+    in.numbers.push_back(g ? (g->enabled ? 1.f : 0.f) : -1.f);
+    if (const Text* t = n.GetComponent<Text>()) {
+        in.numbers.insert(in.numbers.end(), {t->enabled ? 1.f : 0.f, float(t->fontSize), t->bold ? 1.f : 0.f,
+                                             t->wrap ? 1.f : 0.f, float(int(t->alignment))});
+        in.text += t->text;
+        in.text += '\0';
+    } else {
+        in.numbers.push_back(-1.f);
+    }
+    if (const Image* img = n.GetComponent<Image>()) {
+        in.numbers.push_back(img->enabled ? 1.f : 0.f);
+        if (img->sprite) in.numbers.insert(in.numbers.end(), {float(img->sprite->Width()), float(img->sprite->Height())});
+    } else {
+        in.numbers.push_back(-1.f);
+    }
+    return true;
+}
+
 void ContentSizeFitter::ApplyLayout() {
     Node& n = GetNode();
     Vec2 want = n.Size();
@@ -145,7 +188,9 @@ void ContentSizeFitter::ApplyLayout() {
     } else if (auto* t = n.GetComponent<Text>(); t && t->enabled) {
         if (horizontalFit == Fit::PreferredSize) want.x = t->PreferredWidth();
         // Height at the width just chosen, so a wrapped text grows downwards.
-        if (verticalFit == Fit::PreferredSize && horizontalFit == Fit::PreferredSize) n.SetSize({want.x, n.Size().y});
+        // (Only on change: a write is news for the layout pass.)
+        if (verticalFit == Fit::PreferredSize && horizontalFit == Fit::PreferredSize && n.Size().x != want.x)
+            n.SetSize({want.x, n.Size().y});
         if (verticalFit == Fit::PreferredSize) want.y = t->PreferredHeight();
         found = true;
     } else if (auto* img = n.GetComponent<Image>(); img && img->enabled && img->sprite) {

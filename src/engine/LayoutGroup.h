@@ -1,12 +1,14 @@
 #pragma once
 // Automatic layout: horizontal, vertical and grid groups arrange a node's active children;
 // a content size fitter sizes a node to what its group (or text, or picture) needs.
-// The world runs every layout controller at the start of a frame and before drawing,
-// children before parents, so a fitted list is sized before the scroll view around it.
+// The world runs the layout controllers at the start of a frame and before drawing,
+// children before parents, so a fitted list is sized before the scroll view around it;
+// controllers with nothing new to read since their last run are skipped.
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Graphic.h"
+#include "engine/LayoutInputs.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -18,6 +20,9 @@ public:
     // Lower runs first on the same node: fitters (0) size the node, then groups (1) arrange.
     virtual int LayoutOrder() const = 0;
     virtual void ApplyLayout() = 0;
+    // Adds every setting and content the result depends on besides the rects of the node
+    // and its children; false (the default) when they are not known, so it always runs.
+    virtual bool AddInputs(LayoutInputs&) const { return false; }
 };
 
 struct Padding {
@@ -32,6 +37,7 @@ public:
     // Where the block of children sits inside the padded rect when it is smaller.
     TextAnchor childAlignment = TextAnchor::UpperLeft;
     int LayoutOrder() const override { return 1; }
+    bool AddInputs(LayoutInputs& in) const override;
     // Size the children need: padding plus their sizes and spacing.
     virtual Vec2 PreferredSize() const = 0;
 
@@ -56,6 +62,7 @@ public:
     bool childControlMain = false;
     Vec2 PreferredSize() const override;
     void ApplyLayout() override;
+    bool AddInputs(LayoutInputs& in) const override;
 
 protected:
     explicit LinearLayoutGroup(bool vertical) : vertical_(vertical) {}
@@ -88,6 +95,7 @@ public:
     int Columns() const;
     Vec2 PreferredSize() const override;
     void ApplyLayout() override;
+    bool AddInputs(LayoutInputs& in) const override;
     const char* TypeName() const override { return "GridLayoutGroup"; }
 };
 
@@ -100,6 +108,7 @@ public:
     Fit verticalFit = Fit::Unconstrained;
     int LayoutOrder() const override { return 0; }
     void ApplyLayout() override;
+    bool AddInputs(LayoutInputs& in) const override;
     const char* TypeName() const override { return "ContentSizeFitter"; }
 };
 

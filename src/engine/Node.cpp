@@ -6,7 +6,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/Canvas.h"
+#include "engine/Graphic.h"
 #include "engine/Guard.h"
+#include "engine/LayoutGroup.h"
 #include "engine/Routine.h"
 #include "engine/Timers.h"
 #include "engine/Tween.h"
@@ -48,12 +51,16 @@ void Node::SetParent(Node* parent) {
         return;
     }
     NodePtr self = shared_from_this();
+    int controllers = layoutBelow_;
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), self), sib.end());
+        ++parent_->layoutVersion_;  // it lost a child
+        parent_->CountLayoutControllers(-controllers);
     }
     parent_ = parent;
     parent->children_.push_back(std::move(self));
+    parent->CountLayoutControllers(controllers);
     if (parent->destroyed_ && !destroyed_) Destroy();
     MarkDirty();
 }
@@ -152,7 +159,18 @@ bool Node::ActiveInHierarchy() const {
 
 // ---- layout ----
 
-void Node::MarkDirty() { world_->BumpLayout(); }
+void Node::MarkDirty() {
+    world_->BumpLayout();
+    // A change of a node is news for its own controllers and for its parent's (a group
+    // arranges its children, a fitter sizes to them).
+    ++layoutVersion_;
+    if (parent_) ++parent_->layoutVersion_;
+}
+
+void Node::CountLayoutControllers(int delta) {
+    if (delta == 0) return;
+    for (Node* n = this; n; n = n->parent_) n->layoutBelow_ += delta;
+}
 
 Rect Node::LocalRect() const {
     if (!parent_) {
@@ -239,11 +257,49 @@ Vec2 Node::WorldToLocal(Vec2 world) const { return LocalToWorld().Inverse().Appl
 
 // ---- components ----
 
+namespace {
+unsigned KindsOf(Component* c) {
+    unsigned k = 0;
+    if (dynamic_cast<Behaviour*>(c)) k |= Component::kBehaviour;
+    if (dynamic_cast<LayoutController*>(c)) k |= Component::kLayoutController;
+    if (dynamic_cast<Graphic*>(c)) k |= Component::kGraphic;
+    if (dynamic_cast<Image*>(c)) k |= Component::kImage;
+    if (dynamic_cast<Text*>(c)) k |= Component::kText;
+    if (dynamic_cast<Canvas*>(c)) k |= Component::kCanvas;
+    if (dynamic_cast<CanvasGroup*>(c)) k |= Component::kCanvasGroup;
+    if (dynamic_cast<RectMask*>(c)) k |= Component::kRectMask;
+    return k;
+}
+}  // namespace
+
 void Node::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->node_ = this;
+    raw->kinds_ = KindsOf(raw);
+    kinds_ |= raw->kinds_;
+    lookups_.clear();
+    if (auto* lc = dynamic_cast<LayoutController*>(raw)) {
+        layoutControllers_.emplace_back(raw, lc);
+        CountLayoutControllers(1);
+    }
+    ++layoutVersion_;
     components_.push_back(std::move(c));
     world_->OnComponentAdded(raw);
+}
+
+void Node::EraseComponent(Component* c) {
+    auto it = std::find_if(components_.begin(), components_.end(),
+                           [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    if (it == components_.end()) return;
+    lookups_.clear();
+    auto& lcs = layoutControllers_;
+    auto before = lcs.size();
+    lcs.erase(std::remove_if(lcs.begin(), lcs.end(), [&](const auto& e) { return e.first == c; }), lcs.end());
+    CountLayoutControllers(-int(before - lcs.size()));
+    ++layoutVersion_;
+    components_.erase(it);
+    kinds_ = 0;
+    for (auto& k : components_) kinds_ |= k->kinds_;
 }
 
 void Node::DestroyComponent(Component* c) {
@@ -265,11 +321,13 @@ void Node::Destroy() {
             n.destroyed_ = true;
             // Its routines and delayed calls end now, like its updates; OnDestroy waits
             // for the end of the frame.
-            for (auto& c : n.components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                    n.world_->routines().StopAll(b);
-                    n.world_->timers().CancelAll(b);
-                }
+            if (n.HasKind(Component::kBehaviour))
+                for (auto& c : n.components_)
+                    if (c->Kinds() & Component::kBehaviour) {
+                        auto* b = static_cast<Behaviour*>(c.get());
+                        n.world_->routines().StopAll(b);
+                        n.world_->timers().CancelAll(b);
+                    }
             for (auto& ch : n.children_) Run(*ch);
         }
     };
@@ -285,6 +343,8 @@ void Node::RemoveChild(Node* child) {
     NodePtr keep = *it;  // the child may be the last owner of itself
     children_.erase(it);
     keep->parent_ = nullptr;
+    ++layoutVersion_;
+    CountLayoutControllers(-keep->layoutBelow_);
 }
 
 void Node::RunOnDestroy() {
@@ -292,8 +352,9 @@ void Node::RunOnDestroy() {
     auto children = children_;
     for (auto& ch : children) ch->RunOnDestroy();
     for (auto& c : components_) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b || b->destroyed) continue;
+        if (!(c->Kinds() & Component::kBehaviour)) continue;
+        auto* b = static_cast<Behaviour*>(c.get());
+        if (b->destroyed) continue;
         b->destroyed = true;
         Guard("OnDestroy", [&] { b->OnDestroy(); });
         world_->routines().StopAll(b);

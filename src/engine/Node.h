@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -12,6 +14,8 @@ namespace engine {
 
 class World;
 class Node;
+class LayoutController;
+struct LayoutMemo;
 using NodePtr = std::shared_ptr<Node>;
 
 // Layout of a node inside its parent's rect, with the semantics of common UI engines:
@@ -99,12 +103,25 @@ public:
         Attach(std::move(c));
         return raw;
     }
+    // The first component that is a T. Answers are kept per type until the node's
+    // components change, so asking every frame costs a short scan, not a dynamic_cast.
     template <class T>
     T* GetComponent() const {
+        using U = std::remove_cv_t<T>;
+        const void* key = &TypeKey<U>::id;
+        for (auto& [k, found] : lookups_)
+            if (k == key) return static_cast<U*>(found);
+        U* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<U*>(c.get())) {
+                found = t;
+                break;
+            }
+        lookups_.emplace_back(key, found);
+        return found;
     }
+    // Whether a component of one of these kinds (Component::Kind bits) is on the node.
+    bool HasKind(unsigned kinds) const { return (kinds_ & kinds) != 0; }
     template <class T>
     T* GetComponentInParent() const {
         for (const Node* n = this; n; n = n->parent_)
@@ -138,9 +155,17 @@ public:
 
 private:
     friend class World;
+    template <class T>
+    struct TypeKey {
+        static constexpr char id = 0;
+    };
     void Attach(std::unique_ptr<Component> c);
+    // Takes a component off the node (the world's end-of-frame removal).
+    void EraseComponent(Component* c);
     void RemoveChild(Node* child);  // releases the shared pointer
     void RunOnDestroy();  // OnDestroy of every behaviour in the subtree, children first
+    // Adds `delta` layout controllers to this node's count and its ancestors'.
+    void CountLayoutControllers(int delta);
 
     World* world_;
     std::string name_;
@@ -151,6 +176,16 @@ private:
     RectTransform rect_;
     bool active_ = true;
     bool destroyed_ = false;
+    unsigned kinds_ = 0;  // Component::Kind bits of every component on the node
+    mutable std::vector<std::pair<const void*, void*>> lookups_;  // GetComponent answers
+    // Layout bookkeeping: the node's controllers in component order; how many controllers
+    // this subtree holds (the layout pass skips subtrees without any); a count bumped by
+    // every change of the node's rect, activity, components or children; what the
+    // controllers last ran on.
+    std::vector<std::pair<Component*, LayoutController*>> layoutControllers_;
+    int layoutBelow_ = 0;
+    uint64_t layoutVersion_ = 0;
+    std::unique_ptr<LayoutMemo> layoutMemo_;
     // Cached world transform; valid while layoutStamp_ matches the world's stamp.
     mutable Affine worldCache_;
     mutable Rect localRectCache_;

@@ -35,7 +35,8 @@ std::vector<World*>& LiveWorlds() {
 const Node* RootCanvasOf(const Node& node) {
     const Node* found = nullptr;
     for (const Node* n = &node; n; n = n->Parent())
-        if (auto* c = n->GetComponent<Canvas>(); c && c->enabled) found = n;
+        if (n->HasKind(Component::kCanvas))
+            if (auto* c = n->GetComponent<Canvas>(); c && c->enabled) found = n;
     return found;
 }
 }  // namespace
@@ -91,6 +92,7 @@ NodePtr World::CreateNode(std::string name, Node* parent) {
     auto node = std::make_shared<Node>(*this, std::move(name));
     node->parent_ = parent;
     parent->children_.push_back(node);
+    ++parent->layoutVersion_;
     if (parent->destroyed_) node->destroyed_ = true;  // born into a dying subtree
     BumpLayout();
     return node;
@@ -163,9 +165,12 @@ std::vector<Behaviour*> World::SnapshotBehaviours() const {
     struct Walk {
         static void Run(const Node& n, std::vector<Behaviour*>& out) {
             if (!n.ActiveSelf() || n.IsDestroyed()) return;
-            for (auto& c : n.Components())
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabled && !b->destroyed)
-                    out.push_back(b);
+            if (n.HasKind(Component::kBehaviour))
+                for (auto& c : n.Components()) {
+                    if (!(c->Kinds() & Component::kBehaviour)) continue;
+                    auto* b = static_cast<Behaviour*>(c.get());
+                    if (b->enabled && !b->destroyed) out.push_back(b);
+                }
             for (auto& ch : n.Children()) Run(*ch, out);
         }
     };
@@ -250,19 +255,46 @@ void World::LayoutCanvases() {
 void World::LayoutNow() {
     LayoutCanvases();
     // Children first, so that a fitted child has its size before its parent arranges it;
-    // on each node the fitter sizes it before its group arranges the children.
+    // on each node the fitter sizes it before its group arranges the children. Subtrees
+    // without controllers are not walked.
     struct Walk {
-        static void Run(Node& n) {
-            if (!n.ActiveSelf() || n.IsDestroyed()) return;
-            for (auto& ch : n.Children()) Run(*ch);
-            for (int order = 0; order < 2; ++order)
-                for (auto& c : n.Components())
-                    if (auto* lc = dynamic_cast<LayoutController*>(c.get());
-                        lc && c->enabled && lc->LayoutOrder() == order)
-                        Guard("layout", [&] { lc->ApplyLayout(); });
+        static void Run(World& w, Node& n) {
+            if (n.layoutBelow_ == 0 || !n.ActiveSelf() || n.IsDestroyed()) return;
+            for (auto& ch : n.Children()) Run(w, *ch);
+            if (!n.layoutControllers_.empty()) w.LayOut(n);
         }
     };
-    Walk::Run(*root_);
+    Walk::Run(*this, *root_);
+}
+
+void World::LayOut(Node& n) {
+    // A node's controllers run again only when something they read has changed since
+    // they last ran: the node or its children (rects, activity, components, the list of
+    // children), the node's size (its ancestors and the screen), or their own settings and
+    // content. What they read is taken before they run, so whatever they change
+    // themselves makes them run once more, as a pass over every node would, until
+    // nothing moves.
+    LayoutInputs& inputs = scratchInputs_;
+    inputs.numbers.clear();
+    inputs.text.clear();
+    bool known = true;
+    for (auto& [c, lc] : n.layoutControllers_) {
+        inputs.numbers.push_back(c->enabled ? 1.f : 0.f);
+        known = lc->AddInputs(inputs) && known;
+    }
+    Vec2 size = n.Size();
+    if (!n.layoutMemo_) n.layoutMemo_ = std::make_unique<LayoutMemo>();
+    LayoutMemo& memo = *n.layoutMemo_;
+    if (known && memo.valid && memo.version == n.layoutVersion_ && memo.size == size && memo.inputs == inputs) return;
+    memo.valid = true;
+    memo.version = n.layoutVersion_;
+    memo.size = size;
+    std::swap(memo.inputs, inputs);
+    // Controllers add and remove no components, so the list stays as it is meanwhile.
+    for (int order = 0; order < 2; ++order)
+        for (auto& [c, lc] : n.layoutControllers_)
+            if (c->enabled && lc->LayoutOrder() == order)
+                if (!Guard("layout", [&] { lc->ApplyLayout(); })) memo.valid = false;
 }
 
 // ---- input ----
@@ -280,8 +312,8 @@ void World::QueueDestroy(Node* node) { destroyQueue_.push_back(node->shared_from
 void World::QueueComponentDestroy(Node* node) { componentDestroyQueue_.push_back(node->shared_from_this()); }
 
 void World::OnComponentAdded(Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
-    if (!b) return;
+    if (!(c->Kinds() & Component::kBehaviour)) return;
+    auto* b = static_cast<Behaviour*>(c);
     if (awakeDefer_ > 0) awakePending_.emplace_back(b);
     else RunAwake(b);
 }
@@ -336,10 +368,7 @@ void World::DestroyQueued() {
                     routines_->StopAll(b);
                     timers_->CancelAll(b);
                 }
-                auto& comps = node->components_;
-                comps.erase(std::remove_if(comps.begin(), comps.end(),
-                                           [&](const std::unique_ptr<Component>& p) { return p.get() == c; }),
-                            comps.end());
+                node->EraseComponent(c);
             }
         }
         auto nodes = std::move(destroyQueue_);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/LayoutInputs.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
@@ -157,6 +158,8 @@ private:
     void ProcessInput();
     void UpdateBehaviours();
     void LayoutCanvases();
+    // Runs the layout controllers of `n` unless nothing they read has changed.
+    void LayOut(Node& n);
     void FlushDestroyed();
     void DestroyQueued();
     void SweepUnusedAssets();
@@ -197,6 +200,7 @@ private:
     int awakeDefer_ = 0;
     std::vector<Ref<Behaviour>> awakePending_;
     Vec2 laidOutScreen_{-1, -1};
+    LayoutInputs scratchInputs_;  // reused by every LayOut, so a pass allocates nothing
 };
 
 }  // namespace engine

@@ -1,8 +1,13 @@
 // Rect transforms under the canvas scaler, and the layout groups.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <SDL.h>
+
 #include "core_scene.h"
 #include "engine/LayoutGroup.h"
+#include "engine/Sprite.h"
 
 using namespace engine;
 using namespace coretest;
@@ -154,4 +159,187 @@ TEST_F(Groups, GridWrapsRowsAndFitterSizesScrollContent) {
     EXPECT_NEAR(content.Size().y, 5 + 4 * 80 + 3 * 10 + 5, 1e-3);
     EXPECT_EQ(TopLeft(*kids[3]), (Vec2{125, 95}));
     EXPECT_EQ(content.Size().x, 340);  // unconstrained axis untouched
+}
+
+// ---- what a layout pass runs again ----
+
+namespace {
+
+// Counts its runs; its one setting stands for a group's spacing or a fitter's mode.
+class CountingLayout : public Component, public LayoutController {
+public:
+    int runs = 0;
+    float setting = 0;
+    int LayoutOrder() const override { return 1; }
+    void ApplyLayout() override { ++runs; }
+    bool AddInputs(LayoutInputs& in) const override {
+        in.numbers.push_back(setting);
+        return true;
+    }
+};
+
+// canvas / panel (stretched) / list (stretched, counted) / two kids, and beside the panel
+// a fixed-size "other" (counted) with one kid.
+struct PassScene {
+    std::unique_ptr<World> w = MakeWorld();
+    Node& canvas = AddCanvas(*w);
+    Node* panel = Stretched(canvas, "Panel");
+    Node* list = Stretched(*panel, "List");
+    Node* kid = &Box(*list, "Kid", {0, 0}, {10, 10});
+    Node* kid2 = &Box(*list, "Kid2", {0, 20}, {10, 10});
+    Node* other = &Box(canvas, "Other", {0, 0}, {300, 300});
+    Node* otherKid = &Box(*other, "OtherKid", {0, 0}, {10, 10});
+    CountingLayout* onList = list->AddComponent<CountingLayout>();
+    CountingLayout* onOther = other->AddComponent<CountingLayout>();
+
+    static Node* Stretched(Node& parent, std::string name) {
+        auto n = parent.CreateChild(std::move(name));
+        n->rect().anchorMin = {0, 0};
+        n->rect().anchorMax = {1, 1};
+        n->rect().sizeDelta = {0, 0};
+        return n.get();
+    }
+    void Settle() {
+        w->LayoutNow();
+        w->LayoutNow();
+        onList->runs = onOther->runs = 0;
+    }
+};
+
+}  // namespace
+
+TEST(LayoutPass, RunsOnlyTheControllersWhoseNodeChildrenSizeOrSettingsChanged) {
+    struct Case {
+        const char* change;
+        std::function<void(PassScene&)> apply;
+        int listRuns, otherRuns;
+    };
+    const Case cases[] = {
+        {"nothing", [](PassScene&) {}, 0, 0},
+        {"a kid resized", [](PassScene& s) { s.kid->rect().sizeDelta = {30, 30}; }, 1, 0},
+        {"a kid hidden", [](PassScene& s) { s.kid->SetActive(false); }, 1, 0},
+        {"a kid added", [](PassScene& s) { s.list->CreateChild("New"); }, 1, 0},
+        {"a kid destroyed", [](PassScene& s) { s.kid->Destroy(); }, 1, 0},
+        {"kids reordered", [](PassScene& s) { s.kid->SetAsLastSibling(); }, 1, 0},
+        {"a kid moved to the other", [](PassScene& s) { s.kid->SetParent(s.other); }, 1, 1},
+        {"the list's own rect", [](PassScene& s) { s.list->rect().pivot = {0, 0}; }, 1, 0},
+        {"a component added to the list", [](PassScene& s) { s.list->AddComponent<Image>(); }, 1, 0},
+        {"the panel above resized", [](PassScene& s) { s.panel->rect().sizeDelta = {-100, -100}; }, 1, 0},
+        {"the panel above only moved", [](PassScene& s) { s.panel->rect().anchoredPosition = {30, 40}; }, 0, 0},
+        {"the screen taller", [](PassScene& s) { s.w->SetScreenSize({1080, 2400}); }, 1, 0},
+        {"a setting", [](PassScene& s) { s.onList->setting = 5; }, 1, 0},
+        {"enabled again after a pass while disabled",
+         [](PassScene& s) {
+             s.onList->enabled = false;
+             s.w->LayoutNow();
+             s.onList->enabled = true;
+         },
+         1, 0},
+        {"the other moved under an empty node, then its kid resized",
+         [](PassScene& s) {
+             s.other->SetParent(s.canvas.CreateChild("Empty").get());
+             s.Settle();
+             s.otherKid->rect().sizeDelta = {20, 20};
+         },
+         0, 1},
+    };
+    for (const Case& c : cases) {
+        PassScene s;
+        s.Settle();
+        c.apply(s);
+        s.w->LayoutNow();
+        EXPECT_EQ(s.onList->runs, c.listRuns) << c.change;
+        EXPECT_EQ(s.onOther->runs, c.otherRuns) << c.change;
+        s.onList->runs = s.onOther->runs = 0;
+        s.w->LayoutNow();
+        EXPECT_EQ(s.onList->runs + s.onOther->runs, 0) << c.change << ": a second pass has nothing new";
+    }
+}
+
+TEST(LayoutPass, ControllersWhoseInputsAreUnknownRunEveryPass) {
+    struct Plain : Component, LayoutController {
+        int runs = 0;
+        int LayoutOrder() const override { return 0; }
+        void ApplyLayout() override { ++runs; }
+    };
+    auto w = MakeWorld();
+    Node& canvas = AddCanvas(*w);
+    auto* plain = canvas.CreateChild("Plain")->AddComponent<Plain>();
+    w->LayoutNow();
+    w->LayoutNow();
+    EXPECT_EQ(plain->runs, 2);
+}
+
+TEST_F(Groups, FittersFollowTheirPictureAndGroupsTheirSettingsWithoutAnyRectChange) {
+    auto picture = [](int width, int height) {
+        return std::make_shared<Sprite>("p", SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    };
+    Node& content = Content({10, 10});
+    auto* image = content.AddComponent<Image>();
+    image->sprite = picture(40, 20);
+    auto* fit = content.AddComponent<ContentSizeFitter>();
+    fit->verticalFit = ContentSizeFitter::Fit::PreferredSize;
+    w->Step(1 / 60.f);
+    EXPECT_EQ(content.Size(), (Vec2{10, 20}));
+    fit->horizontalFit = ContentSizeFitter::Fit::PreferredSize;
+    w->Step(1 / 60.f);
+    EXPECT_EQ(content.Size(), (Vec2{40, 20}));
+    image->sprite = picture(70, 30);
+    w->Step(1 / 60.f);
+    EXPECT_EQ(content.Size(), (Vec2{70, 30}));
+
+    Node& row = Content({500, 100});
+    auto* g = row.AddComponent<HorizontalLayoutGroup>();
+    auto kids = Kids(row, 2, {100, 40});
+    w->Step(1 / 60.f);
+    EXPECT_EQ(TopLeft(*kids[1]), (Vec2{100, 0}));
+    g->padding.left = 7;
+    w->Step(1 / 60.f);
+    EXPECT_EQ(TopLeft(*kids[1]), (Vec2{107, 0}));
+    g->spacing = 3;
+    w->Step(1 / 60.f);
+    EXPECT_EQ(TopLeft(*kids[1]), (Vec2{110, 0}));
+    g->childControlMain = true;
+    w->Step(1 / 60.f);
+    EXPECT_EQ(kids[1]->Size(), (Vec2{245, 40}));
+
+    Node& grid = Content({300, 300});
+    auto* cells = grid.AddComponent<GridLayoutGroup>();
+    auto items = Kids(grid, 4, {1, 1});
+    w->Step(1 / 60.f);
+    EXPECT_EQ(TopLeft(*items[3]), (Vec2{0, 100})) << "three columns of 100";
+    cells->cellSize = {120, 50};
+    w->Step(1 / 60.f);
+    EXPECT_EQ(TopLeft(*items[3]), (Vec2{120, 50})) << "two columns of 120";
+    cells->spacing = {10, 5};
+    w->Step(1 / 60.f);
+    EXPECT_EQ(TopLeft(*items[3]), (Vec2{130, 55}));
+    cells->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    cells->constraintCount = 1;
+    w->Step(1 / 60.f);
+    EXPECT_EQ(TopLeft(*items[3]), (Vec2{0, 165}));
+    cells->childAlignment = TextAnchor::UpperRight;
+    w->Step(1 / 60.f);
+    EXPECT_EQ(TopLeft(*items[3]), (Vec2{180, 165}));
+}
+
+TEST(LayoutPass, FittedLabelFollowsItsText) {
+    auto w = MakeWorld({1080, 1920}, ATELIER_TEST_ASSETS);
+    Node& canvas = AddCanvas(*w);
+    auto label = canvas.CreateChild("Label");
+    auto* text = label->AddComponent<Text>();
+    text->text = "Hi";
+    text->wrap = false;
+    auto* fit = label->AddComponent<ContentSizeFitter>();
+    fit->horizontalFit = ContentSizeFitter::Fit::PreferredSize;
+    w->Step(1 / 60.f);
+    float shortWidth = label->Size().x;
+    ASSERT_GT(shortWidth, 0) << "fonts missing from " ATELIER_TEST_ASSETS;
+    text->text = "Hi there, a longer label";
+    w->Step(1 / 60.f);
+    EXPECT_GT(label->Size().x, shortWidth * 3);
+    text->fontSize = 80;
+    float before = label->Size().x;
+    w->Step(1 / 60.f);
+    EXPECT_GT(label->Size().x, before * 1.5f);
 }

@@ -238,3 +238,25 @@ TEST(NodeParent, RefusesToMoveUnderItsOwnDescendant) {
     EXPECT_EQ(a->Parent(), &w->Root());
     EXPECT_EQ(b->Parent(), a.get());
 }
+
+TEST(NodeComponents, LookupsFollowAddedAndRemovedComponentsAndFindBaseClasses) {
+    auto w = MakeWorld();
+    auto n = w->CreateNode("N");
+    EXPECT_EQ(n->GetComponent<Text>(), nullptr);
+    EXPECT_EQ(n->GetComponent<Graphic>(), nullptr);
+    Text* text = n->AddComponent<Text>();
+    EXPECT_EQ(n->GetComponent<Text>(), text) << "an answer kept from before the component came";
+    EXPECT_EQ(n->GetComponent<Graphic>(), text);
+    EXPECT_EQ(n->GetComponent<Image>(), nullptr);
+    EXPECT_TRUE(n->HasKind(Component::kText | Component::kImage));
+    EXPECT_FALSE(n->HasKind(Component::kImage | Component::kBehaviour));
+    Image* image = n->AddComponent<Image>();
+    EXPECT_EQ(n->GetComponent<Graphic>(), text) << "the first one in component order";
+    n->DestroyComponent(text);
+    EXPECT_EQ(n->GetComponent<Text>(), text) << "removed at the end of the frame";
+    w->Step(1 / 60.f);
+    EXPECT_EQ(n->GetComponent<Text>(), nullptr);
+    EXPECT_EQ(n->GetComponent<Graphic>(), image);
+    EXPECT_FALSE(n->HasKind(Component::kText));
+    EXPECT_TRUE(n->HasKind(Component::kImage));
+}
