@@ -6,6 +6,8 @@
 #include <string>
 
 #include <SDL.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/spdlog.h>
 
 #include "support/reset_singletons.h"
 
@@ -14,8 +16,12 @@
 #include "data/LocalPrefs.h"
 #include "engine/Canvas.h"
 #include "engine/World.h"
+#include "platform/DesktopAnalyticsPlugin.h"
 #include "room/RoomLinks.h"
 #include "room/RoomPanel.h"
+#include "services/AnalyticsController.h"
+#include "services/AndroidSDK.h"
+#include "services/NEXA_SDK.h"
 
 namespace {
 
@@ -28,12 +34,24 @@ std::string AssetsDir() {
 }
 
 // A data dir holding a room of `pieces` decorations, the world and the room panel's host.
+// With `analytics` the game's analytics stack is installed as a run installs it (the
+// desktop plug-in writing JSON lines, the game log in the data dir flushed per line), so
+// a save sends its "item_use" per piece as in play.
 class RoomFixture {
 public:
-    explicit RoomFixture(int pieces) {
+    explicit RoomFixture(int pieces, bool analytics = false) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "atelier-bench-XXXXXX").string();
         dir_ = mkdtemp(tmpl.data());
         ResetAllSingletons();
+        previousLogger_ = spdlog::default_logger();
+        if (analytics) {
+            auto logger = spdlog::basic_logger_mt("room-bench-" + std::to_string(pieces), dir_ + "/atelier.log", true);
+            logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
+            logger->flush_on(spdlog::level::info);
+            spdlog::set_default_logger(logger);
+        } else {
+            spdlog::set_level(spdlog::level::warn);
+        }
         Links() = RoomLinks{};
         Links().picturesDir = dir_ + "/pictures";
         LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(dir_));
@@ -43,6 +61,10 @@ public:
         options.seed = 7;
         world_ = std::make_unique<engine::World>(options);
         CommonData::Instance().Init(options.assetsDir);
+        if (analytics) {
+            AndroidSDK::Install(std::make_shared<platform::DesktopAnalyticsPlugin>(dir_), "bench");
+            AnalyticsController::Instance().InitAnalytics(std::make_unique<NEXA_SDK>());
+        }
         auto root = world_->CreateNode("CanvasRoot");
         root->AddComponent<engine::Canvas>();
         root->AddComponent<engine::CanvasScaler>();
@@ -67,6 +89,12 @@ public:
     ~RoomFixture() {
         world_.reset();
         ResetAllSingletons();
+        AndroidSDK::Reset();
+        if (spdlog::default_logger() != previousLogger_) {
+            spdlog::drop(spdlog::default_logger()->name());
+            spdlog::set_default_logger(previousLogger_);
+        }
+        spdlog::set_level(spdlog::level::info);
         Links() = RoomLinks{};
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -86,6 +114,7 @@ public:
 
 private:
     std::string dir_;
+    std::shared_ptr<spdlog::logger> previousLogger_;
     std::unique_ptr<engine::World> world_;
     engine::Node* host_ = nullptr;
     engine::Node* layer_ = nullptr;
@@ -112,6 +141,30 @@ void BM_RoomSave(benchmark::State& state) {
     room.Close();
 }
 BENCHMARK(BM_RoomSave)->RangeMultiplier(4)->Range(1000, 40000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The same with analytics installed: every save also reports each piece.
+void BM_RoomOpenAndCloseWithAnalytics(benchmark::State& state) {
+    RoomFixture room(int(state.range(0)), true);
+    for (auto _ : state) {
+        room.Open();
+        room.Close();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RoomOpenAndCloseWithAnalytics)
+    ->RangeMultiplier(4)
+    ->Range(1000, 40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+void BM_RoomSaveWithAnalytics(benchmark::State& state) {
+    RoomFixture room(int(state.range(0)), true);
+    RoomPanel* panel = room.Open();
+    for (auto _ : state) panel->Save();
+    state.SetComplexityN(state.range(0));
+    room.Close();
+}
+BENCHMARK(BM_RoomSaveWithAnalytics)->RangeMultiplier(4)->Range(1000, 40000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

@@ -28,13 +28,21 @@ std::string DesktopAnalyticsPlugin::Now() const {
     return buf;
 }
 
-void DesktopAnalyticsPlugin::AppendLine(const std::string& path, const std::string& line) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir_, ec);
-    std::ofstream out(path, std::ios::app | std::ios::binary);
+void DesktopAnalyticsPlugin::AppendLine(std::ofstream& out, const std::string& path, const std::string& line) {
+    // The file stays open between lines: making the folder, opening and closing for every
+    // event cost a save of a big room (one event a piece) most of its time.
+    if (!out.is_open()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir_, ec);
+        out.open(path, std::ios::app | std::ios::binary);
+    }
     out << line << '\n';
-    out.flush();
-    if (!out) spdlog::error("analytics: cannot append to {}", path);
+    out.flush();  // each line is in the file at once, for whoever reads it during the run
+    if (!out) {
+        spdlog::error("analytics: cannot append to {}", path);
+        out.close();  // the next line tries to open it again
+        out.clear();
+    }
 }
 
 std::string DesktopAnalyticsPlugin::getOnlineParamByKey(const std::string&) { return {}; }
@@ -52,22 +60,22 @@ void DesktopAnalyticsPlugin::onNewEvent(const std::string& eventId, const std::s
         line["params"] = std::move(params);
     }
     line["time"] = Now();
-    AppendLine(eventsPath_, line.dump());
+    AppendLine(events_, eventsPath_, line.dump());
 }
 
 void DesktopAnalyticsPlugin::setUserProperty(const std::string& key, const std::string& value) {
-    AppendLine(propertiesPath_, nlohmann::ordered_json{{"method", "setUserProperty"}, {"key", key}, {"value", value},
+    AppendLine(properties_, propertiesPath_, nlohmann::ordered_json{{"method", "setUserProperty"}, {"key", key}, {"value", value},
                                                       {"time", Now()}}
                                     .dump());
 }
 
 void DesktopAnalyticsPlugin::setAfSource(const std::string& value) {
-    AppendLine(propertiesPath_,
+    AppendLine(properties_, propertiesPath_,
                nlohmann::ordered_json{{"method", "setAfSource"}, {"value", value}, {"time", Now()}}.dump());
 }
 
 void DesktopAnalyticsPlugin::setChannelAB(const std::string& value) {
-    AppendLine(propertiesPath_,
+    AppendLine(properties_, propertiesPath_,
                nlohmann::ordered_json{{"method", "setChannelAB"}, {"value", value}, {"time", Now()}}.dump());
 }
 

@@ -3,6 +3,7 @@
 // <dataDir>/analytics/events.jsonl ({"event", "params" in their order, "time"}), so a
 // scripted run can be checked afterwards. User-property calls go to properties.jsonl.
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -27,12 +28,13 @@ public:
     const std::string& EventsPath() const { return eventsPath_; }
 
 private:
-    void AppendLine(const std::string& path, const std::string& line);
+    void AppendLine(std::ofstream& out, const std::string& path, const std::string& line);
     std::string Now() const;
 
     std::string dir_;
     std::string eventsPath_;
     std::string propertiesPath_;
+    std::ofstream events_, properties_;  // opened at their first line
     Clock clock_;
 };
 

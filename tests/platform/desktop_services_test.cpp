@@ -59,6 +59,19 @@ TEST_F(TempDir, EventsBecomeOneJsonLineEachWithParametersInOrder) {
     EXPECT_NE(Read(dir / "analytics" / "properties.jsonl").find(R"("setAfSource")"), std::string::npos);
 }
 
+TEST_F(TempDir, EventsAfterAFailedAppendReachTheFileOnceItCanBeWritten) {
+    platform::DesktopAnalyticsPlugin plugin(dir.string());
+    std::ofstream(dir / "analytics") << "a file where the folder should be";
+    plugin.onNewEvent("lost", "{}");
+    fs::remove(dir / "analytics");
+    plugin.onNewEvent("first", "{}");
+    plugin.onNewEvent("second", "{}");
+    std::ifstream in(dir / "analytics" / "events.jsonl");
+    std::vector<std::string> events;
+    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line)["event"]);
+    EXPECT_EQ(events, (std::vector<std::string>{"first", "second"}));
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAsan = true;
 #elif defined(__has_feature)
