@@ -4,6 +4,8 @@
 #include "engine/Canvas.h"
 #include "engine/EventSystem.h"
 #include "engine/Guard.h"
+#include "engine/Scripts.h"
+#include "engine/TextLayout.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -17,6 +19,38 @@ size_t NextCodePoint(std::string_view s, size_t i) {
     size_t j = i + 1;
     while (j < s.size() && j < i + len && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
     return j;
+}
+
+char32_t CodePointAt(std::string_view s, size_t i) {
+    std::u32string one = DecodeUtf8(s.substr(i, NextCodePoint(s, i) - i));
+    return one.empty() ? 0 : one.front();
+}
+
+bool IsRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
+// Index just past the character starting at `i` with what belongs to it (marks, joiners
+// and what they glue on, selectors, skin tones, a flag's second letter): the caret keys
+// never stop inside an emoji or between a letter and its marks.
+size_t NextCluster(std::string_view s, size_t i) {
+    if (i >= s.size()) return s.size();
+    char32_t prev = CodePointAt(s, i);
+    bool flagOpen = IsRegionalIndicator(prev);
+    size_t j = NextCodePoint(s, i);
+    while (j < s.size()) {
+        char32_t c = CodePointAt(s, j);
+        bool closesFlag = flagOpen && IsRegionalIndicator(c);
+        if (!JoinsPrevious(c) && prev != kZeroWidthJoiner && !closesFlag) break;
+        flagOpen = false;
+        prev = c;
+        j = NextCodePoint(s, j);
+    }
+    return j;
+}
+
+size_t PrevCluster(std::string_view s, size_t i) {
+    size_t prev = 0;
+    for (size_t j = 0; j < s.size() && j < i; j = NextCluster(s, j)) prev = j;
+    return std::min(prev, s.size());
 }
 }  // namespace
 
@@ -119,9 +153,9 @@ bool InputField::OnKey(const std::string& chord) {
     std::string key = shift ? chord.substr(6) : chord;
     bool collapse = SelectionStart() != SelectionEnd() && !shift;
     if (key == "Left") {
-        MoveCaret(collapse ? SelectionStart() : Utf8Prev(text_, caret_), shift);
+        MoveCaret(collapse ? SelectionStart() : PrevCluster(text_, caret_), shift);
     } else if (key == "Right") {
-        MoveCaret(collapse ? SelectionEnd() : Utf8Next(text_, caret_), shift);
+        MoveCaret(collapse ? SelectionEnd() : NextCluster(text_, caret_), shift);
     } else if (key == "Home") {
         MoveCaret(0, shift);
     } else if (key == "End") {
@@ -133,8 +167,8 @@ bool InputField::OnKey(const std::string& chord) {
         return key == "Space";  // typed as text
     } else if (chord == "Backspace" || chord == "Delete") {
         if (SelectionStart() == SelectionEnd()) {
-            if (chord == "Backspace") anchor_ = Utf8Prev(text_, caret_);
-            else anchor_ = Utf8Next(text_, caret_);
+            if (chord == "Backspace") anchor_ = PrevCluster(text_, caret_);
+            else anchor_ = NextCluster(text_, caret_);
         }
         Insert("");
     } else if (chord == "ctrl+a") {

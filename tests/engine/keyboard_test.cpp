@@ -225,6 +225,30 @@ TEST_F(Caret, KeysMoveSelectAndEditAtTheCaret) {
     }
 }
 
+TEST_F(Caret, KeysStepOverAWholeEmojiOrALetterWithItsMarks) {
+    struct Case {
+        const char* name;
+        const char* start;  // the caret at its end
+        std::vector<const char*> keys;
+        const char* typed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"family", "a👩\u200D👩\u200D👧b", {"Left", "Left"}, "X", "aX👩\u200D👩\u200D👧b"},
+        {"skin tone", "a👋🏽", {"Backspace"}, "", "a"},
+        {"flags", "🇫🇷🇩🇪", {"Left", "Backspace"}, "", "🇩🇪"},
+        {"keycap", "1\uFE0F\u20E32", {"Left", "Left"}, "X", "X1\uFE0F\u20E32"},
+        {"accent", "e\u0301x", {"Home", "Delete"}, "", "x"},
+        {"hebrew points", "\u05E9\u05B8\u05DC", {"Home", "Right"}, "X", "\u05E9\u05B8X\u05DC"},
+    };
+    for (const Case& c : cases) {
+        field->SetTextWithoutNotify(c.start);
+        for (const char* k : c.keys) Key(*w, InputEvent::Kind::Key, k);
+        if (*c.typed) Key(*w, InputEvent::Kind::Text, c.typed);
+        EXPECT_EQ(field->GetText(), c.text) << c.name;
+    }
+}
+
 TEST_F(Caret, PasteDropsNewlinesAndKeepsTheLimit) {
     field->characterLimit = 6;
     w->events().clipboard().Set("x\ny\nzzz");
