@@ -13,6 +13,7 @@ constexpr const char* kFaceFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "
 constexpr int kMaxPixelSize = 512;  // keeps a wild font size from allocating huge glyph caches
 // The emoji face's bitmaps are 109 px a side; a scalable face opened at that size is as sharp.
 constexpr int kEmojiPixelSize = 109;
+constexpr size_t kMaxShapedWidths = 8192;  // measured runs kept (then the cache starts over)
 }  // namespace
 
 FontLibrary::FontLibrary(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {
@@ -119,6 +120,19 @@ void FontLibrary::Shape(TTF_Font* font, bool rightToLeft, std::string_view scrip
 
 int FontLibrary::ShapedWidth(TTF_Font* font, const std::string& utf8, bool rightToLeft, std::string_view script) {
     if (!font || utf8.empty()) return 0;
+    // Layout groups measure their labels every frame: shaping is done once per run.
+    std::string key(reinterpret_cast<const char*>(&font), sizeof font);
+    key += rightToLeft ? 'r' : 'l';
+    key += script;
+    key += utf8;
+    if (auto it = shapedWidths_.find(key); it != shapedWidths_.end()) return it->second;
+    if (shapedWidths_.size() >= kMaxShapedWidths) shapedWidths_.clear();
+    int width = MeasureShaped(font, utf8, rightToLeft, script);
+    shapedWidths_.emplace(std::move(key), width);
+    return width;
+}
+
+int FontLibrary::MeasureShaped(TTF_Font* font, const std::string& utf8, bool rightToLeft, std::string_view script) {
     Shape(font, rightToLeft, script);
     int w = 0, h = 0;
     // The renderer's size is the glyphs' extent: an underscore or a 'j' overhangs its advance,

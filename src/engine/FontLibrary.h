@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include <SDL_ttf.h>
@@ -55,6 +56,7 @@ private:
     TTF_Font* Emoji();
     bool Init();
     void Shape(TTF_Font* font, bool rightToLeft, std::string_view script);
+    int MeasureShaped(TTF_Font* font, const std::string& utf8, bool rightToLeft, std::string_view script);
 
     std::string assetsDir_;
     bool ttfStarted_ = false;
@@ -65,6 +67,7 @@ private:
     std::map<std::pair<int, int>, TTF_Font*> open_;  // (face, size) -> font, nullptr = failed
     std::map<std::pair<char32_t, int>, int> advances_;  // (codepoint, size*2+bold)
     std::map<std::pair<const TTF_Font*, char32_t>, int> fontAdvances_;  // unscaled
+    std::unordered_map<std::string, int> shapedWidths_;  // (face, direction, script, text) -> width
 };
 
 }  // namespace engine
