@@ -20,7 +20,12 @@ void LanguageManager::Init() {
     }
     fallbackNote_.clear();
     if (!unknownRequest_.empty()) {
-        std::string name = row->stringID.empty() ? "language code " + std::to_string(code) : row->stringID;
+        // Most rows read the English file (the system's "Unknown" too): name the language
+        // the player will read.
+        const LanguageInfoJsonObject* named = row;
+        const LanguageInfoJsonObject* english = data.LanguageTable.find(language_code::kEnglish + 1);
+        if (english && english->jsonName == row->jsonName && !english->stringID.empty()) named = english;
+        std::string name = named->stringID.empty() ? "language code " + std::to_string(code) : named->stringID;
         fallbackNote_ = "--lang " + unknownRequest_ + ": unknown language; using " + name + " instead";
         spdlog::warn("{}", fallbackNote_);
     }

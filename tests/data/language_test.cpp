@@ -86,9 +86,22 @@ TEST_F(DataWorld, UnknownLanguageRequestNamesTheLanguageUsedInstead) {
     EXPECT_EQ(LanguageManager::Instance().FallbackNote(), "--lang xx: unknown language; using ChineseTraditional instead");
 }
 
-TEST_F(DataWorld, KnownLanguageLeavesNoFallbackNote) {
+// Without a known system language the game reads the texts the "Unknown" row points at: the
+// note names that file's language, not "Unknown".
+TEST_F(DataWorld, UnknownLanguageOnAnUnknownSystemNamesTheLanguageOfItsTexts) {
+    const char* old = std::getenv("LC_ALL");
+    std::string saved = old ? old : "";
+    setenv("LC_ALL", "C", 1);
     CommonData::Instance().Init(FixtureAssets());
-    LanguageManager::Instance().SetLanguageOverride(10);
+    auto& table = CommonData::Instance().LanguageTable;
+    table[43].stringID = "Unknown";
+    table[43].jsonName = table[11].jsonName;
+    table[1].jsonName = table[11].jsonName;  // a language without its own texts comes first
+    table[1].stringID = "Afrikaans";
+    table[11].stringID = "English";
+    LanguageManager::Instance().SetUnknownRequest("xx");
     LanguageManager::Instance().Init();
-    EXPECT_EQ(LanguageManager::Instance().FallbackNote(), "");
+    if (old) setenv("LC_ALL", saved.c_str(), 1); else unsetenv("LC_ALL");
+    EXPECT_EQ(LanguageManager::Instance().LoadedCode(), 42);
+    EXPECT_EQ(LanguageManager::Instance().FallbackNote(), "--lang xx: unknown language; using English instead");
 }
