@@ -125,6 +125,27 @@ std::vector<Glyph> Classify(FontLibrary& fonts, const Decoded& text, int size, b
     }
     for (Glyph& g : glyphs)
         if (fonts.IsColor(g.font)) g.script = "Zyyy";
+    // Joined Arabic is narrower than its letters standing alone: each word's letters share
+    // its shaped width, so lines break where the drawn text ends.
+    for (size_t begin = 0; begin < glyphs.size();) {
+        const Glyph& first = glyphs[begin];
+        size_t end = begin + 1;
+        if (first.script == "Arab" && first.cp != U' ' && first.font) {
+            while (end < glyphs.size() && glyphs[end].script == "Arab" && glyphs[end].font == first.font &&
+                   glyphs[end].level == first.level && glyphs[end].cp != U' ' && glyphs[end].cp != U'\n')
+                ++end;
+            std::u32string word;
+            float alone = 0;
+            for (size_t i = begin; i < end; ++i) {
+                word += glyphs[i].cp;
+                alone += glyphs[i].advance;
+            }
+            float shaped = static_cast<float>(fonts.ShapedWidth(first.font, EncodeUtf8(word), first.level % 2 == 1, "Arab"));
+            if (alone > 0 && shaped > 0)
+                for (size_t i = begin; i < end; ++i) glyphs[i].advance *= shaped / alone;
+        }
+        begin = end;
+    }
     return glyphs;
 }
 

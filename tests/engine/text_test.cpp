@@ -227,6 +227,11 @@ TEST_F(Layout, ArabicIsShapedIntoJoinedForms) {
     float alone = 0;
     for (char32_t c : DecodeUtf8(run.utf8)) alone += fonts.AdvanceIn(run.font, c, 20, false);
     EXPECT_LT(run.width, alone * 0.9f);
+    // Lines break by the joined width: two words fit where their lone letters would not.
+    float two = Lay("مرحبا مرحبا", {1000, 100}).width;
+    ASSERT_LT(two, 2 * alone);
+    EXPECT_EQ(Lay("مرحبا مرحبا", {two + 1, 100}).lines.size(), 1u);
+    EXPECT_EQ(Lay("مرحبا مرحبا", {two - 4, 100}).lines.size(), 2u);  // (pixel rounding aside)
 }
 
 TEST_F(Layout, EmojiComeFromTheColourFaceScaledToTheLine) {
