@@ -76,6 +76,7 @@ private:
         SDL_Texture* texture = nullptr;
         uint64_t used = 0;
         bool opaque = false;  // every pixel has full alpha
+        SDL_Texture* light = nullptr;  // the picture's shape in white, made when first hovered
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;  // nullptr: nothing to draw
@@ -99,7 +100,6 @@ private:
         bool hasSrc = false;
         SDL_Color color{255, 255, 255, 255};
         bool opaque = false;  // hides whatever is below it: drawn without blending
-        bool additive = false;  // adds its colour: the light of a hovered button
         Clip clip;
         bool operator==(const Command& o) const;
     };
@@ -114,8 +114,11 @@ private:
     bool Bounds(const Command& c, SDL_Rect& out) const;
     void Fill(const Quad& q, Color c);
     void Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color c, bool opaquePixels);
-    // Lights the picture just copied (the last command) as a hovered button.
-    void Light();
+    // Lights the picture just copied (the last command) as a hovered button: `shape` is the
+    // picture's white silhouette (nullptr for a plain panel).
+    void Light(SDL_Texture* shape);
+    // The white silhouette of an image's picture, made once per picture.
+    SDL_Texture* LightOf(const Image& image);
     // Queues a command unless it lands wholly outside the target or its clip.
     void Push(Command&& c);
     // The first command to draw: the last one that covers the whole target hides the rest.
@@ -147,7 +150,10 @@ SceneDrawer::SceneDrawer(SDL_Renderer* r) : r_(r) {
 }
 
 SceneDrawer::~SceneDrawer() {
-    for (auto& [k, e] : sprites_) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : sprites_) {
+        SDL_DestroyTexture(e.texture);
+        if (e.light) SDL_DestroyTexture(e.light);
+    }
     for (auto& [k, e] : texts_) {
         if (e.texture) SDL_DestroyTexture(e.texture);
         if (e.colors) SDL_DestroyTexture(e.colors);
@@ -161,7 +167,6 @@ bool SceneDrawer::Command::operator==(const Command& o) const {
     return corners && same(q.dst, o.q.dst) && q.angle == o.q.angle && q.flip == o.q.flip && texture == o.texture &&
            hasSrc == o.hasSrc && (!hasSrc || SDL_RectEquals(&src, &o.src)) && color.r == o.color.r &&
            color.g == o.color.g && color.b == o.color.b && color.a == o.color.a && opaque == o.opaque &&
-           additive == o.additive &&
            clip.on == o.clip.on && (!clip.on || SDL_RectEquals(&clip.rect, &o.clip.rect));
 }
 
@@ -457,26 +462,21 @@ void SceneDrawer::Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color
     Push(std::move(cmd));
 }
 
-void SceneDrawer::Light() {
+void SceneDrawer::Light(SDL_Texture* shape) {
     if (commands_.empty()) return;
     Command lit = commands_.back();
-    // A fifth of the picture's own colour added: lighter, and still the same button.
-    constexpr float kLight = 0.22f;
-    lit.color.a = Byte(lit.color.a / 255.f * kLight);
-    if (!lit.texture) {
-        // A plain panel: its colour goes a part of the way to white.
-        lit.color = {255, 255, 255, lit.color.a};
-    } else {
-        lit.color.r = lit.color.g = lit.color.b = 255;
-    }
+    if (lit.texture && !shape) return;
+    // A fifth of the way to white over the button's own shape: lighter, the same colour.
+    constexpr float kLight = 0.2f;
+    lit.color = {255, 255, 255, Byte(lit.color.a / 255.f * kLight)};
+    if (lit.texture) lit.texture = shape;
     lit.opaque = false;
-    lit.additive = lit.texture != nullptr;
     if (lit.color.a > 0) commands_.push_back(lit);
 }
 
 void SceneDrawer::Execute(const Command& c) {
     const SDL_Color& col = c.color;
-    const SDL_BlendMode mode = c.opaque ? SDL_BLENDMODE_NONE : c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode mode = c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (!c.texture) {
         SDL_SetRenderDrawBlendMode(r_, mode);
         if (std::abs(c.q.angle) < 0.01) {
@@ -543,6 +543,7 @@ const SceneDrawer::SpriteTexture* SceneDrawer::TextureOf(const SpritePtr& sprite
             return &e;
         }
         SDL_DestroyTexture(e.texture);
+        if (e.light) SDL_DestroyTexture(e.light);
         sprites_.erase(it);
     }
     SDL_Surface* pixels = sprite->Surface();
@@ -559,8 +560,30 @@ const SceneDrawer::SpriteTexture* SceneDrawer::TextureOf(const SpritePtr& sprite
     texturesMade_ = true;
     SpriteTexture& e = sprites_[sprite.get()];
     // A cropped picture leaves the rest of its frame transparent.
-    e = {sprite, sprite->Version(), t, frame_, !sprite->IsCropped() && AllOpaque(pixels)};
+    e = {sprite, sprite->Version(), t, frame_, !sprite->IsCropped() && AllOpaque(pixels), nullptr};
     return &e;
+}
+
+SDL_Texture* SceneDrawer::LightOf(const Image& image) {
+    auto it = image.sprite ? sprites_.find(image.sprite.get()) : sprites_.end();
+    if (it == sprites_.end()) return nullptr;
+    SpriteTexture& e = it->second;
+    if (e.light) return e.light;
+    SDL_Surface* pixels = image.sprite->Surface();
+    SDL_Surface* white = pixels ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (!white) return nullptr;
+    // Every pixel white, its alpha kept: blended over the button, it lightens it evenly.
+    SDL_LockSurface(white);
+    for (int y = 0; y < white->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(white->pixels) + static_cast<ptrdiff_t>(y) * white->pitch);
+        for (int x = 0; x < white->w; ++x) row[x] |= 0x00FFFFFFu;
+    }
+    SDL_UnlockSurface(white);
+    e.light = SDL_CreateTextureFromSurface(r_, white);
+    SDL_FreeSurface(white);
+    if (e.light) SDL_SetTextureBlendMode(e.light, SDL_BLENDMODE_BLEND);
+    texturesMade_ = true;
+    return e.light;
 }
 
 namespace {
@@ -595,7 +618,7 @@ bool ToStoredPixels(const Sprite& sprite, SDL_Rect src, Rect dest, SDL_Rect& tex
 void SceneDrawer::DrawImage(const Node& node, const Image& image, float alpha, float scale) {
     const size_t before = commands_.size();
     DrawImageCommands(node, image, alpha, scale);
-    if (&image == hover_ && commands_.size() == before + 1) Light();
+    if (&image == hover_ && commands_.size() == before + 1) Light(image.sprite ? LightOf(image) : nullptr);
 }
 
 void SceneDrawer::DrawImageCommands(const Node& node, const Image& image, float alpha, float scale) {
@@ -765,6 +788,7 @@ void SceneDrawer::Evict() {
                      frame_ - it->second.used > kEvictAfterFrames;
         if (stale) {
             SDL_DestroyTexture(it->second.texture);
+            if (it->second.light) SDL_DestroyTexture(it->second.light);
             it = sprites_.erase(it);
         } else {
             ++it;

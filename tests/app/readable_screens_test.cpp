@@ -111,7 +111,7 @@ bool OnPicture(const engine::Node& pic, engine::Rect r) {
     return all;
 }
 
-class ReadableScreens : public ::testing::Test {
+class ReadableScreens : public ::testing::TestWithParam<engine::Vec2> {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("atelier_readable_" + std::to_string(::getpid()));
@@ -120,8 +120,10 @@ protected:
         ResetAllSingletons();
     }
     // Starts a first game; `ads` is how desktop videos end (ask: the player closes them).
-    void Start(const char* ads) {
+    void Start(const char* ads, engine::Vec2 screen = {1080, 1920}) {
         engine::WorldOptions wo;
+        wo.screenSize = screen;
+        shape_ = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
         wo.assetsDir = ATELIER_TEST_ASSETS;
         wo.seed = 7;
         world_ = std::make_unique<engine::World>(wo);
@@ -133,7 +135,7 @@ protected:
         options.lang = "en";
         options.adsMode = ads;
         ASSERT_TRUE(app::BuildGameScene(*world_, options));
-        renderer_ = engine::Renderer::CreateHeadless(1080, 1920);
+        renderer_ = engine::Renderer::CreateHeadless(int(screen.x), int(screen.y));
         ASSERT_TRUE(renderer_);
     }
     void TearDown() override {
@@ -167,7 +169,7 @@ protected:
         // The screen as the player sees it, kept for a look.
         Render();
         fs::create_directories(kShotsDir);
-        renderer_->SavePng((fs::path(kShotsDir) / (screen + ".png")).string());
+        renderer_->SavePng((fs::path(kShotsDir) / (screen + "_" + shape_ + ".png")).string());
 
         std::vector<engine::Text*> texts;
         world_->Root().GetComponentsInChildren(texts);
@@ -291,13 +293,14 @@ protected:
     fs::path dir_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::Renderer> renderer_;
+    std::string shape_;  // the screen's size, in the shots' names
     std::set<std::string> checked_;
     std::map<size_t, std::shared_ptr<Pixels>> blackOf_, whiteOf_;  // each label's flipped frames
 };
 
-TEST_F(ReadableScreens, EveryLabelOfAFirstGameStandsOutAndFitsItsBox) {
+TEST_P(ReadableScreens, EveryLabelOfAFirstGameStandsOutAndFitsItsBox) {
     const std::string dress = "CanvasRoot/Canvas/DressPanel/", room = "CanvasRoot/Canvas/RoomPanel/";
-    Start("ask");
+    Start("ask", GetParam());
     Play(3.5f);
     ExpectReadable("welcome");
     Tap("CanvasRoot/Canvas/StartPanel/contactPanel/closeBtn");
@@ -352,6 +355,12 @@ TEST_F(ReadableScreens, EveryLabelOfAFirstGameStandsOutAndFitsItsBox) {
                              "CanvasRoot/CanvasWindows/AdsCongratulaWindow/BG/Title/Text"})
         EXPECT_TRUE(checked_.count(seen)) << seen << " was never read: the walk missed its screen";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ReadableScreens,
+                         ::testing::Values(engine::Vec2{1080, 1920}, engine::Vec2{1920, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
+                         });
 
 TEST_F(ReadableScreens, TheAirDropOfferAndItsBookRewardReadAndFit) {
     Start("fill");
