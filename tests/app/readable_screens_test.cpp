@@ -349,10 +349,18 @@ TEST_P(ReadableScreens, EveryLabelOfAFirstGameStandsOutAndFitsItsBox) {
     Tap(room + "UI/MenuPanel/LeftBtn/openContactBtn");
     Play(0.5f);
     ExpectReadable("contact");
+    Tap("CanvasRoot/Canvas/contactPanel/closeBtn");
+    // A picture of the room: the toast says where it went.
+    Tap(room + "UI/Scroll/Screen");
+    Play(0.5f);
+    Tap(room + "ScreenPanel/UI/Screen");
+    Play(0.3f);
+    ExpectReadable("picture_saved");
 
     for (const char* seen : {"CanvasRoot/Canvas/StartPanel/contactPanel/neverText/Text",
                              "CanvasRoot/Canvas/DressPanel/UI/DeleteTip/bg/No/Text", "AdsLayer/Video/Countdown",
-                             "CanvasRoot/CanvasWindows/AdsCongratulaWindow/BG/Title/Text"})
+                             "CanvasRoot/CanvasWindows/AdsCongratulaWindow/BG/Title/Text",
+                             "CanvasRoot/CanvasTips/Toast/Text"})
         EXPECT_TRUE(checked_.count(seen)) << seen << " was never read: the walk missed its screen";
 }
 
