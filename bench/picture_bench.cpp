@@ -113,14 +113,15 @@ BENCHMARK(BM_RoomPictureFrame)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmark::kMi
 
 // The frames of a real-time game while a room picture of N pieces is taken the way the game
 // takes it: the room is taken in one frame and drawn over the next ones within a budget,
-// then written by the worker. max_ms is the slowest frame of all pictures (the first one
-// makes the capture textures: first_ms), frames how many frames one picture is drawn over.
+// then written by the worker. max_ms is the slowest frame of all pictures, first_ms the
+// slowest of the first picture (it makes the capture textures), later_max_ms of the others;
+// frames: how many frames one picture is drawn over.
 void BM_RoomPictureSpread(benchmark::State& state) {
     World world({{1080, 1920}, AssetsDir(), 1});
     world.SetWaitForPictures(false);
     Node* room = BuildRoom(world, int(state.range(0)));
     world.Step(1.f / 60);
-    double worst = 0, first = 0;
+    double worst = 0, first = 0, later = 0;
     int shot = 0, frames = 0;
     for (auto _ : state) {
         PictureWriter::JobPtr job;
@@ -132,7 +133,8 @@ void BM_RoomPictureSpread(benchmark::State& state) {
             });
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             worst = std::max(worst, ms);
-            if (shot == 0 && n == 0) first = ms;
+            if (shot == 0) first = std::max(first, ms);
+            else later = std::max(later, ms);
             ++n;
         } while (world.captures().Pending());
         frames = n;
@@ -144,6 +146,7 @@ void BM_RoomPictureSpread(benchmark::State& state) {
     }
     state.counters["max_ms"] = worst;
     state.counters["first_ms"] = first;
+    state.counters["later_max_ms"] = later;
     state.counters["frames"] = frames;
 }
 BENCHMARK(BM_RoomPictureSpread)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -164,7 +167,7 @@ void BM_RoomPictureSpreadWindow(benchmark::State& state) {
     world.SetWaitForPictures(false);
     Node* room = BuildRoom(world, int(state.range(0)));
     world.Step(1.f / 60, [&] { window->Render(world, true); });
-    double worst = 0;
+    double worst = 0, first = 0, later = 0;
     int shot = 0, frames = 0;
     for (auto _ : state) {
         PictureWriter::JobPtr job;
@@ -175,7 +178,10 @@ void BM_RoomPictureSpreadWindow(benchmark::State& state) {
                 if (!job) job = world.captures().Take(room, {0, 0}, 1080, 1920, TempDir() + "/spreadw" + std::to_string(shot % 4) + ".png");
                 window->Render(world, true);
             });
-            worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            worst = std::max(worst, ms);
+            if (shot == 0) first = std::max(first, ms);
+            else later = std::max(later, ms);
             ++n;
         } while (world.captures().Pending());
         frames = n;
@@ -185,6 +191,8 @@ void BM_RoomPictureSpreadWindow(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["max_ms"] = worst;
+    state.counters["first_ms"] = first;
+    state.counters["later_max_ms"] = later;
     state.counters["frames"] = frames;
 }
 BENCHMARK(BM_RoomPictureSpreadWindow)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "engine/PictureCapture.h"
 
+#include <utility>
+
 #include <spdlog/spdlog.h>
 
 #include "engine/Renderer.h"
@@ -21,12 +23,15 @@ PictureWriter::JobPtr PictureCaptures::Take(Node* subtree, Vec2 origin, int w, i
     }
     renderer_ = r;
     job_ = job;
+    justTaken_ = true;
     if (world_.WaitsForPictures()) Finish();
     return job;
 }
 
 void PictureCaptures::Continue(std::chrono::microseconds budget) {
     if (!job_) return;
+    // The frame that took the picture has spent its share on it already.
+    if (std::exchange(justTaken_, false)) return;
     if (renderer_->ContinueCapture(std::chrono::steady_clock::now() + budget)) Hand();
 }
 

@@ -30,8 +30,9 @@ public:
     // `origin`, to be written as an RGB PNG at `path`; the job is done once the file is
     // written (or failed). Where the world waits for pictures it is drawn at once.
     PictureWriter::JobPtr Take(Node* subtree, Vec2 origin, int w, int h, std::string path);
-    // Draws on the pending picture for about `budget` (at least one step of it); a whole
-    // picture goes to the worker. The world calls this once a frame.
+    // Draws on the pending picture for about `budget` (at least one step of it), from the
+    // frame after it was taken; a whole picture goes to the worker. The world calls this
+    // once a frame.
     void Continue(std::chrono::microseconds budget = kFrameBudget);
     // Draws the pending picture to its end now.
     void Finish();
@@ -43,6 +44,7 @@ private:
     World& world_;
     Renderer* renderer_ = nullptr;
     std::shared_ptr<PictureWriter::Job> job_;
+    bool justTaken_ = false;  // taken in this frame: drawing starts with the next
 };
 
 }  // namespace engine

@@ -31,6 +31,9 @@ constexpr SDL_Color kBackground{32, 32, 36, 255};
 constexpr uint64_t kEvictAfterFrames = 120;  // textures unused this long are dropped
 constexpr float kMaxTiles = 20000;           // a tiny tile over a huge rect draws stretched
 constexpr float kPi = 3.14159265358979f;
+// A picture drawn in parts cuts commands larger than this into bands of rows.
+constexpr int kBandPixels = 200000;
+constexpr int kBandRows = 96;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
@@ -52,9 +55,13 @@ public:
     // Draw in two halves: Collect walks the scene into commands, Flush draws them.
     void Collect(World& world, Node* subtree, Vec2 origin, Vec2 view);
     void Flush();
+    // Collect for parts: pictures without a texture yet get it when drawn, so the frame
+    // that takes a picture does not make them all.
+    void DeferTextures(bool on) { deferTextures_ = on; }
     // Or in parts, over several frames: BeginParts keeps the collected commands, each
-    // DrawPart draws on from where the last stopped until `until` (at least one command)
-    // and says whether all are drawn. The textures stay as they were when collected.
+    // DrawPart draws on from where the last stopped until `until` (at least one step: a
+    // command, or a band of a large one) and says whether all are drawn. The textures stay
+    // as they were when collected.
     void BeginParts();
     bool DrawPart(std::chrono::steady_clock::time_point until);
     bool PartsPending() const { return partNext_ < parts_.size(); }
@@ -101,6 +108,7 @@ private:
         SDL_Color color{255, 255, 255, 255};
         bool opaque = false;  // hides whatever is below it: drawn without blending
         Clip clip;
+        SpritePtr pending;  // a picture whose texture is made when it is drawn (in parts)
         bool operator==(const Command& o) const;
     };
 
@@ -125,6 +133,17 @@ private:
     size_t FirstShown(const std::vector<Command>& commands) const;
     void Execute(const Command& c);
     const SpriteTexture* TextureOf(const SpritePtr& sprite);
+    // The texture made for `sprite` already, or nullptr.
+    const SpriteTexture* Cached(const SpritePtr& sprite);
+    // Gives a command its texture now; false when the picture has none to give.
+    bool Resolve(Command& c);
+    // Makes the next band of a large picture's texture; true when there is nothing left to
+    // make in bands (Resolve then finds or makes the texture).
+    bool MakeSome(const SpritePtr& sprite);
+    // Whether a command cut by a clip draws exactly the pixels it draws whole there: an
+    // upright fill, or an upright copy at its own pixel size (SDL's software renderer cuts
+    // a scaled copy's source with rounding).
+    bool Bandable(const Command& c) const;
     TextTexture& TextTextureOf(const Text& text, int pixelSize, Vec2 box);
     bool ScreenClip(const Node& node, Clip& clip) const;
     void Evict();
@@ -138,6 +157,15 @@ private:
     std::vector<Command> commands_, last_;
     std::vector<Command> parts_;  // a frame being drawn in parts
     size_t partNext_ = 0;
+    int bandRow_ = 0;  // rows of the current command drawn so far, when banded
+    struct Making {
+        SpritePtr sprite;
+        SDL_Texture* texture = nullptr;
+        int row = 0;
+        bool opaque = false;
+    } making_;  // a large texture being made in bands
+    bool deferTextures_ = false;
+    SpritePtr pendingSprite_;  // the picture being queued without a texture
     bool texturesMade_ = false;  // a texture was made while collecting (addresses may repeat)
     uint64_t frame_ = 0;
     std::unordered_map<const Sprite*, SpriteTexture> sprites_;
@@ -150,6 +178,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* r) : r_(r) {
 }
 
 SceneDrawer::~SceneDrawer() {
+    if (making_.texture) SDL_DestroyTexture(making_.texture);
     for (auto& [k, e] : sprites_) {
         SDL_DestroyTexture(e.texture);
         if (e.light) SDL_DestroyTexture(e.light);
@@ -329,10 +358,64 @@ void SceneDrawer::Flush() {
     Evict();
 }
 
+bool SceneDrawer::MakeSome(const SpritePtr& sprite) {
+    SDL_Surface* pixels = sprite->Surface();
+    if (!software_ || !pixels || double(pixels->w) * pixels->h <= kBandPixels ||
+        pixels->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(pixels))
+        return true;  // made whole when resolved
+    if (making_.sprite != sprite) {
+        if (making_.texture) SDL_DestroyTexture(making_.texture);
+        making_ = {sprite, SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h), 0,
+                   !sprite->IsCropped()};
+        if (!making_.texture) return true;  // TextureOf says why
+    }
+    // The rows TextureOf would convert in one go, a band at a time, with its opaque scan.
+    int rows = std::min(kBandRows, pixels->h - making_.row);
+    std::vector<Uint32> band(static_cast<size_t>(pixels->w) * rows);
+    const Uint8* from = static_cast<const Uint8*>(pixels->pixels) + static_cast<ptrdiff_t>(making_.row) * pixels->pitch;
+    SDL_ConvertPixels(pixels->w, rows, SDL_PIXELFORMAT_RGBA32, from, pixels->pitch, SDL_PIXELFORMAT_ARGB8888, band.data(),
+                      pixels->w * 4);
+    for (size_t i = 0; making_.opaque && i < band.size(); ++i) making_.opaque = (band[i] >> 24) == 255;
+    SDL_Rect at{0, making_.row, pixels->w, rows};
+    SDL_UpdateTexture(making_.texture, &at, band.data(), pixels->w * 4);
+    making_.row += rows;
+    if (making_.row < pixels->h) return false;
+    SDL_SetTextureBlendMode(making_.texture, SDL_BLENDMODE_BLEND);
+    auto old = sprites_.find(sprite.get());
+    if (old != sprites_.end()) {
+        SDL_DestroyTexture(old->second.texture);
+        if (old->second.light) SDL_DestroyTexture(old->second.light);
+    }
+    sprites_[sprite.get()] = {sprite, sprite->Version(), making_.texture, frame_, making_.opaque};
+    texturesMade_ = true;
+    making_ = {};
+    return true;
+}
+
+bool SceneDrawer::Resolve(Command& c) {
+    const SpriteTexture* e = TextureOf(c.pending);
+    c.pending.reset();
+    if (!e) return false;
+    c.texture = e->texture;
+    // As Copy decides it for a texture at hand.
+    bool upright = std::abs(c.q.angle) < 0.01 && c.q.flip == SDL_FLIP_NONE;
+    c.opaque = e->opaque && c.color.a == 255 && upright;
+    return true;
+}
+
+bool SceneDrawer::Bandable(const Command& c) const {
+    if (std::abs(c.q.angle) >= 0.01 || c.q.flip != SDL_FLIP_NONE) return false;
+    if (!c.texture) return true;
+    int w = c.src.w, h = c.src.h;
+    if (!c.hasSrc && SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) != 0) return false;
+    return std::abs(c.q.dst.w - float(w)) < 1e-3f && std::abs(c.q.dst.h - float(h)) < 1e-3f;
+}
+
 void SceneDrawer::BeginParts() {
     parts_ = std::move(commands_);
     commands_.clear();
     partNext_ = FirstShown(parts_);
+    bandRow_ = 0;
 }
 
 bool SceneDrawer::DrawPart(std::chrono::steady_clock::time_point until) {
@@ -341,12 +424,32 @@ bool SceneDrawer::DrawPart(std::chrono::steady_clock::time_point until) {
     bool clipOn = false;
     SDL_Rect clipRect{0, 0, 0, 0};
     do {
-        const Command& c = parts_[partNext_++];
-        bool same = c.clip.on == clipOn && (!clipOn || SDL_RectEquals(&c.clip.rect, &clipRect));
+        Command& c = parts_[partNext_];
+        if (c.pending && !MakeSome(c.pending)) continue;  // a large texture is made in bands too
+        if (c.pending && !Resolve(c)) {
+            ++partNext_;
+            continue;
+        }
+        // A large command goes in bands of rows, one a step, so no step takes long.
+        Clip clip = c.clip;
+        SDL_Rect bounds;
+        if (Bandable(c) && Bounds(c, bounds) && bounds.w * bounds.h > kBandPixels) {
+            SDL_Rect band{bounds.x, bounds.y + bandRow_, bounds.w, std::min(kBandRows, bounds.h - bandRow_)};
+            bandRow_ += kBandRows;
+            if (bandRow_ >= bounds.h) {
+                bandRow_ = 0;
+                ++partNext_;
+            }
+            clip.on = true;  // the bounds lie inside the command's own clip
+            clip.rect = band;
+        } else {
+            ++partNext_;
+        }
+        bool same = clip.on == clipOn && (!clipOn || SDL_RectEquals(&clip.rect, &clipRect));
         if (!same) {
-            SDL_RenderSetClipRect(r_, c.clip.on ? &c.clip.rect : nullptr);
-            clipOn = c.clip.on;
-            clipRect = c.clip.rect;
+            SDL_RenderSetClipRect(r_, clip.on ? &clip.rect : nullptr);
+            clipOn = clip.on;
+            clipRect = clip.rect;
         }
         Execute(c);
         // SDL queues the drawing: the time is spent only once it is flushed.
@@ -459,6 +562,7 @@ void SceneDrawer::Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color
     bool upright = std::abs(q.angle) < 0.01 && q.flip == SDL_FLIP_NONE;
     cmd.opaque = opaquePixels && cmd.color.a == 255 && upright;
     cmd.clip = clip_;
+    if (!t) cmd.pending = pendingSprite_;
     Push(std::move(cmd));
 }
 
@@ -532,6 +636,13 @@ bool AllOpaque(SDL_Surface* s) {
     return true;
 }
 }  // namespace
+
+const SceneDrawer::SpriteTexture* SceneDrawer::Cached(const SpritePtr& sprite) {
+    auto it = sprites_.find(sprite.get());
+    if (it == sprites_.end() || it->second.sprite.lock() != sprite || it->second.version != sprite->Version()) return nullptr;
+    it->second.used = frame_;
+    return &it->second;
+}
 
 const SceneDrawer::SpriteTexture* SceneDrawer::TextureOf(const SpritePtr& sprite) {
     auto it = sprites_.find(sprite.get());
@@ -630,10 +741,16 @@ void SceneDrawer::DrawImageCommands(const Node& node, const Image& image, float 
         if (MakeQuad(node, l, scale, q)) Fill(q, tint);
         return;
     }
-    const SpriteTexture* entry = TextureOf(image.sprite);
-    if (!entry) return;  // unloaded: nothing shows
-    SDL_Texture* t = entry->texture;
-    bool opaque = entry->opaque;
+    const SpriteTexture* entry = deferTextures_ ? Cached(image.sprite) : TextureOf(image.sprite);
+    if (!entry && !(deferTextures_ && image.sprite->Surface())) return;  // unloaded: nothing shows
+    SDL_Texture* t = entry ? entry->texture : nullptr;
+    bool opaque = entry && entry->opaque;
+    // Copies queued below without a texture make it when drawn.
+    struct Pending {
+        SpritePtr& slot;
+        ~Pending() { slot.reset(); }
+    } pending{pendingSprite_};
+    if (!entry) pendingSprite_ = image.sprite;
     bool cropped = image.sprite->IsCropped();
     float sw = static_cast<float>(image.sprite->Width()), sh = static_cast<float>(image.sprite->Height());
     if (sw <= 0 || sh <= 0 || l.w <= 0 || l.h <= 0) return;
@@ -992,7 +1109,9 @@ bool Renderer::BeginCapture(World& world, Node* subtree, Vec2 origin, int w, int
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     drawer_->SetHover(nullptr);  // a picture never shows the mouse
+    drawer_->DeferTextures(true);
     drawer_->Collect(world, subtree, origin, {float(w), float(h)});
+    drawer_->DeferTextures(false);
     drawer_->BeginParts();
     return true;
 }

@@ -23,7 +23,7 @@
 namespace engine {
 namespace {
 
-constexpr int kW = 120, kH = 200;
+constexpr int kW = 360, kH = 640;
 
 struct TempDir {
     std::string path;
@@ -44,8 +44,24 @@ Node* Child(Node* parent, const char* name, Rect r) {
     return n;
 }
 
+// A picture of w x h whose every pixel differs from its neighbours, so a band drawn a row
+// off shows; unless `opaque`, half transparent at the bottom.
+SpritePtr Pattern(int w, int h, bool opaque = false) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = Uint8(x * 7 + y);
+            p[1] = Uint8(y * 5);
+            p[2] = Uint8(x ^ y);
+            p[3] = opaque || y < h / 2 ? 255 : Uint8(128 + (x & 63));
+        }
+    return std::make_shared<Sprite>("pattern", s);
+}
+
 // A small room with what a real one holds: a full background, shipped (cropped) pictures
-// tinted, turned and mirrored, a masked corner, plain fills and a label, overlapping.
+// tinted, turned and mirrored, a masked corner, plain fills and a label, overlapping; and
+// a large veil and a large picture at its own size cut by a mask, which are drawn in bands.
 struct SmallRoom {
     World world{{{kW, kH}, ATELIER_TEST_ASSETS, 1}};
     Node* room = nullptr;
@@ -58,32 +74,39 @@ struct SmallRoom {
         Child(canvas, "Elsewhere", {0, 0, kW, kH})->AddComponent<Image>()->color = {0, 0, 1, 1};
         room = Child(canvas, "Room", {0, 0, kW, kH});
         Child(room, "Hidden", {0, 0, 30, 30})->AddComponent<Image>()->color = {1, 1, 0, 1};
-        Node* bg = Child(room, "Background", {0, 0, kW, kH});
+        Node* bg = Child(room, "Background", {0, 0, kW - 7, kH - 3});  // scaled by an uneven ratio
         bg->AddComponent<Image>()->sprite = world.sprites().Get("item/20002", "20002");
         const char* ids[] = {"30001", "101", "1202", "30004"};
+        Child(room, "Veil", {0, 20, kW, 600})->AddComponent<Image>()->color = {1, 0.8f, 0.9f, 0.3f};
+        Node* frame = Child(room, "Frame", {10, 10, 340, 630});
+        frame->AddComponent<RectMask>();
+        Child(frame, "Poster", {-40, 5, 400, 620})->AddComponent<Image>()->sprite = Pattern(400, 620);
+        auto* tile = Child(room, "Tile", {200, 40, 90, 70})->AddComponent<Image>();
+        tile->sprite = Pattern(90, 70, true);
+        tile->color = {1, 1, 1, 0.5f};  // an opaque picture still blends when see-through
         for (int i = 0; i < 8; ++i) {
-            Node* n = Child(room, "Piece", {float(i * 13 - 10), float(i * 21 - 15), 60, 70});
+            Node* n = Child(room, "Piece", {float(i * 40 - 30), float(i * 70 - 45), 180, 210});
             auto* img = n->AddComponent<Image>();
             img->sprite = world.sprites().Get(std::string("item/") + ids[i % 4], ids[i % 4]);
             img->color = {1, 1 - 0.1f * float(i), 1, 0.6f + 0.05f * float(i)};
             if (i % 3 == 1) n->rect().localEulerAngles.z = 20.f * float(i);
             if (i % 4 == 2) n->rect().localScale = {-1, 1, 1};
         }
-        Node* mask = Child(room, "Mask", {70, 120, 40, 40});
+        Node* mask = Child(room, "Mask", {210, 380, 120, 120});
         mask->AddComponent<RectMask>();
-        masked = Child(mask, "Inside", {-20, -20, 80, 80});
+        masked = Child(mask, "Inside", {-60, -60, 240, 240});
         masked->AddComponent<Image>()->color = {1, 0, 0, 0.7f};
-        moving = Child(room, "Box", {10, 150, 40, 20});
+        moving = Child(room, "Box", {30, 450, 120, 60});
         moving->AddComponent<Image>()->color = {0, 1, 0, 0.8f};
-        Node* label = Child(room, "Label", {5, 100, 110, 30});
+        Node* label = Child(room, "Label", {15, 300, 330, 90});
         auto* text = label->AddComponent<Text>();
         text->text = "Room 7";
-        text->fontSize = 18;
+        text->fontSize = 54;
         world.Step(0);
     }
     // Changes everything the parts have not drawn yet would show.
     void ChangeIt() {
-        moving->rect().anchoredPosition = {60, 20};
+        moving->rect().anchoredPosition = {180, 60};
         masked->GetComponent<Image>()->color = {0, 1, 1, 1};
         world.LayoutNow();
     }
@@ -116,9 +139,8 @@ bool FileShows(const std::string& path, SDL_Surface* expected) {
 }
 
 TEST(PictureInParts, EqualsTheCaptureInOneGoOfTheSceneAsItWasWhenTaken) {
-    SmallRoom scene;
-    SDL_Surface* once = CapturePicture(scene.world, scene.room, {0, 0}, kW, kH);
-    ASSERT_NE(once, nullptr);
+    // The twin is captured in one go; the scene in parts, with no texture made beforehand.
+    SmallRoom scene, twin;
     Renderer* r = scene.world.CaptureRenderer(kW, kH);
     ASSERT_TRUE(r->BeginCapture(scene.world, scene.room, {0, 0}, kW, kH));
     scene.ChangeIt();
@@ -129,8 +151,10 @@ TEST(PictureInParts, EqualsTheCaptureInOneGoOfTheSceneAsItWasWhenTaken) {
         scene.ChangeIt();
     }
     EXPECT_FALSE(r->CapturePending());
-    EXPECT_GE(parts, 10) << "drawn in many parts";
+    EXPECT_GE(parts, 20) << "drawn in many parts, large commands in bands";
     SDL_Surface* inParts = r->CapturedPixels();
+    SDL_Surface* once = CapturePicture(twin.world, twin.room, {0, 0}, kW, kH);
+    ASSERT_NE(once, nullptr);
     EXPECT_TRUE(SamePixels(once, inParts));
     SDL_Surface* changed = CapturePicture(scene.world, scene.room, {0, 0}, kW, kH);
     EXPECT_FALSE(SamePixels(once, changed)) << "the change shows in a new picture";
@@ -186,7 +210,7 @@ TEST(PictureInParts, APendingPictureIsNeverLost) {
             once = CapturePicture(scene.world, scene.room, {0, 0}, kW, kH);
             scene.world.SetWaitForPictures(false);
             job = scene.world.captures().Take(scene.room, {0, 0}, kW, kH, dir.path + "/first.png");
-            scene.world.captures().Continue(std::chrono::microseconds(0));
+            for (int i = 0; i < 2; ++i) scene.world.captures().Continue(std::chrono::microseconds(0));  // partly drawn
             ASSERT_TRUE(scene.world.captures().Pending());
             scene.ChangeIt();
             c.then(scene, dir.path);
