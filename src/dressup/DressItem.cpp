@@ -36,11 +36,12 @@ DressItem::DressItem(engine::Node& view, const DressJsonObject& record) : transf
     if (auto* button = view.GetComponent<engine::Button>()) {
         button->AddListener([id] { WithItem(id, [](DressItem& item) { item.OnClickItem(); }); });
     }
-    if (auto* thumb = view.Find("showImage")) {
-        if (auto* img = thumb->GetComponent<engine::Image>()) {
-            const auto* path = CommonData::Instance().DressPath.find(int(record.BigEquipTypeID));
-            if (path) img->sprite = dressup::ThumbSprite(path->picName, std::to_string(id));
-        }
+    if (const auto* path = CommonData::Instance().DressPath.find(int(record.BigEquipTypeID))) thumbBundle_ = path->picName;
+    // Items made while their list is open show at once; the others when it opens.
+    if (DressData::HasInstance()) {
+        auto& lists = DressData::Instance().DressVerticalGroup();
+        auto list = lists.find(record.BigEquipTypeID);
+        ShowThumb(list != lists.end() && list->second->Shown());
     }
     SetFrame(false);
     SetAdsItem(false);
@@ -48,6 +49,17 @@ DressItem::DressItem(engine::Node& view, const DressJsonObject& record) : transf
     if (record.isShowStore) Lock(false);
     if (record.isUnlock) SetAdsItem(true);
     if (record.aminType != AnimType::None) SetAnimIcon(true);
+}
+
+void DressItem::ShowThumb(bool shown) {
+    auto* view = transform.get();
+    auto* thumb = view ? view->Find("showImage") : nullptr;
+    auto* img = thumb ? thumb->GetComponent<engine::Image>() : nullptr;
+    if (!img || thumbBundle_.empty()) return;
+    if (!shown)
+        img->sprite = nullptr;
+    else if (!img->sprite)
+        img->sprite = dressup::ThumbSprite(thumbBundle_, std::to_string(m_table.ID));
 }
 
 void DressItem::OnClickItem() {

@@ -43,8 +43,14 @@ public:
     DressJsonObject m_table;            // the item's record
     bool isAdsItem = false;             // locked behind a rewarded video now
 
+    // Decodes the thumbnail while the item's list is shown and lets it go when it is
+    // hidden: only the open category's pictures are held (the picture cache keeps recent
+    // ones within its budget).
+    void ShowThumb(bool shown);
+
 private:
     void SetFrame(bool selected);
+    std::string thumbBundle_;  // where the thumbnail comes from ("" when none)
     engine::NodeRef adsItem;
     engine::NodeRef animIcon;
     bool selectedLook_ = false;

@@ -6,13 +6,22 @@
 #include "dressup/DressData.h"
 #include "engine/Canvas.h"
 
-DressVerticalItem::DressVerticalItem(engine::Node& view, BigEquipType type) : transform(&view) {
+DressVerticalItem::DressVerticalItem(engine::Node& view, BigEquipType type) : transform(&view), type_(type) {
     canvasGroup = view.GetComponent<engine::CanvasGroup>();
     if (!canvasGroup) canvasGroup = view.AddComponent<engine::CanvasGroup>();
     CreateTransform = view.Find("Viewport/Content");
     if (!CreateTransform) spdlog::warn("dress: list of category {} has no Viewport/Content", int(type));
     SetCanvasActive(false);
-    (void)type;
 }
 
-void DressVerticalItem::SetCanvasActive(bool active) { dressup::SetActive(canvasGroup.get(), active); }
+void DressVerticalItem::SetCanvasActive(bool active) {
+    dressup::SetActive(canvasGroup.get(), active);
+    if (!DressData::HasInstance()) return;
+    for (auto& [id, item] : DressData::Instance().DressAllGridItem())
+        if (item && item->m_table.BigEquipTypeID == type_) item->ShowThumb(active);
+}
+
+bool DressVerticalItem::Shown() const {
+    auto* group = canvasGroup.get();
+    return group && group->alpha > 0;
+}

@@ -195,4 +195,24 @@ TEST_F(CatalogueTest, OnlyTheOpenCategoryListIsVisible) {
     }
 }
 
+// Thumbnails are decoded for the open list only, and let go when it closes.
+TEST_F(CatalogueTest, OnlyTheOpenListHoldsItsThumbnails) {
+    auto& data = DressData::Instance();
+    auto thumbOf = [&](int id) {
+        auto* view = Item(id)->transform.get();
+        return view->Find("showImage")->GetComponent<engine::Image>()->sprite;
+    };
+    for (BigEquipType open : {BigEquipType::Coat, BigEquipType::Dress}) {
+        SCOPED_TRACE(int(open));
+        data.DressHorizontal().at(open)->OnClickItem();
+        int shown = 0;
+        for (auto& [id, item] : data.DressAllGridItem()) {
+            bool inOpenList = item->m_table.BigEquipTypeID == open;
+            EXPECT_EQ(thumbOf(id) != nullptr, inOpenList) << id;
+            shown += inOpenList && thumbOf(id);
+        }
+        EXPECT_GT(shown, 3);
+    }
+}
+
 }  // namespace
