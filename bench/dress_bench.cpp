@@ -2,6 +2,7 @@
 // a window draws it) and the process's resident memory before and after 13 of them.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +35,14 @@ std::string AssetsDir() {
     std::string dir = base ? std::string(base) + "../assets" : "assets";
     SDL_free(base);
     return dir;
+}
+
+// CPU time of this thread in ms: on a busy machine a frame's wall time also holds the time
+// the thread waited for a core.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // Resident memory of this process in MB.
@@ -77,17 +86,21 @@ void BM_RandomOutfits(benchmark::State& state) {
         }
         // The frame's own work and its drawing, timed apart: the drawing is the software
         // renderer's (frame_bench's subject), the rest is what an outfit costs.
-        double drawMs = 0, worstDraw = 0;
+        double drawMs = 0, worstDraw = 0, cpuMs = 0, worstCpu = 0;
         bool draw = !std::getenv("BENCH_NO_DRAW");
         auto frame = [&] {
             auto start = std::chrono::steady_clock::now();
+            double cpuStart = ThreadCpuMs(), drawCpu = 0;
             world->Step(1.f / 60, [&] {
                 auto drawStart = std::chrono::steady_clock::now();
+                double drawCpuStart = ThreadCpuMs();
                 if (draw) renderer->Render(*world, true);
+                drawCpu = ThreadCpuMs() - drawCpuStart;
                 drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
             });
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             worstDraw = std::max(worstDraw, drawMs);
+            cpuMs = ThreadCpuMs() - cpuStart - drawCpu;
             return ms - drawMs;
         };
         auto seconds = [&](float s) {
@@ -100,22 +113,30 @@ void BM_RandomOutfits(benchmark::State& state) {
         PanelController::Instance().Open<DressPanel>({DressOpenType::Create});
         seconds(3);
         double before = ResidentMb();
-        double worst = 0;
+        double worst = 0, worstOutfitCpu = 0;
         worstDraw = 0;
         int outfits = 0;
         for (int tries = 0; outfits < 13 && tries < 40; ++tries) {
             std::vector<int> was = DressRole::_instance ? DressRole::_instance->WornIds() : std::vector<int>{};
             world->routines().Start(&AdsController::Instance(), DressPanel::RandomDress());
-            double w = seconds(0.5f);
+            worstCpu = 0;
+            double w = 0;
+            for (float t = 0; t < 0.5f; t += 1.f / 60) {
+                w = std::max(w, frame());
+                worstCpu = std::max(worstCpu, cpuMs);
+            }
             if (DressRole::_instance && DressRole::_instance->WornIds() != was) {
                 ++outfits;
                 worst = std::max(worst, w);
-                if (std::getenv("BENCH_VERBOSE")) std::fprintf(stderr, "outfit %d: slowest frame %.1f ms (without drawing)\n", outfits, w);
+                worstOutfitCpu = std::max(worstOutfitCpu, worstCpu);
+                if (std::getenv("BENCH_VERBOSE"))
+                    std::fprintf(stderr, "outfit %d: slowest frame %.1f ms, %.1f ms CPU (without drawing)\n", outfits, w, worstCpu);
             }
         }
         double after = ResidentMb();
         state.counters["outfits"] = outfits;
         state.counters["max_frame_ms"] = worst;
+        state.counters["max_frame_cpu_ms"] = worstOutfitCpu;
         state.counters["max_draw_ms"] = worstDraw;
         state.counters["rss_before_mb"] = before;
         state.counters["rss_after_mb"] = after;
