@@ -133,7 +133,8 @@ std::string KeyChordOf(const SDL_Keysym& key) {
 WindowHost::WindowHost(engine::World& world, const AppOptions& options, std::unique_ptr<engine::Renderer> renderer)
     : world_(world), dt_(1.f / float(options.fps)), renderer_(std::move(renderer)) {
     SDL_StartTextInput();
-    // Room pictures read back from the window's renderer, with the textures it already has.
+    // One-go captures (CapturePicture) read back from the window's renderer; room pictures
+    // are drawn in software over frames.
     world_.SetScreenRenderer(renderer_.get());
     // Web views are laid over this window.
     platform::SetGameWindow(renderer_->Window());
