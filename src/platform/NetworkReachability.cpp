@@ -66,10 +66,9 @@ NetworkReachability ClassifyReachability(const std::vector<InterfaceState>& inte
 
 std::set<std::string> DefaultRouteInterfaces(std::string_view ipv4Routes, std::string_view ipv6Routes) {
     std::set<std::string> out;
-    // Iface Destination Gateway Flags ...; the first line is the header.
+    // Iface Destination Gateway Flags ...; the header line never matches.
     std::istringstream v4{std::string(ipv4Routes)};
     std::string line;
-    std::getline(v4, line);
     while (std::getline(v4, line)) {
         std::istringstream f(line);
         std::string iface, dest, gateway, flags;

@@ -105,25 +105,29 @@ struct ConversionRecorder : platform::IConversionListener {
 
 TEST_F(TempDir, AttributionCallsOnlyTheFirstLaunchTheFirst) {
     // What each launch reports; a launch that ends before its data arrived leaves no mark.
-    auto launch = [&](float seconds) {
+    auto launch = [&](float seconds, std::string stateDir) {
         ConversionRecorder listener;
-        platform::DesktopAttribution sdk(R"({"af_status":"Organic","is_first_launch":true})", 1.0f,
-                                         (dir / "analytics").string());
+        platform::DesktopAttribution sdk(R"({"af_status":"Organic","is_first_launch":true})", 1.0f, stateDir);
         sdk.initSDK("key", "app", &listener);
         sdk.startSDK();
         sdk.Update(seconds);
         return listener.received;
     };
-    EXPECT_TRUE(launch(0.5f).empty());
-    auto first = launch(1.0f);
+    const std::string state = (dir / "analytics").string();
+    EXPECT_TRUE(launch(0.5f, state).empty());
+    auto first = launch(1.0f, state);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].at("is_first_launch"), true);
     EXPECT_EQ(first[0].at("af_status"), "Organic");
     for (int again = 0; again < 2; ++again) {
-        auto later = launch(1.0f);
+        auto later = launch(1.0f, state);
         ASSERT_EQ(later.size(), 1u);
         EXPECT_EQ(later[0].at("is_first_launch"), false) << "launch " << again + 2;
     }
+    // With nowhere to keep the mark, nothing says an earlier launch happened.
+    auto unmarked = launch(1.0f, "");
+    ASSERT_EQ(unmarked.size(), 1u);
+    EXPECT_EQ(unmarked[0].at("is_first_launch"), true);
 }
 
 TEST_F(TempDir, FatalSignalLeavesACrashRecord) {
