@@ -1,7 +1,6 @@
 #include "core/RemoteConfigDriver.h"
 
 #include "engine/Guard.h"
-#include "engine/World.h"
 #include "services/CommonConfig.h"
 
 RemoteConfigDriver::RemoteConfigDriver(const platform::BuildConfig& build)
@@ -11,8 +10,12 @@ RemoteConfigDriver::~RemoteConfigDriver() = default;
 
 void RemoteConfigDriver::Start() {
     engine::Guard("remote configuration start", [&] { config_->Start(); });
+    StartCoroutine(Poll());
 }
 
-void RemoteConfigDriver::Update() {
-    engine::Guard("remote configuration", [&] { config_->Update(); });
+engine::Routine RemoteConfigDriver::Poll() {
+    for (;;) {
+        co_await engine::EndOfFrame{};
+        engine::Guard("remote configuration", [&] { config_->Update(); });
+    }
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Scene component that owns the remote-configuration client: starts its fetch when the
-// scene starts and polls it every frame.
+// scene starts and polls it at the end of every frame.
 #include <memory>
 
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "platform/BuildConfig.h"
 
 class CommonConfig;
@@ -13,8 +14,12 @@ public:
     explicit RemoteConfigDriver(const platform::BuildConfig& build);
     ~RemoteConfigDriver() override;
     void Start() override;
-    void Update() override;
 
 private:
+    // Polls after the frame's timers: a request that ends in the frame the completion
+    // timer ends in is parsed after the timer has looked, so the timer's view of
+    // `isSucceed` does not depend on which of the two came first within the frame.
+    engine::Routine Poll();
+
     std::unique_ptr<CommonConfig> config_;
 };

@@ -37,7 +37,7 @@ public:
     // Scene start: builds `url`, starts the fetch and the 5-second completion timer (game
     // time, in the live world).
     void Start();
-    // Main-loop step: polls the request.
+    // Main-loop step: polls the request. Call it after the frame's timers (end of frame).
     void Update();
 
     // The accepted entries, or nullptr before a response has been parsed.

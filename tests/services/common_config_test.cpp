@@ -70,11 +70,11 @@ protected:
     void RunGameTime(double seconds) {
         for (double t = 0; t < seconds; t += 0.1) Step(0.1f);
     }
-    // One frame as the game runs it: the component polls, then the world's timers advance.
+    // One frame as the game runs it: the world's timers advance, then the component polls.
     void Step(float dt) {
         clock_ += dt;
-        config->Update();
         world->Step(dt);
+        config->Update();
     }
 
     std::unique_ptr<engine::World> world;
