@@ -64,8 +64,11 @@ TEST_P(FlagKeyTest, ReadsAndWritesItsOwnKey) {
     const FlagCase& c = GetParam();
     (e.*c.set)(false);
     EXPECT_EQ(prefs().GetInt(c.key, -1), 0);
-    for (const FlagCase& other : kFlags)
-        if (other.key != c.key) EXPECT_FALSE(prefs().HasKey(other.key)) << other.key << " written too";
+    for (const FlagCase& other : kFlags) {
+        if (other.key != c.key) {
+            EXPECT_FALSE(prefs().HasKey(other.key)) << other.key << " written too";
+        }
+    }
     prefs().SetInt(c.key, 1);
     EXPECT_TRUE((e.*c.get)());
     prefs().SetInt(c.key, 0);

@@ -56,13 +56,15 @@ protected:
 
     // Frames of real elapsed time until `done` holds or `limit` seconds have passed.
     template <class Done>
-    void RunRealtime(double limit, Done done) {
+    // `gameSpeed` > 1 runs game time ahead of the wall clock, for races between a game timer
+    // and the transfer's own time-out of the same length.
+    void RunRealtime(double limit, Done done, float gameSpeed = 1.0f) {
         auto last = std::chrono::steady_clock::now();
         const auto start = last;
         while (!done() && std::chrono::steady_clock::now() - start < std::chrono::duration<double>(limit)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             const auto now = std::chrono::steady_clock::now();
-            Step(std::chrono::duration<float>(now - last).count());
+            Step(gameSpeed * std::chrono::duration<float>(now - last).count());
             last = now;
         }
     }
@@ -347,7 +349,9 @@ TEST_F(CommonConfigTest, ReplyAfterSixSecondsTimesOutAndTheRetryIsAnnouncedAgain
     });
     self = &server;
     Make(server.Base());
-    RunRealtime(8, [&] { return config->isSucceed; });
+    // Both the game timer and the transfer give up after 5 s; which one a loaded machine sees
+    // first is luck. A quarter faster game clock puts the timer a whole second first.
+    RunRealtime(8, [&] { return config->isSucceed; }, 1.25f);
 
     EXPECT_EQ(requests.load(), 2);
     ASSERT_EQ(completions.size(), 2u);
