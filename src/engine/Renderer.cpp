@@ -34,6 +34,7 @@ constexpr float kPi = 3.14159265358979f;
 // A picture drawn in parts cuts commands larger than this into bands of rows.
 constexpr int kBandPixels = 200000;
 constexpr int kBandRows = 96;
+constexpr size_t kTintsPerTexture = 4;        // tinted copies kept per picture or text
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
@@ -53,7 +54,9 @@ public:
     // `view` is the target's size in drawing units (nothing outside it is drawn).
     void Draw(World& world, Node* subtree, Vec2 origin, Vec2 view);
     // Draw in two halves: Collect walks the scene into commands, Flush draws them.
-    void Collect(World& world, Node* subtree, Vec2 origin, Vec2 view);
+    // `screenFrame`: a frame for the screen, which may draw tints from tinted copies;
+    // pictures (captures) are drawn as SDL modulates, so two of one scene always match.
+    void Collect(World& world, Node* subtree, Vec2 origin, Vec2 view, bool screenFrame = false);
     void Flush();
     // Collect for parts: pictures without a texture yet get it when drawn, so the frame
     // that takes a picture does not make them all.
@@ -67,6 +70,8 @@ public:
     bool PartsPending() const { return partNext_ < parts_.size(); }
     // The collected frame is the one drawn last, with the same textures.
     bool SameAsLast() const;
+    // Whether tinted pictures and texts may be drawn from tinted copies (software targets).
+    void SetTintCopies(bool on) { tintCopies_ = on; }
     // Where the collected frame differs from the one drawn last (drawing units, rounded
     // out); false when it cannot tell (new textures) or most of the target changed.
     bool Damage(SDL_Rect& out) const;
@@ -75,8 +80,21 @@ public:
     // The graphic to draw lit under a resting mouse for the next Collect (nullptr: none).
     // Only the screen shows it; captures of the room never do.
     void SetHover(const Graphic* g) { hover_ = g; }
+    // How many tinted copies of pictures and texts are kept.
+    size_t TintedCopies() const;
 
 private:
+    // A copy of a texture with a tint multiplied into its pixels. SDL's software blitters
+    // modulate colours several times slower than they blend, so a software target draws a
+    // tinted picture from such a copy. Whether a copy is used depends on the frame alone (never
+    // on what came before), so the same scene always gives the same pixels.
+    struct TintedCopy {
+        SDL_Color tint{255, 255, 255, 255};
+        SDL_Texture* texture = nullptr;
+        uint64_t seen = 0;    // the frame it was last asked for
+        uint64_t frames = 0;  // on how many frames it was asked for
+    };
+    using Tints = std::vector<TintedCopy>;
     struct SpriteTexture {
         std::weak_ptr<Sprite> sprite;
         unsigned version = 0;
@@ -84,6 +102,7 @@ private:
         uint64_t used = 0;
         bool opaque = false;  // every pixel has full alpha
         SDL_Texture* light = nullptr;  // the picture's shape in white, made when first hovered
+        Tints tints;
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;  // nullptr: nothing to draw
@@ -91,6 +110,8 @@ private:
         float width = 0, height = 0;     // the laid-out block, in pixels
         float pad = 0;                   // extra pixels on each side for glyph overhang
         uint64_t used = 0;
+        SDL_Surface* pixels = nullptr;   // software targets: the glyphs, for tinted copies
+        Tints tints;
     };
     // One quad in a node's local space, as it lands on the target.
     struct Quad {
@@ -109,10 +130,15 @@ private:
         bool opaque = false;  // hides whatever is below it: drawn without blending
         Clip clip;
         SpritePtr pending;  // a picture whose texture is made when it is drawn (in parts)
+        // Drawn from a tinted copy: the texture and tint it was made from. A copy may be
+        // made where an older one sat, so frames are compared by these too.
+        SDL_Texture* source = nullptr;
+        SDL_Color tint{255, 255, 255, 255};
         bool operator==(const Command& o) const;
     };
 
-    void DrawNode(Node& node, Clip clip);
+    // `scale`: the canvas scale found above the node; negative while no canvas is above.
+    void DrawNode(Node& node, Clip clip, float scale);
     void DrawImage(const Node& node, const Image& image, float alpha, float scale);
     void DrawImageCommands(const Node& node, const Image& image, float alpha, float scale);
     void DrawText(const Node& node, const Text& text, float alpha, float scale);
@@ -121,7 +147,16 @@ private:
     // The target pixels a command may touch; false when none.
     bool Bounds(const Command& c, SDL_Rect& out) const;
     void Fill(const Quad& q, Color c);
-    void Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color c, bool opaquePixels);
+    // `tints` and `pixels` (both may be null): where tinted copies of `t` are kept and the
+    // pixels they are made from.
+    void Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color c, bool opaquePixels, Tints* tints = nullptr,
+              SDL_Surface* pixels = nullptr);
+    // The copy of a texture with `tint` in its pixels (made now when missing); null when
+    // none can be had this frame.
+    SDL_Texture* TintedTexture(Tints& tints, SDL_Color tint, SDL_Surface* pixels);
+    static void FreeTints(Tints& tints);
+    // Drops the tinted copies not asked for lately.
+    void EvictTints(Tints& tints);
     // Lights the picture just copied (the last command) as a hovered button: `shape` is the
     // picture's white silhouette (nullptr for a plain panel).
     void Light(SDL_Texture* shape);
@@ -132,9 +167,9 @@ private:
     // The first command to draw: the last one that covers the whole target hides the rest.
     size_t FirstShown(const std::vector<Command>& commands) const;
     void Execute(const Command& c);
-    const SpriteTexture* TextureOf(const SpritePtr& sprite);
+    SpriteTexture* TextureOf(const SpritePtr& sprite);
     // The texture made for `sprite` already, or nullptr.
-    const SpriteTexture* Cached(const SpritePtr& sprite);
+    SpriteTexture* Cached(const SpritePtr& sprite);
     // Gives a command its texture now; false when the picture has none to give.
     bool Resolve(Command& c);
     // Makes the next band of a large picture's texture; true when there is nothing left to
@@ -150,6 +185,8 @@ private:
 
     SDL_Renderer* r_;
     bool software_ = false;  // textures in the target's own format blit fastest
+    bool tintCopies_ = true;  // tinted pictures may be drawn from tinted copies
+    bool screenFrame_ = false;  // what is being collected is a frame for the screen
     World* world_ = nullptr;
     const Graphic* hover_ = nullptr;
     Vec2 origin_, view_;
@@ -182,11 +219,78 @@ SceneDrawer::~SceneDrawer() {
     for (auto& [k, e] : sprites_) {
         SDL_DestroyTexture(e.texture);
         if (e.light) SDL_DestroyTexture(e.light);
+        FreeTints(e.tints);
     }
     for (auto& [k, e] : texts_) {
         if (e.texture) SDL_DestroyTexture(e.texture);
         if (e.colors) SDL_DestroyTexture(e.colors);
+        SDL_FreeSurface(e.pixels);
+        FreeTints(e.tints);
     }
+}
+
+void SceneDrawer::EvictTints(Tints& tints) {
+    if (PartsPending()) return;  // the picture being drawn may use them
+    for (auto it = tints.begin(); it != tints.end();) {
+        if (frame_ - it->seen > kEvictAfterFrames) {
+            if (it->texture) SDL_DestroyTexture(it->texture);
+            it = tints.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SceneDrawer::FreeTints(Tints& tints) {
+    for (auto& t : tints)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    tints.clear();
+}
+
+SDL_Texture* SceneDrawer::TintedTexture(Tints& tints, SDL_Color tint, SDL_Surface* pixels) {
+    auto same = [&](const TintedCopy& t) {
+        return t.tint.r == tint.r && t.tint.g == tint.g && t.tint.b == tint.b && t.tint.a == tint.a;
+    };
+    auto it = std::find_if(tints.begin(), tints.end(), same);
+    if (it == tints.end()) {
+        if (!pixels) return nullptr;
+        if (tints.size() >= kTintsPerTexture) {
+            // The least recently used copy goes, of those the least used (a fade's last step
+            // before a tint that holds still); never one this frame's commands (or a
+            // picture being drawn in parts) already use.
+            auto oldest = std::min_element(tints.begin(), tints.end(), [](const TintedCopy& a, const TintedCopy& b) {
+                return std::pair(a.seen, a.frames) < std::pair(b.seen, b.frames);
+            });
+            if (oldest->seen == frame_ || PartsPending()) return nullptr;
+            if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+            tints.erase(oldest);
+        }
+        tints.push_back({tint, nullptr, frame_, 0});
+        it = tints.end() - 1;
+    }
+    if (!it->texture && pixels) {
+        // The same multiply as SDL's modulating blitters: channel * mod / 255.
+        SDL_Surface* tinted = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (tinted && !SDL_MUSTLOCK(tinted)) {
+            for (int y = 0; y < tinted->h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(tinted->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * tinted->pitch);
+                for (int x = 0; x < tinted->w; ++x) {
+                    Uint32 p = row[x];
+                    Uint32 a = (p >> 24) * tint.a / 255, r = ((p >> 16) & 255) * tint.r / 255,
+                           g = ((p >> 8) & 255) * tint.g / 255, b = (p & 255) * tint.b / 255;
+                    row[x] = a << 24 | r << 16 | g << 8 | b;
+                }
+            }
+            // No `texturesMade_`: commands name the source and tint of their copy.
+            it->texture = SDL_CreateTextureFromSurface(r_, tinted);
+            if (it->texture) SDL_SetTextureBlendMode(it->texture, SDL_BLENDMODE_BLEND);
+        }
+        SDL_FreeSurface(tinted);
+    }
+    if (it->seen != frame_ || it->frames == 0) ++it->frames;
+    it->seen = frame_;
+    return it->texture;
 }
 
 bool SceneDrawer::Command::operator==(const Command& o) const {
@@ -196,7 +300,17 @@ bool SceneDrawer::Command::operator==(const Command& o) const {
     return corners && same(q.dst, o.q.dst) && q.angle == o.q.angle && q.flip == o.q.flip && texture == o.texture &&
            hasSrc == o.hasSrc && (!hasSrc || SDL_RectEquals(&src, &o.src)) && color.r == o.color.r &&
            color.g == o.color.g && color.b == o.color.b && color.a == o.color.a && opaque == o.opaque &&
-           clip.on == o.clip.on && (!clip.on || SDL_RectEquals(&clip.rect, &o.clip.rect));
+           clip.on == o.clip.on && (!clip.on || SDL_RectEquals(&clip.rect, &o.clip.rect)) && source == o.source &&
+           tint.r == o.tint.r && tint.g == o.tint.g && tint.b == o.tint.b && tint.a == o.tint.a;
+}
+
+size_t SceneDrawer::TintedCopies() const {
+    size_t n = 0;
+    for (auto& [k, e] : sprites_)
+        for (auto& t : e.tints) n += t.texture != nullptr;
+    for (auto& [k, e] : texts_)
+        for (auto& t : e.tints) n += t.texture != nullptr;
+    return n;
 }
 
 bool SceneDrawer::SameAsLast() const { return !texturesMade_ && commands_ == last_; }
@@ -284,7 +398,8 @@ void SceneDrawer::Draw(World& world, Node* subtree, Vec2 origin, Vec2 view) {
     Flush();
 }
 
-void SceneDrawer::Collect(World& world, Node* subtree, Vec2 origin, Vec2 view) {
+void SceneDrawer::Collect(World& world, Node* subtree, Vec2 origin, Vec2 view, bool screenFrame) {
+    screenFrame_ = screenFrame;
     world_ = &world;
     origin_ = origin;
     view_ = view;
@@ -292,14 +407,17 @@ void SceneDrawer::Collect(World& world, Node* subtree, Vec2 origin, Vec2 view) {
     commands_.clear();
     texturesMade_ = false;
     if (!subtree) {
-        for (size_t i = 0; i < world.Root().ChildCount(); ++i) DrawNode(*world.Root().Child(i), {});
+        for (size_t i = 0; i < world.Root().ChildCount(); ++i) DrawNode(*world.Root().Child(i), {}, -1);
     } else if (subtree->ActiveInHierarchy() && !subtree->IsDestroyed()) {
         // Masks above the captured subtree still clip it.
         Clip clip;
         bool visible = true;
         for (Node* a = subtree->Parent(); a && visible; a = a->Parent())
             if (auto* m = a->GetComponent<RectMask>(); m && m->enabled) visible = ScreenClip(*a, clip);
-        if (visible) DrawNode(*subtree, clip);
+        bool underCanvas = false;
+        for (Node* a = subtree->Parent(); a && !underCanvas; a = a->Parent())
+            if (auto* c = a->GetComponent<Canvas>(); c && c->enabled) underCanvas = true;
+        if (visible) DrawNode(*subtree, clip, underCanvas ? world.CanvasScale(*subtree) : -1);
     }
 }
 
@@ -482,22 +600,27 @@ bool SceneDrawer::ScreenClip(const Node& node, Clip& clip) const {
     return true;
 }
 
-void SceneDrawer::DrawNode(Node& node, Clip clip) {
+void SceneDrawer::DrawNode(Node& node, Clip clip, float scale) {
     if (!node.ActiveSelf() || node.IsDestroyed()) return;
     float alpha = GroupAlpha(node);
     if (alpha <= 0) return;  // a group at zero hides the whole subtree
-    float scale = world_->CanvasScale(node);
+    // The topmost canvas decides the scale of everything below it: found once per subtree.
+    if (scale < 0 && node.HasKind(Component::kCanvas))
+        if (auto* c = node.GetComponent<Canvas>(); c && c->enabled) scale = world_->CanvasScale(node);
+    float drawScale = scale < 0 ? 1.f : scale;
     clip_ = clip;
-    for (const auto& c : node.Components()) {
-        if (!c->enabled) continue;
-        if (auto* image = dynamic_cast<const Image*>(c.get()))
-            DrawImage(node, *image, alpha, scale);
-        else if (auto* text = dynamic_cast<const Text*>(c.get()))
-            DrawText(node, *text, alpha, scale);
-    }
-    if (auto* m = node.GetComponent<RectMask>(); m && m->enabled)
-        if (!ScreenClip(node, clip)) return;
-    for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(*node.Child(i), clip);
+    if (node.HasKind(Component::kImage | Component::kText))
+        for (const auto& c : node.Components()) {
+            if (!c->enabled) continue;
+            if (c->Kinds() & Component::kImage)
+                DrawImage(node, *static_cast<const Image*>(c.get()), alpha, drawScale);
+            else if (c->Kinds() & Component::kText)
+                DrawText(node, *static_cast<const Text*>(c.get()), alpha, drawScale);
+        }
+    if (node.HasKind(Component::kRectMask))
+        if (auto* m = node.GetComponent<RectMask>(); m && m->enabled)
+            if (!ScreenClip(node, clip)) return;
+    for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(*node.Child(i), clip, scale);
 }
 
 bool SceneDrawer::MakeQuad(const Node& node, Rect l, float scale, Quad& q) const {
@@ -548,7 +671,8 @@ void SceneDrawer::Fill(const Quad& q, Color c) {
     Push(std::move(cmd));
 }
 
-void SceneDrawer::Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color c, bool opaquePixels) {
+void SceneDrawer::Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color c, bool opaquePixels, Tints* tints,
+                       SDL_Surface* pixels) {
     Command cmd;
     cmd.q = q;
     cmd.texture = t;
@@ -563,12 +687,29 @@ void SceneDrawer::Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color
     cmd.opaque = opaquePixels && cmd.color.a == 255 && upright;
     cmd.clip = clip_;
     if (!t) cmd.pending = pendingSprite_;
+    const SDL_Color& tint = cmd.color;
+    // A copy costs a pass over the whole picture: not for one drawn far below its size.
+    bool worthACopy = pixels && double(pixels->w) * pixels->h <= 4.0 * double(q.dst.w) * double(q.dst.h);
+    if (software_ && tintCopies_ && screenFrame_ && t && tints && worthACopy &&
+        (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255))
+        if (SDL_Texture* tinted = TintedTexture(*tints, tint, pixels)) {
+            cmd.source = cmd.texture;
+            cmd.tint = cmd.color;
+            cmd.texture = tinted;
+            cmd.color = {255, 255, 255, 255};
+        }
     Push(std::move(cmd));
 }
 
 void SceneDrawer::Light(SDL_Texture* shape) {
     if (commands_.empty()) return;
     Command lit = commands_.back();
+    if (lit.source) {  // drawn from a tinted copy: lit over the picture's own alpha, as ever
+        lit.texture = lit.source;
+        lit.color = lit.tint;
+        lit.source = nullptr;
+        lit.tint = {255, 255, 255, 255};
+    }
     if (lit.texture && !shape) return;
     // A fifth of the way to white over the button's own shape: lighter, the same colour.
     constexpr float kLight = 0.2f;
@@ -637,14 +778,14 @@ bool AllOpaque(SDL_Surface* s) {
 }
 }  // namespace
 
-const SceneDrawer::SpriteTexture* SceneDrawer::Cached(const SpritePtr& sprite) {
+SceneDrawer::SpriteTexture* SceneDrawer::Cached(const SpritePtr& sprite) {
     auto it = sprites_.find(sprite.get());
     if (it == sprites_.end() || it->second.sprite.lock() != sprite || it->second.version != sprite->Version()) return nullptr;
     it->second.used = frame_;
     return &it->second;
 }
 
-const SceneDrawer::SpriteTexture* SceneDrawer::TextureOf(const SpritePtr& sprite) {
+SceneDrawer::SpriteTexture* SceneDrawer::TextureOf(const SpritePtr& sprite) {
     auto it = sprites_.find(sprite.get());
     if (it != sprites_.end()) {
         SpriteTexture& e = it->second;
@@ -655,6 +796,7 @@ const SceneDrawer::SpriteTexture* SceneDrawer::TextureOf(const SpritePtr& sprite
         }
         SDL_DestroyTexture(e.texture);
         if (e.light) SDL_DestroyTexture(e.light);
+        FreeTints(e.tints);
         sprites_.erase(it);
     }
     SDL_Surface* pixels = sprite->Surface();
@@ -671,7 +813,7 @@ const SceneDrawer::SpriteTexture* SceneDrawer::TextureOf(const SpritePtr& sprite
     texturesMade_ = true;
     SpriteTexture& e = sprites_[sprite.get()];
     // A cropped picture leaves the rest of its frame transparent.
-    e = {sprite, sprite->Version(), t, frame_, !sprite->IsCropped() && AllOpaque(pixels), nullptr};
+    e = {sprite, sprite->Version(), t, frame_, !sprite->IsCropped() && AllOpaque(pixels), nullptr, {}};
     return &e;
 }
 
@@ -741,7 +883,7 @@ void SceneDrawer::DrawImageCommands(const Node& node, const Image& image, float 
         if (MakeQuad(node, l, scale, q)) Fill(q, tint);
         return;
     }
-    const SpriteTexture* entry = deferTextures_ ? Cached(image.sprite) : TextureOf(image.sprite);
+    SpriteTexture* entry = deferTextures_ ? Cached(image.sprite) : TextureOf(image.sprite);
     if (!entry && !(deferTextures_ && image.sprite->Surface())) return;  // unloaded: nothing shows
     SDL_Texture* t = entry ? entry->texture : nullptr;
     bool opaque = entry && entry->opaque;
@@ -766,7 +908,7 @@ void SceneDrawer::DrawImageCommands(const Node& node, const Image& image, float 
                 SDL_Rect src{0, static_cast<int>(sh) - srcH, std::max(1, static_cast<int>(std::ceil(tw))), srcH};
                 Rect dest{l.x + tx, l.y + ty, tw, th};
                 if (cropped && !ToStoredPixels(*image.sprite, src, dest, src, dest)) continue;
-                if (MakeQuad(node, dest, scale, q)) Copy(q, t, &src, tint, opaque);
+                if (MakeQuad(node, dest, scale, q)) Copy(q, t, &src, tint, opaque, entry ? &entry->tints : nullptr, image.sprite->Surface());
             }
         }
         return;
@@ -779,7 +921,7 @@ void SceneDrawer::DrawImageCommands(const Node& node, const Image& image, float 
         if (cropped) {
             if (!ToStoredPixels(*image.sprite, src, l, src, l)) return;
         }
-        if (MakeQuad(node, l, scale, q)) Copy(q, t, &src, tint, opaque);
+        if (MakeQuad(node, l, scale, q)) Copy(q, t, &src, tint, opaque, entry ? &entry->tints : nullptr, image.sprite->Surface());
         return;
     }
     if (image.preserveAspect) {
@@ -788,10 +930,10 @@ void SceneDrawer::DrawImageCommands(const Node& node, const Image& image, float 
     }
     if (cropped) {
         if (!ToStoredPixels(*image.sprite, src, l, src, l)) return;
-        if (MakeQuad(node, l, scale, q)) Copy(q, t, &src, tint, opaque);
+        if (MakeQuad(node, l, scale, q)) Copy(q, t, &src, tint, opaque, entry ? &entry->tints : nullptr, image.sprite->Surface());
         return;
     }
-    if (MakeQuad(node, l, scale, q)) Copy(q, t, nullptr, tint, opaque);
+    if (MakeQuad(node, l, scale, q)) Copy(q, t, nullptr, tint, opaque, entry ? &entry->tints : nullptr, image.sprite->Surface());
 }
 
 SceneDrawer::TextTexture& SceneDrawer::TextTextureOf(const Text& text, int px, Vec2 box) {
@@ -868,7 +1010,8 @@ SceneDrawer::TextTexture& SceneDrawer::TextTextureOf(const Text& text, int px, V
         SDL_FreeSurface(colors);
     }
     texturesMade_ = true;
-    SDL_FreeSurface(canvas);
+    if (software_ && e.texture) e.pixels = canvas;  // tinted copies are made from it
+    else SDL_FreeSurface(canvas);
     if (e.texture)
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     else  // cached as empty, so this is said once, not every frame
@@ -894,7 +1037,7 @@ void SceneDrawer::DrawText(const Node& node, const Text& text, float alpha, floa
     Color tint = text.color;
     tint.a *= alpha;
     if (!MakeQuad(node, local, scale, q)) return;
-    Copy(q, e.texture, nullptr, tint, false);
+    Copy(q, e.texture, nullptr, tint, false, &e.tints, e.pixels);
     if (e.colors) Copy(q, e.colors, nullptr, Color{1, 1, 1, tint.a}, false);
 }
 
@@ -906,8 +1049,10 @@ void SceneDrawer::Evict() {
         if (stale) {
             SDL_DestroyTexture(it->second.texture);
             if (it->second.light) SDL_DestroyTexture(it->second.light);
+            FreeTints(it->second.tints);
             it = sprites_.erase(it);
         } else {
+            EvictTints(it->second.tints);
             ++it;
         }
     }
@@ -915,8 +1060,11 @@ void SceneDrawer::Evict() {
         if (frame_ - it->second.used > kEvictAfterFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             if (it->second.colors) SDL_DestroyTexture(it->second.colors);
+            SDL_FreeSurface(it->second.pixels);
+            FreeTints(it->second.tints);
             it = texts_.erase(it);
         } else {
+            EvictTints(it->second.tints);
             ++it;
         }
     }
@@ -989,6 +1137,13 @@ Vec2 Renderer::OutputSize() const {
 
 void Renderer::DrawOverlay(std::function<void(SDL_Renderer*)> hook) { overlay_ = std::move(hook); }
 
+size_t Renderer::TintedCopies() const { return drawer_ ? drawer_->TintedCopies() : 0; }
+
+void Renderer::SetTintCopies(bool on) {
+    if (drawer_) drawer_->SetTintCopies(on);
+    invalid_ = true;
+}
+
 bool Renderer::PrepareTarget() {
     // A window's back buffer is undefined after presenting, so frames are drawn into a
     // texture that screenshots can still read.
@@ -1010,7 +1165,7 @@ bool Renderer::Render(World& world, bool skipUnchanged) {
     Vec2 out = OutputSize(), screen = world.ScreenSize();
     bool scaled = screen.x > 0 && screen.y > 0 && (screen.x != out.x || screen.y != out.y);
     drawer_->SetHover(world.events().HoveredGraphic());
-    drawer_->Collect(world, nullptr, {0, 0}, scaled ? screen : out);
+    drawer_->Collect(world, nullptr, {0, 0}, scaled ? screen : out, true);
     // An idle window keeps the picture it shows: nothing is drawn or presented again. The
     // focus ring and the blinking caret are drawn over the scene, so they count too.
     std::vector<float> focus = KeyboardFocusState(world);

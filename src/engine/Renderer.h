@@ -70,6 +70,11 @@ public:
     // empty function removes it.
     void DrawOverlay(std::function<void(SDL_Renderer*)> hook);
     SDL_Renderer* Sdl() const { return renderer_; }
+    // Tinted copies of pictures and texts the software renderer keeps (a tinted picture is
+    // drawn from a copy with the tint in its pixels).
+    size_t TintedCopies() const;
+    // Off: every tint is modulated by SDL while drawing (for comparisons); on by default.
+    void SetTintCopies(bool on);
     SDL_Window* Window() const { return window_; }
 
 private:

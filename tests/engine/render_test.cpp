@@ -546,15 +546,123 @@ SpritePtr Uncropped(const Sprite& cropped) {
     return std::make_shared<Sprite>(cropped.Name(), whole);
 }
 
-// Largest difference of any channel of any pixel between two frames of the same size.
-int MaxDifference(SDL_Surface* a, SDL_Surface* b) {
+// Largest difference of any channel of any pixel between two RGBA frames of the same size
+// (without `alpha`: of the colour channels only).
+int MaxDifference(SDL_Surface* a, SDL_Surface* b, bool alpha = true) {
     int worst = 0;
     for (int y = 0; y < a->h; ++y) {
         auto* pa = static_cast<const uint8_t*>(a->pixels) + y * a->pitch;
         auto* pb = static_cast<const uint8_t*>(b->pixels) + y * b->pitch;
-        for (int i = 0; i < a->w * 4; ++i) worst = std::max(worst, std::abs(int(pa[i]) - int(pb[i])));
+        for (int i = 0; i < a->w * 4; ++i)
+            if (alpha || i % 4 != 3) worst = std::max(worst, std::abs(int(pa[i]) - int(pb[i])));
     }
     return worst;
+}
+
+// Gradients in every channel, alpha included, so rounding differences would show.
+SpritePtr Gradient(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = uint8_t(x * 255 / (w - 1));
+            p[1] = uint8_t(y * 255 / (h - 1));
+            p[2] = uint8_t((x + y) * 127 / (w + h - 2));
+            p[3] = uint8_t(40 + (x * 215) / (w - 1));
+        }
+    return std::make_shared<Sprite>("gradient", s);
+}
+
+TEST_F(RenderTest, TintedPicturesComeFromTintedCopiesAndTheSameSceneGivesTheSamePixels) {
+    SpritePtr gradient = Gradient(16, 16);
+    SpritePtr solid = TwoTone(8, 8, {200, 100, 50, 255}, {20, 220, 120, 255});
+    struct Piece {
+        const char* name;
+        Rect at;
+        Color tint;
+        SpritePtr sprite;
+        float angle;
+        bool tiled;
+    } pieces[] = {
+        {"scaled", {2, 2, 30, 30}, {1, 0.6f, 0.3f, 0.85f}, gradient, 0, false},
+        {"native size", {40, 2, 16, 16}, {0.5f, 1, 1, 0.7f}, gradient, 0, false},
+        {"tiled", {60, 2, 38, 20}, {1, 1, 1, 0.5f}, gradient, 0, true},
+        {"turned", {10, 45, 24, 24}, {0.9f, 0.4f, 1, 0.9f}, gradient, 30, false},
+        {"opaque, colour only", {50, 40, 20, 20}, {0.6f, 0.8f, 0.4f, 1}, solid, 0, false},
+        {"far below its size", {80, 40, 8, 8}, {0.3f, 0.3f, 1, 0.8f}, Gradient(64, 64), 0, false},
+    };
+    for (auto& p : pieces) {
+        Node* n = Box(canvas, p.name, p.at, p.tint);
+        auto* img = n->GetComponent<Image>();
+        img->sprite = p.sprite;
+        if (p.tiled) img->type = Image::Type::Tiled;
+        n->rect().localEulerAngles.z = p.angle;
+    }
+    Node* label = Box(canvas, "Label", {0, 75, 100, 25}, Color::Clear());
+    Text* text = label->AddComponent<Text>();
+    text->text = "Tinted 你好";
+    text->fontSize = 18;
+    text->color = {0.2f, 0.5f, 1, 0.8f};
+    world.Step(0);
+
+    renderer->SetTintCopies(false);
+    renderer->Render(world);  // SDL modulates every tint
+    SDL_Surface* modulated = renderer->ReadPixels();
+    ASSERT_NE(modulated, nullptr);
+    EXPECT_EQ(renderer->TintedCopies(), 0u);
+    renderer->SetTintCopies(true);
+    renderer->Render(world);
+    EXPECT_EQ(renderer->TintedCopies(), 6u) << "one per tint of a picture and per tinted text, none for the small one";
+    SDL_Surface* copied = renderer->ReadPixels();
+    ASSERT_NE(copied, nullptr);
+    // The copies take SDL's plain blend, as every untinted picture does: its rounding
+    // (a shift for the division by 255) puts a colour up to 2/255 off the modulating
+    // blend, and the opaque frame's own alpha at 253 rather than 255, so only colours count.
+    EXPECT_LE(MaxDifference(modulated, copied, false), 2);
+
+    // Whatever came before (a fade through other tints), the same scene gives exactly the
+    // pixels of a renderer that draws it for the first time.
+    Image* faded = canvas->Find("scaled")->GetComponent<Image>();
+    for (int i = 0; i < 10; ++i) {
+        faded->color.a = 0.8f - 0.05f * float(i);
+        world.Step(0);
+        renderer->Render(world);
+    }
+    faded->color = pieces[0].tint;
+    world.Step(0);
+    renderer->Render(world);
+    SDL_Surface* again = renderer->ReadPixels();
+    auto fresh = Renderer::CreateHeadless(kW, kH);
+    fresh->Render(world);
+    SDL_Surface* first = fresh->ReadPixels();
+    ASSERT_TRUE(again && first);
+    EXPECT_EQ(MaxDifference(again, first), 0);
+    EXPECT_EQ(MaxDifference(copied, first), 0);
+    SDL_FreeSurface(first);
+    SDL_FreeSurface(again);
+    SDL_FreeSurface(copied);
+    SDL_FreeSurface(modulated);
+}
+
+TEST_F(RenderTest, APictureInMoreTintsThanCopiesAreKeptDrawsEveryOne) {
+    SpritePtr gradient = Gradient(8, 8);
+    const float tints[] = {1.f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f};
+    for (int i = 0; i < 6; ++i) {
+        Node* n = Box(canvas, "Tinted", {float(i) * 15, 10, 12, 12}, {tints[i], 1, 1, tints[i] * 0.9f});
+        n->GetComponent<Image>()->sprite = gradient;
+    }
+    world.Step(0);
+    renderer->SetTintCopies(false);
+    renderer->Render(world);
+    SDL_Surface* modulated = renderer->ReadPixels();
+    renderer->SetTintCopies(true);
+    for (int frame = 0; frame < 3; ++frame) renderer->Render(world);  // no copy let go while in use
+    SDL_Surface* copied = renderer->ReadPixels();
+    ASSERT_TRUE(modulated && copied);
+    EXPECT_LE(MaxDifference(modulated, copied, false), 2);
+    EXPECT_EQ(renderer->TintedCopies(), 4u) << "as many as are kept; the rest modulated by SDL";
+    SDL_FreeSurface(modulated);
+    SDL_FreeSurface(copied);
 }
 
 TEST(CroppedPictures, TheComposedDollMatchesTheUncroppedLayers) {
