@@ -503,8 +503,9 @@ bool SceneDrawer::MakeSome(const SpritePtr& sprite) {
     if (old != sprites_.end()) {
         SDL_DestroyTexture(old->second.texture);
         if (old->second.light) SDL_DestroyTexture(old->second.light);
+        FreeTints(old->second.tints);
     }
-    sprites_[sprite.get()] = {sprite, sprite->Version(), making_.texture, frame_, making_.opaque};
+    sprites_[sprite.get()] = {sprite, sprite->Version(), making_.texture, frame_, making_.opaque, nullptr, {}};
     texturesMade_ = true;
     making_ = {};
     return true;
