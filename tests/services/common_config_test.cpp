@@ -157,6 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({\"code\":200,\"data\":[{\"configKey\":\"1927_natural\",\"configValue\":\"\u0031,5,6\"}]})",
                  true, 1, Row{"1", "5", "6"}, std::nullopt},
         BodyCase{"DataNotAnArray", R"({"code":200,"data":"oops"})", true, -1, std::nullopt, std::nullopt},
+        BodyCase{"EntryWithoutKey", R"({"code":200,"data":[{"configValue":"0,45,90"}]})", true, -1, std::nullopt,
+                 std::nullopt},
+        BodyCase{"EntryWithoutValue", R"({"code":200,"data":[{"configKey":"1927_natural"}]})", true, -1, std::nullopt,
+                 std::nullopt},
+        BodyCase{"EntryNotAnObject", R"({"code":200,"data":[7]})", true, -1, std::nullopt, std::nullopt},
         BodyCase{"NotJson", "<html>gateway</html>", false, -1, std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
