@@ -182,6 +182,8 @@ private:
     TextTexture& TextTextureOf(const Text& text, int pixelSize, Vec2 box);
     bool ScreenClip(const Node& node, Clip& clip) const;
     void Evict();
+    // Leaves the renderer as the next frame expects it and keeps this frame's commands.
+    void EndFrame();
 
     SDL_Renderer* r_;
     bool software_ = false;  // textures in the target's own format blit fastest
@@ -385,11 +387,7 @@ void SceneDrawer::FlushArea(const SDL_Rect& area) {
         SDL_RenderSetClipRect(r_, &clip);
         Execute(c);
     }
-    SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    std::swap(last_, commands_);
-    commands_.clear();
-    Evict();
+    EndFrame();
 }
 
 void SceneDrawer::Draw(World& world, Node* subtree, Vec2 origin, Vec2 view) {
@@ -469,6 +467,10 @@ void SceneDrawer::Flush() {
         }
         Execute(c);
     }
+    EndFrame();
+}
+
+void SceneDrawer::EndFrame() {
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     std::swap(last_, commands_);
