@@ -116,11 +116,11 @@ BENCHMARK(BM_RoomPictureFrame)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmark::kMi
 // then written by the worker. max_ms is the slowest frame of all pictures, first_ms the
 // slowest of the first picture (it makes the capture textures), later_max_ms of the others;
 // frames: how many frames one picture is drawn over.
-void BM_RoomPictureSpread(benchmark::State& state) {
-    World world({{1080, 1920}, AssetsDir(), 1});
-    world.SetWaitForPictures(false);
-    Node* room = BuildRoom(world, int(state.range(0)));
-    world.Step(1.f / 60);
+// Takes one picture per iteration and times every frame until it is drawn; `drawFrame`
+// runs inside each frame after the capture (the window's own drawing, or nothing).
+template <typename DrawFrame>
+void TimePicturesOverFrames(benchmark::State& state, World& world, Node* room, const std::string& name,
+                            DrawFrame drawFrame) {
     double worst = 0, first = 0, later = 0;
     int shot = 0, frames = 0;
     for (auto _ : state) {
@@ -129,7 +129,8 @@ void BM_RoomPictureSpread(benchmark::State& state) {
         do {
             auto start = std::chrono::steady_clock::now();
             world.Step(1.f / 60, [&] {
-                if (!job) job = world.captures().Take(room, {0, 0}, 1080, 1920, TempDir() + "/spread" + std::to_string(shot % 4) + ".png");
+                if (!job) job = world.captures().Take(room, {0, 0}, 1080, 1920, TempDir() + "/" + name + std::to_string(shot % 4) + ".png");
+                drawFrame();
             });
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             worst = std::max(worst, ms);
@@ -149,6 +150,14 @@ void BM_RoomPictureSpread(benchmark::State& state) {
     state.counters["later_max_ms"] = later;
     state.counters["frames"] = frames;
 }
+
+void BM_RoomPictureSpread(benchmark::State& state) {
+    World world({{1080, 1920}, AssetsDir(), 1});
+    world.SetWaitForPictures(false);
+    Node* room = BuildRoom(world, int(state.range(0)));
+    world.Step(1.f / 60);
+    TimePicturesOverFrames(state, world, room, "spread", [] {});
+}
 BENCHMARK(BM_RoomPictureSpread)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The same in a window (Mesa llvmpipe under Xvfb): each frame also draws the window, which
@@ -167,33 +176,7 @@ void BM_RoomPictureSpreadWindow(benchmark::State& state) {
     world.SetWaitForPictures(false);
     Node* room = BuildRoom(world, int(state.range(0)));
     world.Step(1.f / 60, [&] { window->Render(world, true); });
-    double worst = 0, first = 0, later = 0;
-    int shot = 0, frames = 0;
-    for (auto _ : state) {
-        PictureWriter::JobPtr job;
-        int n = 0;
-        do {
-            auto start = std::chrono::steady_clock::now();
-            world.Step(1.f / 60, [&] {
-                if (!job) job = world.captures().Take(room, {0, 0}, 1080, 1920, TempDir() + "/spreadw" + std::to_string(shot % 4) + ".png");
-                window->Render(world, true);
-            });
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            worst = std::max(worst, ms);
-            if (shot == 0) first = std::max(first, ms);
-            else later = std::max(later, ms);
-            ++n;
-        } while (world.captures().Pending());
-        frames = n;
-        ++shot;
-        state.PauseTiming();
-        world.pictures().WaitIdle();
-        state.ResumeTiming();
-    }
-    state.counters["max_ms"] = worst;
-    state.counters["first_ms"] = first;
-    state.counters["later_max_ms"] = later;
-    state.counters["frames"] = frames;
+    TimePicturesOverFrames(state, world, room, "spreadw", [&] { window->Render(world, true); });
 }
 BENCHMARK(BM_RoomPictureSpreadWindow)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
