@@ -1,6 +1,8 @@
 // The panel framework: open, re-show, caching timeline, loading screen, "ui_open".
 #include "startup_world.h"
 
+#include "log_capture.h"
+
 #include "core/Helper.h"
 #include "core/LoadingPanel.h"
 #include "core/ToastTip.h"
@@ -307,6 +309,36 @@ TEST_F(PanelControllerTest, PressAnimationBouncesAndThenCallsBack) {
     Wait(0.12f);
     EXPECT_NEAR(view->rect().localScale.x, 2.f, 1e-4);
     EXPECT_EQ(called, 1);
+}
+
+// A scene packed without its canvas, or a controller without a host for its set-ups, is a
+// packaging error: a log line and no panel, never a crash.
+using BareWorldTest = StartupWorld;
+
+TEST_F(BareWorldTest, PanelsWithoutACanvasRootLogAndOpenNothing) {
+    g_counts = {};
+    MakeWorld();
+    auto hostNode = world->CreateNode("Host");
+    auto* host = hostNode->AddComponent<engine::Behaviour>();
+    LogCapture log;
+    PanelController::Instance().Init(host);
+    EXPECT_TRUE(log.Contains("the scene has no CanvasRoot"));
+    EXPECT_EQ(PanelController::Instance().Open<ProbePanel>(), nullptr);
+    EXPECT_TRUE(log.Contains("cannot open ProbePanel before Init found the scene"));
+    Frames(2);
+    EXPECT_EQ(PanelController::Instance().Get(ProbePanel::kName), nullptr);
+    EXPECT_FALSE(PanelController::Instance().IsSettingUp(ProbePanel::kName));
+    EXPECT_EQ(g_counts.created, 0);
+}
+
+TEST_F(PanelControllerTest, PanelsWithoutAHostLogAndOpenNothing) {
+    panels().Init(nullptr);
+    LogCapture log;
+    EXPECT_EQ(panels().Open<ProbePanel>(), nullptr);
+    EXPECT_TRUE(log.Contains("cannot open ProbePanel before Init found the scene"));
+    Frames(2);
+    EXPECT_EQ(probe(), nullptr);
+    EXPECT_EQ(Find("CanvasRoot/CanvasWindows/Toast"), nullptr);
 }
 
 }  // namespace

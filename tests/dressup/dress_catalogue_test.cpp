@@ -93,6 +93,64 @@ TEST_F(CatalogueTest, TakeOffEverythingShowsEveryEmptiedCategoryWithItsClearItem
     EXPECT_FALSE(Item(1301)->IsSelectedLook()) << "putting shoes back on unselects the clear item";
 }
 
+// Dressing from data (a saved character, a suit, a random outfit) applies the click rule
+// at once: what the character wears, the frame looks and what a save then holds.
+struct FromDataCase {
+    const char* name;
+    std::vector<int> applied;    // handed to CreateByData in this order
+    std::vector<int> wornAfter;  // on the character and in the save, in layer order
+    BigEquipType type;
+    int slot;
+    int wornInSlot;              // 0: the slot is empty afterwards
+    bool clearItemWornLook;      // the category's clear item
+};
+void PrintTo(const FromDataCase& c, std::ostream* os) { *os << c.name; }
+
+class FromDataTest : public DressFixture, public ::testing::WithParamInterface<FromDataCase> {};
+
+TEST_P(FromDataTest, WearsReplacesOrTakesOffAtOnce) {
+    const auto& c = GetParam();
+    for (int id : c.applied) DressItemMgr::Instance().CreateByData(Item(id));
+
+    EXPECT_EQ(role_->WornIds(), c.wornAfter);
+    EXPECT_EQ(Worn(c.type, c.slot), c.wornInSlot ? Item(c.wornInSlot) : nullptr);
+    for (int id : c.applied) {
+        const bool worn = std::find(c.wornAfter.begin(), c.wornAfter.end(), id) != c.wornAfter.end();
+        EXPECT_EQ(Item(id)->IsSelectedLook(), worn) << "frame of " << id;
+    }
+    const int clearId = CommonData::Instance().DressPath.find(int(c.type))->DeleteID;
+    if (c.type != BigEquipType::Body) {
+        EXPECT_EQ(Item(clearId)->IsSelectedLook(), c.clearItemWornLook);
+    }
+
+    Frames(1);
+    CommonData::Instance().currentSaveID = 2;
+    ASSERT_TRUE(role_->SaveRole());
+    auto saved = LocalDataManager::Instance().ReadData<LocalRoleData>("/BodyDir/BodySave_2.data");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->roleData, c.wornAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FromDataTest,
+    ::testing::Values(
+        FromDataCase{"TheSameCoatTwiceTakesItOff", {802, 802}, {}, BigEquipType::Coat, 8, 0, true},
+        FromDataCase{"AnotherCoatReplacesTheFirst", {802, 803}, {803}, BigEquipType::Coat, 8, 803, false},
+        FromDataCase{"TheSameBodyTwiceStaysOn", {102, 102}, {102}, BigEquipType::Body, 1, 102, false},
+        FromDataCase{"AnotherBodyReplacesTheFirst", {102, 103}, {103}, BigEquipType::Body, 1, 103, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CatalogueTest, AnItemTakenOffFromDataIsPutOnAgainByItsNextClick) {
+    DressItemMgr::Instance().CreateByData(Item(1302));
+    DressItemMgr::Instance().CreateByData(Item(1302));
+    ASSERT_TRUE(role_->WornIds().empty());
+    DressItemMgr::Instance().OnClickDressItem(Item(1302));
+    Frames(2);
+    EXPECT_EQ(role_->WornIds(), (std::vector<int>{1302}));
+    EXPECT_EQ(Worn(BigEquipType::Shoes, 13), Item(1302));
+    EXPECT_FALSE(Item(1301)->IsSelectedLook());
+}
+
 TEST_F(CatalogueTest, SuitItemsStayHiddenUntilTheirBookOrTheItemIsOwned) {
     ASSERT_TRUE(CommonData::Instance().DressTableData().at(708).isShowStore);
     EXPECT_FALSE(Item(708)->IsShown());
