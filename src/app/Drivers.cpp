@@ -163,6 +163,41 @@ WindowHost::~WindowHost() {
     SDL_StopTextInput();
 }
 
+bool PointerInputOf(const SDL_Event& e, engine::Vec2 scale, InputEvent& out) {
+    out = {};
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        // A finger's emulated mouse never hovers.
+        if (e.motion.which == SDL_TOUCH_MOUSEID && !e.motion.state) return false;
+        out.kind = InputEvent::Kind::PointerMove;
+        out.position = {float(e.motion.x) * scale.x, float(e.motion.y) * scale.y};
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT) return false;
+        out.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
+        out.position = {float(e.button.x) * scale.x, float(e.button.y) * scale.y};
+        return true;
+    case SDL_MOUSEWHEEL: {
+        out.kind = InputEvent::Kind::Wheel;
+        // Where the mouse was when the wheel turned.
+        out.position = {float(e.wheel.mouseX) * scale.x, float(e.wheel.mouseY) * scale.y};
+        out.wheel = {float(e.wheel.x), float(e.wheel.y)};
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+engine::Vec2 WindowHost::DrawableScale(unsigned windowId) const {
+    // Window coordinates may differ from drawable pixels on high-density screens.
+    int ww = 1, wh = 1;
+    if (SDL_Window* w = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(w, &ww, &wh);
+    auto out = renderer_->OutputSize();
+    return {out.x / float(std::max(ww, 1)), out.y / float(std::max(wh, 1))};
+}
+
 void WindowHost::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -175,34 +210,13 @@ void WindowHost::PumpEvents() {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION: {
-            if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
-            // A finger's emulated mouse never hovers.
-            if (e.type == SDL_MOUSEMOTION && e.motion.which == SDL_TOUCH_MOUSEID && !e.motion.state) break;
-            // Window coordinates may differ from drawable pixels on high-density screens.
-            int ww = 1, wh = 1;
-            SDL_GetWindowSize(SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID), &ww, &wh);
-            auto out = renderer_->OutputSize();
-            float sx = out.x / float(std::max(ww, 1)), sy = out.y / float(std::max(wh, 1));
-            InputEvent in;
-            if (e.type == SDL_MOUSEMOTION) {
-                in.kind = InputEvent::Kind::PointerMove;
-                in.position = {e.motion.x * sx, e.motion.y * sy};
-            } else {
-                in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
-                in.position = {e.button.x * sx, e.button.y * sy};
-            }
-            world_.PushInput(in);
-            break;
-        }
+        case SDL_MOUSEMOTION:
         case SDL_MOUSEWHEEL: {
+            Uint32 id = e.type == SDL_MOUSEMOTION ? e.motion.windowID
+                        : e.type == SDL_MOUSEWHEEL ? e.wheel.windowID
+                                                   : e.button.windowID;
             InputEvent in;
-            in.kind = InputEvent::Kind::Wheel;
-            int mx = 0, my = 0;
-            SDL_GetMouseState(&mx, &my);
-            in.position = {float(mx), float(my)};
-            in.wheel = {float(e.wheel.x), float(e.wheel.y)};
-            world_.PushInput(in);
+            if (PointerInputOf(e, DrawableScale(id), in)) world_.PushInput(in);
             break;
         }
         case SDL_TEXTINPUT:

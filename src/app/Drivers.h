@@ -6,8 +6,11 @@
 #include "app/AppOptions.h"
 #include "app/ScriptRunner.h"
 
+#include "engine/World.h"
+
 struct SDL_Keysym;
-namespace engine { class World; class Renderer; }
+union SDL_Event;
+namespace engine { class Renderer; }
 
 namespace app {
 
@@ -48,6 +51,8 @@ public:
 
 private:
     void PumpEvents();
+    // Drawable pixels per window point of the window an event came from.
+    engine::Vec2 DrawableScale(unsigned windowId) const;
     void Frame(float dt, bool skipUnchanged);
     void ToggleFullscreen();  // F11
 
@@ -69,6 +74,10 @@ constexpr WindowSize kMinWindow{360, 360};
 // The window size to open for `want` on a screen whose usable area is `usable`: the same
 // shape, shrunk to leave room for the window frame, never below the minimum.
 WindowSize FitWindowToScreen(WindowSize want, WindowSize usable);
+// The input a mouse event makes (button, motion or wheel), its place in drawable pixels:
+// window points times `scale` (high-density screens have more pixels than points). False
+// for what the game ignores: buttons other than the left one, a finger's emulated hover.
+bool PointerInputOf(const SDL_Event& e, engine::Vec2 scale, engine::InputEvent& out);
 // The key chord of a key press ("shift+Tab", "ctrl+z"); empty for keys that only type text.
 std::string KeyChordOf(const SDL_Keysym& key);
 

@@ -98,6 +98,59 @@ TEST(KeyPresses, BecomeTheChordsScriptsUse) {
     }
 }
 
+TEST(MouseEvents, LandInDrawablePixelsWheelTurnsToo) {
+    using Kind = engine::InputEvent::Kind;
+    auto button = [](Uint32 type, Uint8 which, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = which;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    };
+    auto motion = [](Uint32 touch, Uint32 state, int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.which = touch;
+        e.motion.state = state;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    };
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.x = 1;
+    wheel.wheel.y = -2;
+    wheel.wheel.mouseX = 30;
+    wheel.wheel.mouseY = 40;
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool taken;
+        Kind kind;
+        engine::Vec2 position, steps;
+    } cases[] = {
+        {"left press", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20), true, Kind::PointerDown, {20, 60}, {}},
+        {"left release", button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 1), true, Kind::PointerUp, {10, 3}, {}},
+        {"right press", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20), false, {}, {}, {}},
+        {"hover", motion(0, 0, 7, 8), true, Kind::PointerMove, {14, 24}, {}},
+        {"finger drag", motion(SDL_TOUCH_MOUSEID, SDL_BUTTON_LMASK, 7, 8), true, Kind::PointerMove, {14, 24}, {}},
+        {"finger hover", motion(SDL_TOUCH_MOUSEID, 0, 7, 8), false, {}, {}, {}},
+        {"wheel", wheel, true, Kind::Wheel, {60, 120}, {1, -2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::InputEvent in;
+        ASSERT_EQ(app::PointerInputOf(c.event, {2, 3}, in), c.taken);
+        if (!c.taken) continue;
+        EXPECT_EQ(in.kind, c.kind);
+        EXPECT_FLOAT_EQ(in.position.x, c.position.x);
+        EXPECT_FLOAT_EQ(in.position.y, c.position.y);
+        EXPECT_FLOAT_EQ(in.wheel.x, c.steps.x);
+        EXPECT_FLOAT_EQ(in.wheel.y, c.steps.y);
+    }
+}
+
 }  // namespace
 
 namespace {
