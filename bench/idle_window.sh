@@ -1,6 +1,7 @@
 #!/bin/bash
 # CPU use of an idle window: a returning player's room in a real window under Xvfb, left
-# alone. Prints the share of one core the game used over the measured seconds.
+# alone. Prints the share of one core the game used over the measured seconds, and the X
+# server's (which copies what the game sends to the screen).
 #   bash bench/idle_window.sh [build dir, default build/release] [seconds, default 10]
 set -euo pipefail
 build=$(realpath "${1:-build/release}")
@@ -28,11 +29,20 @@ xdotool mousemove --window "$win" 164 764 click 1
 sleep 1
 xdotool mousemove --window "$win" 270 645 click 1
 sleep 6
-ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
-before=$(ticks)
+# IDLE_FRAMES=dir keeps 40 pictures of the window's top left corner (the menu's buttons), taken
+# one after the other before the measured seconds, to see what moves.
+if [ -n "${IDLE_FRAMES:-}" ]; then
+    mkdir -p "$IDLE_FRAMES"
+    for i in $(seq -w 1 40); do xwd -id "$win" -silent | convert xwd:- -crop 90x240+0+0 "$IDLE_FRAMES/$i.png"; done
+fi
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+before=$(ticks "$game")
+xbefore=$(ticks "$xvfb")
 sleep "$seconds"
-after=$(ticks)
+after=$(ticks "$game")
+xafter=$(ticks "$xvfb")
 hz=$(getconf CLK_TCK)
-awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" 'BEGIN { printf "idle room: %.1f %% of one core over %d s\n", 100 * t / hz / s, s }'
+awk -v t=$((after - before)) -v x=$((xafter - xbefore)) -v hz="$hz" -v s="$seconds" \
+    'BEGIN { printf "idle room: %.1f %% of one core over %d s (the X server: %.1f %%)\n", 100 * t / hz / s, s, 100 * x / hz / s }'
 # IDLE_SHOT=file.png keeps a picture of the screen, to see what was measured.
 if [ -n "${IDLE_SHOT:-}" ]; then xwd -root -silent | convert xwd:- "$IDLE_SHOT"; fi

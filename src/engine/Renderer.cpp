@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <unordered_map>
 
 #include <SDL.h>
@@ -35,6 +37,21 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int kBandPixels = 200000;
 constexpr int kBandRows = 96;
 constexpr size_t kTintsPerTexture = 4;        // tinted copies kept per picture or text
+constexpr uint64_t kSizedCopyFrames = 2;      // sized copies unused this long are dropped
+
+// Multiplies `tint` into every pixel of an ARGB8888 surface, as SDL's modulating blitters
+// do: channel * mod / 255.
+void MultiplyTint(SDL_Surface* argb, SDL_Color tint) {
+    for (int y = 0; y < argb->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            Uint32 p = row[x];
+            Uint32 a = (p >> 24) * tint.a / 255, r = ((p >> 16) & 255) * tint.r / 255, g = ((p >> 8) & 255) * tint.g / 255,
+                   b = (p & 255) * tint.b / 255;
+            row[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+}
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
@@ -72,6 +89,11 @@ public:
     bool SameAsLast() const;
     // Whether tinted pictures and texts may be drawn from tinted copies (software targets).
     void SetTintCopies(bool on) { tintCopies_ = on; }
+    // Whether upright scaled pictures and texts of a screen frame are drawn from copies at
+    // the size they land at (software targets). SDL's software renderer cuts a scaled copy
+    // by a clip with a rounded source rect, a pixel off the copy drawn whole; a copy at its
+    // own pixel size cuts exactly, so a part of a frame then looks as the whole frame.
+    void SetSizedCopies(bool on) { sizedCopies_ = on; }
     // Where the collected frame differs from the one drawn last (drawing units, rounded
     // out); false when it cannot tell (new textures) or most of the target changed.
     bool Damage(SDL_Rect& out) const;
@@ -93,6 +115,9 @@ private:
         SDL_Texture* texture = nullptr;
         uint64_t seen = 0;    // the frame it was last asked for
         uint64_t frames = 0;  // on how many frames it was asked for
+        // A sized copy: the part `src` scaled to w x h (w == 0: the whole, at its own size).
+        SDL_Rect src{0, 0, 0, 0};
+        int w = 0, h = 0;
     };
     using Tints = std::vector<TintedCopy>;
     struct SpriteTexture {
@@ -134,6 +159,7 @@ private:
         // made where an older one sat, so frames are compared by these too.
         SDL_Texture* source = nullptr;
         SDL_Color tint{255, 255, 255, 255};
+        bool sized = false;  // `texture` is `src` of `source` at the whole pixels of `q.dst`
         bool operator==(const Command& o) const;
     };
 
@@ -154,6 +180,9 @@ private:
     // The copy of a texture with `tint` in its pixels (made now when missing); null when
     // none can be had this frame.
     SDL_Texture* TintedTexture(Tints& tints, SDL_Color tint, SDL_Surface* pixels);
+    // The copy of the part `src` of `pixels` scaled to w x h, `tint` in its pixels (made
+    // now when missing); null when it cannot be made.
+    SDL_Texture* SizedTexture(Tints& copies, const SDL_Rect& src, int w, int h, SDL_Color tint, SDL_Surface* pixels);
     static void FreeTints(Tints& tints);
     // Drops the tinted copies not asked for lately.
     void EvictTints(Tints& tints);
@@ -188,6 +217,7 @@ private:
     SDL_Renderer* r_;
     bool software_ = false;  // textures in the target's own format blit fastest
     bool tintCopies_ = true;  // tinted pictures may be drawn from tinted copies
+    bool sizedCopies_ = false;  // scaled pictures are drawn from copies at their drawn size
     bool screenFrame_ = false;  // what is being collected is a frame for the screen
     World* world_ = nullptr;
     const Graphic* hover_ = nullptr;
@@ -234,7 +264,9 @@ SceneDrawer::~SceneDrawer() {
 void SceneDrawer::EvictTints(Tints& tints) {
     if (PartsPending()) return;  // the picture being drawn may use them
     for (auto it = tints.begin(); it != tints.end();) {
-        if (frame_ - it->seen > kEvictAfterFrames) {
+        // A sized copy is of one size on screen: a picture growing or shrinking makes one a
+        // frame, so those go soon.
+        if (frame_ - it->seen > (it->w ? kSizedCopyFrames : kEvictAfterFrames)) {
             if (it->texture) SDL_DestroyTexture(it->texture);
             it = tints.erase(it);
         } else {
@@ -251,17 +283,18 @@ void SceneDrawer::FreeTints(Tints& tints) {
 
 SDL_Texture* SceneDrawer::TintedTexture(Tints& tints, SDL_Color tint, SDL_Surface* pixels) {
     auto same = [&](const TintedCopy& t) {
-        return t.tint.r == tint.r && t.tint.g == tint.g && t.tint.b == tint.b && t.tint.a == tint.a;
+        return t.w == 0 && t.tint.r == tint.r && t.tint.g == tint.g && t.tint.b == tint.b && t.tint.a == tint.a;
     };
     auto it = std::find_if(tints.begin(), tints.end(), same);
     if (it == tints.end()) {
         if (!pixels) return nullptr;
-        if (tints.size() >= kTintsPerTexture) {
+        if (std::count_if(tints.begin(), tints.end(), [](const TintedCopy& t) { return t.w == 0; }) >=
+            std::ptrdiff_t(kTintsPerTexture)) {
             // The least recently used copy goes, of those the least used (a fade's last step
             // before a tint that holds still); never one this frame's commands (or a
             // picture being drawn in parts) already use.
             auto oldest = std::min_element(tints.begin(), tints.end(), [](const TintedCopy& a, const TintedCopy& b) {
-                return std::pair(a.seen, a.frames) < std::pair(b.seen, b.frames);
+                return std::tuple(a.w != 0, a.seen, a.frames) < std::tuple(b.w != 0, b.seen, b.frames);
             });
             if (oldest->seen == frame_ || PartsPending()) return nullptr;
             if (oldest->texture) SDL_DestroyTexture(oldest->texture);
@@ -271,24 +304,46 @@ SDL_Texture* SceneDrawer::TintedTexture(Tints& tints, SDL_Color tint, SDL_Surfac
         it = tints.end() - 1;
     }
     if (!it->texture && pixels) {
-        // The same multiply as SDL's modulating blitters: channel * mod / 255.
         SDL_Surface* tinted = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0);
         if (tinted && !SDL_MUSTLOCK(tinted)) {
-            for (int y = 0; y < tinted->h; ++y) {
-                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(tinted->pixels) +
-                                                      static_cast<ptrdiff_t>(y) * tinted->pitch);
-                for (int x = 0; x < tinted->w; ++x) {
-                    Uint32 p = row[x];
-                    Uint32 a = (p >> 24) * tint.a / 255, r = ((p >> 16) & 255) * tint.r / 255,
-                           g = ((p >> 8) & 255) * tint.g / 255, b = (p & 255) * tint.b / 255;
-                    row[x] = a << 24 | r << 16 | g << 8 | b;
-                }
-            }
+            MultiplyTint(tinted, tint);
             // No `texturesMade_`: commands name the source and tint of their copy.
             it->texture = SDL_CreateTextureFromSurface(r_, tinted);
             if (it->texture) SDL_SetTextureBlendMode(it->texture, SDL_BLENDMODE_BLEND);
         }
         SDL_FreeSurface(tinted);
+    }
+    if (it->seen != frame_ || it->frames == 0) ++it->frames;
+    it->seen = frame_;
+    return it->texture;
+}
+
+SDL_Texture* SceneDrawer::SizedTexture(Tints& copies, const SDL_Rect& src, int w, int h, SDL_Color tint,
+                                       SDL_Surface* pixels) {
+    auto same = [&](const TintedCopy& t) {
+        return t.w == w && t.h == h && SDL_RectEquals(&t.src, &src) && t.tint.r == tint.r && t.tint.g == tint.g &&
+               t.tint.b == tint.b && t.tint.a == tint.a;
+    };
+    auto it = std::find_if(copies.begin(), copies.end(), same);
+    if (it == copies.end()) {
+        SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetSurfaceBlendMode(pixels, &mode);
+        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);  // the pixels as they are, alpha too
+        SDL_Rect from = src;
+        bool ok = sized && !SDL_MUSTLOCK(sized) && SDL_BlitScaled(pixels, &from, sized, nullptr) == 0;
+        SDL_SetSurfaceBlendMode(pixels, mode);
+        SDL_Texture* t = nullptr;
+        if (ok) {
+            if (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) MultiplyTint(sized, tint);
+            // No `texturesMade_`: commands name the source, part and tint of their copy.
+            t = SDL_CreateTextureFromSurface(r_, sized);
+            if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+        SDL_FreeSurface(sized);
+        if (!t) return nullptr;
+        copies.push_back({tint, t, frame_, 0, src, w, h});
+        it = copies.end() - 1;
     }
     if (it->seen != frame_ || it->frames == 0) ++it->frames;
     it->seen = frame_;
@@ -303,15 +358,15 @@ bool SceneDrawer::Command::operator==(const Command& o) const {
            hasSrc == o.hasSrc && (!hasSrc || SDL_RectEquals(&src, &o.src)) && color.r == o.color.r &&
            color.g == o.color.g && color.b == o.color.b && color.a == o.color.a && opaque == o.opaque &&
            clip.on == o.clip.on && (!clip.on || SDL_RectEquals(&clip.rect, &o.clip.rect)) && source == o.source &&
-           tint.r == o.tint.r && tint.g == o.tint.g && tint.b == o.tint.b && tint.a == o.tint.a;
+           tint.r == o.tint.r && tint.g == o.tint.g && tint.b == o.tint.b && tint.a == o.tint.a && sized == o.sized;
 }
 
 size_t SceneDrawer::TintedCopies() const {
     size_t n = 0;
     for (auto& [k, e] : sprites_)
-        for (auto& t : e.tints) n += t.texture != nullptr;
+        for (auto& t : e.tints) n += t.texture != nullptr && t.w == 0;
     for (auto& [k, e] : texts_)
-        for (auto& t : e.tints) n += t.texture != nullptr;
+        for (auto& t : e.tints) n += t.texture != nullptr && t.w == 0;
     return n;
 }
 
@@ -691,10 +746,26 @@ void SceneDrawer::Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color
     cmd.clip = clip_;
     if (!t) cmd.pending = pendingSprite_;
     const SDL_Color& tint = cmd.color;
+    bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    // SDL's software renderer drops the fractions of a copy's place and size.
+    int w = static_cast<int>(q.dst.w), h = static_cast<int>(q.dst.h);
+    SDL_Rect part = src ? *src : SDL_Rect{0, 0, pixels ? pixels->w : 0, pixels ? pixels->h : 0};
+    if (sizedCopies_ && screenFrame_ && t && tints && pixels && upright && w > 0 && h > 0 &&
+        (w != part.w || h != part.h) && double(w) * h <= double(view_.x) * view_.y) {
+        SDL_Color baked = tintCopies_ ? tint : SDL_Color{255, 255, 255, 255};
+        if (SDL_Texture* sized = SizedTexture(*tints, part, w, h, baked, pixels)) {
+            cmd.source = cmd.texture;
+            cmd.tint = cmd.color;
+            cmd.texture = sized;
+            cmd.sized = true;
+            if (tintCopies_) cmd.color = {255, 255, 255, 255};
+            Push(std::move(cmd));
+            return;
+        }
+    }
     // A copy costs a pass over the whole picture: not for one drawn far below its size.
     bool worthACopy = pixels && double(pixels->w) * pixels->h <= 4.0 * double(q.dst.w) * double(q.dst.h);
-    if (software_ && tintCopies_ && screenFrame_ && t && tints && worthACopy &&
-        (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255))
+    if (software_ && tintCopies_ && screenFrame_ && t && tints && worthACopy && tinted)
         if (SDL_Texture* tinted = TintedTexture(*tints, tint, pixels)) {
             cmd.source = cmd.texture;
             cmd.tint = cmd.color;
@@ -712,6 +783,7 @@ void SceneDrawer::Light(SDL_Texture* shape) {
         lit.color = lit.tint;
         lit.source = nullptr;
         lit.tint = {255, 255, 255, 255};
+        lit.sized = false;
     }
     if (lit.texture && !shape) return;
     // A fifth of the way to white over the button's own shape: lighter, the same colour.
@@ -741,6 +813,12 @@ void SceneDrawer::Execute(const Command& c) {
     SDL_SetTextureBlendMode(c.texture, mode);
     SDL_SetTextureColorMod(c.texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(c.texture, col.a);
+    if (c.sized) {  // at its own size, where SDL puts the scaled copy
+        SDL_Rect at{static_cast<int>(c.q.dst.x), static_cast<int>(c.q.dst.y), static_cast<int>(c.q.dst.w),
+                    static_cast<int>(c.q.dst.h)};
+        SDL_RenderCopy(r_, c.texture, nullptr, &at);
+        return;
+    }
     const SDL_Rect* src = c.hasSrc ? &c.src : nullptr;
     if (std::abs(c.q.angle) < 0.01 && c.q.flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(r_, c.texture, src, &c.q.dst);
@@ -1075,6 +1153,28 @@ void SceneDrawer::Evict() {
 
 // ---- Renderer ----
 
+bool IsSoftwareGl(const char* glRenderer) {
+    if (!glRenderer) return false;
+    std::string name(glRenderer);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* cpu : {"llvmpipe", "softpipe", "software"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+namespace {
+// The GL implementation behind an SDL renderer ("llvmpipe (LLVM 15...)"), or nullptr when
+// it is not a GL one.
+const char* GlRendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return nullptr;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    return get ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;  // SDL left its context current
+}
+}  // namespace
+
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int w, int h) {
     if (w <= 0 || h <= 0) {
         spdlog::error("render: bad headless size {}x{}", w, h);
@@ -1089,6 +1189,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int w, int h) {
         return nullptr;
     }
     r->drawer_ = std::make_unique<SceneDrawer>(r->renderer_);
+    r->software_ = true;
     return r;
 }
 
@@ -1107,8 +1208,20 @@ std::unique_ptr<Renderer> Renderer::CreateWindow(const char* title, int w, int h
     }
     r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                                           SDL_RENDERER_TARGETTEXTURE);
-    if (!r->renderer_) {
+    const char* gl = r->renderer_ ? GlRendererName(r->renderer_) : nullptr;
+    if (IsSoftwareGl(gl)) {
+        // A GL that rasterises on the CPU copies the whole kept frame to the screen for every
+        // change; SDL's own software renderer draws into the window's surface, of which only
+        // the changed part is sent to the display.
+        spdlog::info("render: the GL is {}, drawing with SDL's software renderer", gl);
+        SDL_DestroyRenderer(r->renderer_);
+        r->renderer_ = nullptr;
+    } else if (!r->renderer_) {
         spdlog::warn("render: no accelerated renderer ({}), drawing in software", SDL_GetError());
+    }
+    if (!r->renderer_) {
+        // The window's own pixels, not a GL texture standing in for them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r->renderer_) {
@@ -1116,10 +1229,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindow(const char* title, int w, int h
         return nullptr;
     }
     r->drawer_ = std::make_unique<SceneDrawer>(r->renderer_);
-    // SDL's software renderer does not clip scaled copies pixel-exactly (it rounds the
-    // cut source rect), so a software window draws whole frames.
-    SDL_RendererInfo info{};
-    r->partialRedraw_ = SDL_GetRendererInfo(r->renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+    r->SetPartialRedraw(true);
     return r;
 }
 
@@ -1151,6 +1261,8 @@ bool Renderer::PrepareTarget() {
     // A window's back buffer is undefined after presenting, so frames are drawn into a
     // texture that screenshots can still read.
     if (!window_ || !SDL_RenderTargetSupported(renderer_)) return false;
+    // SDL's software renderer draws into the window's surface, which keeps its pixels.
+    if (software_) return false;
     int w = 0, h = 0, tw = 0, th = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w <= 0 || h <= 0) return false;
@@ -1163,10 +1275,21 @@ bool Renderer::PrepareTarget() {
     return SDL_SetRenderTarget(renderer_, target_) == 0;
 }
 
+void Renderer::SetPartialRedraw(bool on) {
+    partialRedraw_ = on;
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    invalid_ = true;
+}
+
 bool Renderer::Render(World& world, bool skipUnchanged) {
     if (!renderer_) return false;
     Vec2 out = OutputSize(), screen = world.ScreenSize();
     bool scaled = screen.x > 0 && screen.y > 0 && (screen.x != out.x || screen.y != out.y);
+    // In software a part of a frame is exact only when scaled pictures are drawn from
+    // copies at their drawn size, and those only when the whole output is not scaled.
+    bool sizedCopies = partialRedraw_ && software_ && !scaled;
+    drawer_->SetSizedCopies(sizedCopies);
     drawer_->SetHover(world.events().HoveredGraphic());
     drawer_->Collect(world, nullptr, {0, 0}, scaled ? screen : out, true);
     // An idle window keeps the picture it shows: nothing is drawn or presented again. The
@@ -1183,7 +1306,8 @@ bool Renderer::Render(World& world, bool skipUnchanged) {
     // right outside what changed: only that part is drawn again. Not under a focus ring
     // or caret, which are drawn over the scene.
     SDL_Rect area{0, 0, 0, 0};
-    bool partial = kept && partialRedraw_ && noFocus && (offscreen || surface_) && drawer_->Damage(area);
+    bool partial = kept && partialRedraw_ && (sizedCopies || !software_) && noFocus &&
+                   (offscreen || surface_ || (window_ && software_)) && drawer_->Damage(area);
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
     if (!partial) SDL_RenderClear(renderer_);
     if (scaled) SDL_RenderSetScale(renderer_, out.x / screen.x, out.y / screen.y);
@@ -1205,7 +1329,14 @@ bool Renderer::Render(World& world, bool skipUnchanged) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     }
-    if (window_) SDL_RenderPresent(renderer_);
+    if (window_ && software_) {
+        // Only what was drawn goes to the display.
+        SDL_RenderFlush(renderer_);
+        SDL_Rect shown = partial ? area : SDL_Rect{0, 0, int(out.x), int(out.y)};
+        SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
+    } else if (window_) {
+        SDL_RenderPresent(renderer_);
+    }
     return true;
 }
 

@@ -41,9 +41,11 @@ public:
     // The next Render draws even when nothing changed (the window was uncovered).
     void Invalidate() { invalid_ = true; }
     // With `skipUnchanged`, a frame that differs from the last in a part draws that part
-    // only. On for accelerated windows; SDL's software renderer draws a scaled picture cut
-    // by a clip a pixel off, so there it is off unless asked for (scenes without scaling).
-    void SetPartialRedraw(bool on) { partialRedraw_ = on; }
+    // only. On for windows, off by default headless. SDL's software renderer draws a scaled
+    // picture cut by a clip a pixel off, so with it on a software renderer draws upright
+    // scaled pictures from copies at their drawn size, in whole frames too (not while the
+    // whole output is scaled: then software frames are drawn whole).
+    void SetPartialRedraw(bool on);
     // The part of the output (drawing units) the last Render drew.
     SDL_Rect LastDrawnArea() const { return lastArea_; }
     // Writes the last rendered picture as a PNG.
@@ -83,17 +85,21 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;    // headless pixels
-    SDL_Texture* target_ = nullptr;     // window: the frame kept readable after presenting
+    SDL_Texture* target_ = nullptr;     // accelerated window: the frame kept readable after presenting
     SDL_Renderer* renderer_ = nullptr;
     bool videoStarted_ = false;
     bool invalid_ = true;
     bool partialRedraw_ = false;
+    bool software_ = false;  // SDL's software renderer
     SDL_Rect lastArea_{0, 0, 0, 0};
     Vec2 lastOutput_;
     std::vector<float> lastFocus_;  // the keyboard focus as last drawn
     std::unique_ptr<SceneDrawer> drawer_;
     std::function<void(SDL_Renderer*)> overlay_;
 };
+
+// Whether a GL renderer's name (GL_RENDERER) is one that rasterises on the CPU.
+bool IsSoftwareGl(const char* glRenderer);
 
 // Draws `subtreeOrNull` (the whole scene when null) into `target` with the software
 // renderer; target pixel (0, 0) shows screen point `screenOrigin`. Nothing drawn stays

@@ -483,56 +483,94 @@ TEST_F(RenderTest, AnUnchangedFrameIsNotDrawnAgain) {
     EXPECT_TRUE(renderer->Render(world, true)) << "after a capture on the same renderer";
 }
 
-// A frame that changed in a part draws that part only, and looks like a whole new frame.
+// Gradients in every channel, alpha included, so rounding differences would show.
+SpritePtr Gradient(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = uint8_t(x * 255 / (w - 1));
+            p[1] = uint8_t(y * 255 / (h - 1));
+            p[2] = uint8_t((x + y) * 127 / (w + h - 2));
+            p[3] = uint8_t(40 + (x * 215) / (w - 1));
+        }
+    return std::make_shared<Sprite>("gradient", s);
+}
+
+// A frame that changed in a part draws that part only, and looks like a whole new frame:
+// headless and in a (software) window, with pictures scaled at uneven ratios that the
+// changed part cuts, tinted or not, partly off the screen.
 TEST_F(RenderTest, AChangedPartIsDrawnAloneAndLooksLikeAWholeFrame) {
-    renderer->SetPartialRedraw(true);
-    auto reference = Renderer::CreateHeadless(kW, kH);
-    Node* back = Box(canvas, "Back", {0, 0, kW, kH}, {0.2f, 0.3f, 0.4f, 1});
-    Node* low = Box(canvas, "Low", {10, 10, 30, 30}, {1, 0, 0, 0.6f});
-    Node* pic = Box(canvas, "Picture", {20, 20, 20, 20}, {1, 1, 1, 0.8f});
-    pic->GetComponent<Image>()->sprite = TwoTone(20, 20, {255, 0, 255, 255}, {0, 255, 0, 128});
-    Node* mask = Box(canvas, "Mask", {60, 60, 30, 30}, {1, 1, 1, 0.2f});
-    mask->AddComponent<RectMask>();
-    Node* inside = Box(mask, "Inside", {-10, 20, 25, 25}, {0, 0, 1, 0.7f});
-    Node* top = Box(canvas, "Top", {30, 5, 12, 50}, {0, 1, 0, 0.5f});
-    world.Step(0);
-    ASSERT_TRUE(renderer->Render(world, true));
-    struct Change {
-        const char* name;
-        std::function<void()> apply;
-        bool whole;
-    } changes[] = {
-        {"moved under others", [&] { low->rect().anchoredPosition = {14, 12}; }, false},
-        {"picture recoloured", [&] { pic->GetComponent<Image>()->color = {1, 1, 1, 0.3f}; }, false},
-        {"hidden: fewer commands", [&] { pic->SetActive(false); }, false},
-        {"shown again", [&] { pic->SetActive(true); }, false},
-        {"moved inside its mask", [&] { inside->rect().anchoredPosition = {5, -5}; }, false},
-        {"slid out of its mask", [&] { inside->rect().anchoredPosition = {40, -5}; }, false},
-        {"added on top", [&] { Box(canvas, "New", {70, 10, 8, 8}, kBlue); }, false},
-        {"top moved", [&] { top->rect().anchoredPosition = {45, 8}; }, false},
-        {"whole background", [&] { back->GetComponent<Image>()->color = {0.5f, 0.5f, 0.1f, 1}; }, true},
-    };
-    for (auto& c : changes) {
-        SCOPED_TRACE(c.name);
-        c.apply();
-        world.Step(0);
-        ASSERT_TRUE(renderer->Render(world, true));
-        SDL_Rect area = renderer->LastDrawnArea();
-        if (c.whole)
-            EXPECT_EQ(area.w * area.h, kW * kH);
-        else
-            EXPECT_LT(area.w * area.h, kW * kH / 2) << "only the changed part is drawn";
-        SDL_Surface* kept = renderer->ReadPixels();
-        reference->Render(world);
-        SDL_Surface* whole = reference->ReadPixels();
-        ASSERT_TRUE(kept && whole);
-        int differ = 0;
-        for (int y = 0; y < kH; ++y)
-            differ += std::memcmp(static_cast<Uint8*>(kept->pixels) + y * kept->pitch,
-                                  static_cast<Uint8*>(whole->pixels) + y * whole->pitch, kW * 4) != 0;
-        EXPECT_EQ(differ, 0) << "rows unlike a whole frame";
-        SDL_FreeSurface(kept);
-        SDL_FreeSurface(whole);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // no display needed
+    SpritePtr backdrop = Gradient(37, 23), small = Gradient(23, 17);
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        auto make = [&] {
+            auto r = window ? Renderer::CreateWindow("test", kW, kH, false) : Renderer::CreateHeadless(kW, kH);
+            if (r) r->SetPartialRedraw(true);
+            return r;
+        };
+        auto kept = make(), reference = make();
+        ASSERT_TRUE(kept && reference);
+        World w({{kW, kH}, ATELIER_TEST_ASSETS, 1});
+        Node* root = w.CreateNode("Canvas").get();
+        root->AddComponent<Canvas>();
+        Node* back = Box(root, "Back", {0, 0, kW, kH}, {0.2f, 0.3f, 0.4f, 1});
+        Box(root, "Backdrop", {0, 0, kW, kH}, Color::White())->GetComponent<Image>()->sprite = backdrop;
+        Node* low = Box(root, "Low", {10, 10, 30, 30}, {1, 0, 0, 0.6f});
+        Node* pic = Box(root, "Picture", {20, 20, 20, 20}, {1, 1, 1, 0.8f});
+        pic->GetComponent<Image>()->sprite = TwoTone(20, 20, {255, 0, 255, 255}, {0, 255, 0, 128});
+        Node* scaled = Box(root, "Scaled", {47.3f, 8.6f, 41.7f, 27.9f}, {1, 0.8f, 0.6f, 0.9f});
+        scaled->GetComponent<Image>()->sprite = small;
+        Box(root, "Off the edge", {-7.5f, 60.2f, 31.3f, 19.9f}, Color::White())->GetComponent<Image>()->sprite = small;
+        Node* mask = Box(root, "Mask", {60, 60, 30, 30}, {1, 1, 1, 0.2f});
+        mask->AddComponent<RectMask>();
+        Node* inside = Box(mask, "Inside", {-10, 20, 25, 25}, {0, 0, 1, 0.7f});
+        Node* top = Box(root, "Top", {30, 5, 12, 50}, {0, 1, 0, 0.5f});
+        w.Step(0);
+        ASSERT_TRUE(kept->Render(w, true));
+        struct Change {
+            const char* name;
+            std::function<void()> apply;
+            bool whole;
+        } changes[] = {
+            {"moved under others", [&] { low->rect().anchoredPosition = {14, 12}; }, false},
+            {"picture recoloured", [&] { pic->GetComponent<Image>()->color = {1, 1, 1, 0.3f}; }, false},
+            {"hidden: fewer commands", [&] { pic->SetActive(false); }, false},
+            {"shown again", [&] { pic->SetActive(true); }, false},
+            {"moved inside its mask", [&] { inside->rect().anchoredPosition = {5, -5}; }, false},
+            {"slid out of its mask", [&] { inside->rect().anchoredPosition = {40, -5}; }, false},
+            {"added on top", [&] { Box(root, "New", {70, 10, 8, 8}, kBlue); }, false},
+            {"top moved", [&] { top->rect().anchoredPosition = {45, 8}; }, false},
+            {"scaled picture moved a fraction", [&] { scaled->rect().anchoredPosition = {48.9f, 9.1f}; }, false},
+            {"scaled picture retinted", [&] { scaled->GetComponent<Image>()->color = {0.5f, 1, 1, 0.6f}; }, false},
+            {"scaled picture grown", [&] { scaled->rect().sizeDelta = {44.2f, 30.6f}; }, false},
+            {"whole background", [&] { back->GetComponent<Image>()->color = {0.5f, 0.5f, 0.1f, 1}; }, true},
+            {"screen scaled to the output", [&] { w.SetScreenSize({kW * 1.5f, kH * 1.5f}); }, true},
+            {"a part of a scaled screen", [&] { low->rect().anchoredPosition = {16, 12}; }, true},
+        };
+        for (auto& c : changes) {
+            SCOPED_TRACE(c.name);
+            c.apply();
+            w.Step(0);
+            ASSERT_TRUE(kept->Render(w, true));
+            SDL_Rect area = kept->LastDrawnArea();
+            if (c.whole)
+                EXPECT_GE(area.w * area.h, kW * kH);
+            else
+                EXPECT_LT(area.w * area.h, kW * kH / 2) << "only the changed part is drawn";
+            SDL_Surface* part = kept->ReadPixels();
+            reference->Render(w);
+            SDL_Surface* whole = reference->ReadPixels();
+            ASSERT_TRUE(part && whole);
+            int differ = 0;
+            for (int y = 0; y < kH; ++y)
+                differ += std::memcmp(static_cast<Uint8*>(part->pixels) + y * part->pitch,
+                                      static_cast<Uint8*>(whole->pixels) + y * whole->pitch, kW * 4) != 0;
+            EXPECT_EQ(differ, 0) << "rows unlike a whole frame";
+            SDL_FreeSurface(part);
+            SDL_FreeSurface(whole);
+        }
     }
 }
 
@@ -557,20 +595,6 @@ int MaxDifference(SDL_Surface* a, SDL_Surface* b, bool alpha = true) {
             if (alpha || i % 4 != 3) worst = std::max(worst, std::abs(int(pa[i]) - int(pb[i])));
     }
     return worst;
-}
-
-// Gradients in every channel, alpha included, so rounding differences would show.
-SpritePtr Gradient(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = uint8_t(x * 255 / (w - 1));
-            p[1] = uint8_t(y * 255 / (h - 1));
-            p[2] = uint8_t((x + y) * 127 / (w + h - 2));
-            p[3] = uint8_t(40 + (x * 215) / (w - 1));
-        }
-    return std::make_shared<Sprite>("gradient", s);
 }
 
 TEST_F(RenderTest, TintedPicturesComeFromTintedCopiesAndTheSameSceneGivesTheSamePixels) {
@@ -846,6 +870,14 @@ TEST_F(RenderTest, WindowShowsWhatHeadlessShows) {
                                  static_cast<uint8_t*>(pixels->pixels) + y * pixels->pitch, kW * 4) != 0;
     EXPECT_EQ(differing, 0);
     SDL_FreeSurface(shown);
+}
+
+TEST(RendererSetup, AGlThatDrawsOnTheCpuIsToldApart) {
+    for (const char* cpu : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "LLVMPIPE"})
+        EXPECT_TRUE(IsSoftwareGl(cpu)) << cpu;
+    for (const char* gpu : std::initializer_list<const char*>{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)",
+                                                                 "AMD Radeon RX 6600 (navi23, LLVM 15.0.6)", "", nullptr})
+        EXPECT_FALSE(IsSoftwareGl(gpu)) << (gpu ? gpu : "none");
 }
 
 TEST(RendererSetup, BadSizesAndTargetsFailCleanly) {
