@@ -54,6 +54,49 @@ TEST_F(AirDrop, FallsForTenSecondsThenEveryFiftyRestartedByEachInteraction) {
     EXPECT_NEAR(DropY(), (start + stop) / 2, 12.f);
 }
 
+// The stars of the drop and of the book offer start to twinkle 0.3 s apart, and go on.
+TEST_F(AirDrop, StarsStartTwinklingOneAfterAnother) {
+    Launch();
+    ASSERT_TRUE(OpenAir());
+    struct Star {
+        engine::Image* image;
+        float alpha;       // before it twinkles
+        float started = -1;  // seconds after the opening when its alpha first fell
+    };
+    std::vector<std::vector<Star>> groups;
+    for (const char* path : {"Air/star", "SuitPanel/BG/star"}) {
+        std::vector<engine::Image*> images;
+        Find(std::string(kAirPanel) + "/" + path)->GetComponentsInChildren(images);
+        ASSERT_GE(images.size(), 2u) << path;
+        auto& group = groups.emplace_back();
+        for (auto* image : images) group.push_back({image, image->color.a});
+    }
+    const float opened = 3 * kFrame;
+    for (int frame = 1; frame * kFrame < 2.5f; ++frame) {
+        Frames(1);
+        for (auto& group : groups) {
+            for (auto& star : group) {
+                if (star.started < 0 && star.image->color.a < star.alpha - 0.01f) star.started = opened + frame * kFrame;
+            }
+        }
+    }
+    for (const auto& group : groups) {
+        for (size_t k = 0; k < group.size(); ++k) {
+            EXPECT_NEAR(group[k].started, 0.3f * float(k + 1), 0.06f) << "star " << k;
+        }
+    }
+    // The fade goes back and forth for good: a second, long after, still sees it all.
+    Wait(5);
+    float low = 1, high = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        low = std::min(low, groups[0][0].image->color.a);
+        high = std::max(high, groups[0][0].image->color.a);
+    }
+    EXPECT_LT(low, 0.1f);
+    EXPECT_GT(high, 0.9f);
+}
+
 TEST_F(AirDrop, FirstLandingOfALaunchOpensTheBookPanel) {
     Launch();
     auto* air = OpenAir(true);
@@ -159,6 +202,14 @@ TEST_F(AirDrop, OffersItemsOnceAsManyBooksAreObtainedAsTheListHolds) {
                   offer == "toast");
         if (offer == "items") {
             EXPECT_EQ(air->ItemIdList.size(), 3u);
+            // Each slot of the list shows its item's picture.
+            const auto& slots = Find(Offer("window/ItemList"))->Children();
+            ASSERT_EQ(slots.size(), air->ItemIdList.size());
+            for (size_t i = 0; i < slots.size(); ++i) {
+                auto* picture = slots[i]->Find("show")->GetComponent<engine::Image>();
+                EXPECT_TRUE(picture->enabled) << i;
+                EXPECT_EQ(picture->SpriteName(), std::to_string(air->ItemIdList[i])) << i;
+            }
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "books/BookCalls.h"
 #include "core/EventCenter.h"
 #include "core/ToastTip.h"
 #include "dressup/DressData.h"
@@ -174,6 +175,56 @@ TEST_F(BookEntries, VideosForAnotherBookFillItAndLeaveTheCountdownAlone) {
     EXPECT_EQ(Game().TargetBook->ID, 1);
     EXPECT_LE(Game().bookTime, before) << "the countdown was not restarted";
     EXPECT_EQ(ads->labels.size(), 3u);
+}
+
+// A video's pack comes with its toast, also when the panel (and so the entry) went while
+// the video played.
+TEST_F(BookEntries, VideoPackIsGivenAndAnnouncedWhetherThePanelStayedOrNot) {
+    struct Case {
+        int book;
+        const char* button;
+        bool restartsCountdown;
+        bool panelCloses;
+    };
+    // Book 3 by its video button; the counting target, book 1, by its countdown button.
+    const Case cases[] = {{3, "ToBuy", false, false}, {3, "ToBuy", false, true},
+                          {1, "ToTime", true, false}, {1, "ToTime", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.panelCloses ? ", panel closed" : ", panel open"));
+        Launch();
+        ASSERT_TRUE(OpenBooks({BookPanel::kFromDress}));
+        ads->holds = true;
+        ASSERT_TRUE(TapEntry(c.book, c.button));
+        ASSERT_TRUE(ads->held);
+        if (c.panelCloses) {
+            ASSERT_TRUE(Tap(std::string(kBookPanel) + "/BG/Close"));
+            Wait(0.5f);
+            ASSERT_FALSE(PanelController::Instance().Get<BookPanel>());
+        }
+        Game().bookTime = 100.f;
+        ads->held();
+        Frames(2);
+        EXPECT_EQ(Text("CanvasRoot/CanvasTips/Toast/Text"), Lang(10054));
+        const BookJsonObject& book = *CommonData::Instance().BookTable.find(c.book);
+        for (int id : books::ParseIds(book.UnlockPack1, "pack")) EXPECT_TRUE(Has(Game().GetDressItem(), id)) << id;
+        EXPECT_FALSE(Has(Game().GetDressItem(), books::ParseIds(book.UnlockPack2, "pack").front())) << "one pack only";
+        EXPECT_EQ(Game().TargetBook->ID, 1);
+        if (c.restartsCountdown) EXPECT_GT(Game().bookTime, 299.f);
+        else EXPECT_LE(Game().bookTime, 100.f);
+    }
+}
+
+// A pack of one item fills its first preview and leaves the second one empty.
+TEST_F(BookEntries, OneItemPackPreviewsItsOnlyItem) {
+    Launch({{ConstClass::DressItem, "1106"}});
+    CommonData::Instance().BookTable.find(1)->UnlockPack1 = "1106";
+    auto* panel = OpenBooks({BookPanel::kFromDress});
+    ASSERT_TRUE(panel);
+    const auto& previews = panel->BookDict.at(1)->dressImage;
+    EXPECT_EQ(previews[0]->GetComponent<engine::Image>()->SpriteName(), "1106");
+    EXPECT_FALSE(previews[1]->GetComponent<engine::Image>()->sprite);
+    EXPECT_EQ(previews[2]->GetComponent<engine::Image>()->SpriteName(), "1306");
+    EXPECT_EQ(Text(Entry(1) + "/ToBuy/AdsText"), Lang(11003) + "(2/6)");
 }
 
 TEST_F(BookEntries, ListScrollsToTheBookOfInterest) {

@@ -19,11 +19,14 @@
 class BookAds : public IAds {
 public:
     bool pays = true;
+    bool holds = false;            // keep the payout in `held` instead of paying at once
+    std::function<void()> held;
     std::vector<std::string> labels;  // one per video asked for
     void InitAds() override {}
     bool PlayStimulateAds(std::function<void()> callBack, const std::string& label) override {
         labels.push_back(label);
-        if (pays && callBack) callBack();
+        if (holds) held = std::move(callBack);
+        else if (pays && callBack) callBack();
         return pays;
     }
     void PlayInsertAds(std::function<void()>, const std::string&, const std::string&) override {}
