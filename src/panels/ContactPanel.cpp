@@ -36,7 +36,8 @@ int ReadOrInit(const char* key, int initial) {
 }
 
 std::string DateText(const std::tm& t) {
-    char buf[16];
+    // Room for any int in each field, so no date is ever cut short.
+    char buf[40];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
     return buf;
 }
@@ -259,7 +260,7 @@ void UnderLine::SetURLUnderLine(int type) {
     } else if (type == 0) {
         engine::Text* under = URL_UderLine.get();
         if (!under) return;
-        under->text = "_";
+        under->text.assign(1, '_');
         int n = Tools::UnderlineCount(url->PreferredWidth(), under->PreferredWidth());
         if (n >= 2) under->text.append(size_t(n - 1), '_');
     }

@@ -196,6 +196,31 @@ TEST_F(ContactPanelTest, MenuOpensTheWaitingWelcomeInsteadOfASecondWindow) {
     EXPECT_EQ(LocalPrefs::Instance().GetInt(contact_keys::kNeverTip, 0), 0);
 }
 
+// Routine ids are world-wide: a handle kept after its routine ended would stop whatever
+// routine holds that id next time the window is closed or opened.
+TEST_F(ContactPanelTest, TheWindowForgetsItsShowRoutineOnceItIsOver) {
+    StartWithPanels();
+    PlaceWelcomePanel(*world);
+    Frames(2);
+    auto* waiting = Welcome()->GetComponent<ContactPanel>();
+    engine::RoutineId pending = waiting->waitCoroutine;
+    ASSERT_TRUE(world->routines().IsRunning(pending));
+    // The menu takes the waiting welcome over: its show is called off.
+    ASSERT_EQ(OpenContactBtn::Open(*world), waiting);
+    EXPECT_FALSE(world->routines().IsRunning(pending));
+    EXPECT_EQ(waiting->waitCoroutine, 0u);
+    waiting->ClosePanel();
+    EXPECT_EQ(waiting->waitCoroutine, 0u);
+    Frames(1);
+
+    // A welcome that showed itself holds nothing either.
+    Relaunch();
+    PlaceWelcomePanel(*world);
+    Wait(3.2f);
+    ASSERT_TRUE(WelcomeShown());
+    EXPECT_EQ(Welcome()->GetComponent<ContactPanel>()->waitCoroutine, 0u);
+}
+
 // ---- rows ----
 
 TEST_F(ContactPanelTest, LinkRowsOpenTheBrowserAndAccountRowsCopyWithAToast) {
@@ -310,6 +335,11 @@ TEST_F(UnderLineTest, TypeZeroWritesTheNearestCountOfUnderscores) {
     // Too short for two: a single underscore.
     Build("i", 0)->SetURLUnderLine(0);
     EXPECT_EQ(under->text, "_");
+    // A link exactly as wide as two or three underscores gets just that many.
+    for (const char* text : {"__", "___"}) {
+        Build(text, 0)->SetURLUnderLine(0);
+        EXPECT_EQ(under->text, text);
+    }
 }
 
 TEST_F(UnderLineTest, TypeOneSizesTheLineAndOtherTypesDoNothing) {
