@@ -5,6 +5,7 @@
 
 #include "core/LaunchHooks.h"
 #include "platform/BuildConfig.h"
+#include "support/scene_input.h"
 
 namespace {
 
@@ -130,6 +131,50 @@ TEST_F(WebGamePanelTest, ViewIsSetUpForPagesAndFollowsItsArea) {
     expectCovers();
     EXPECT_LT(View()->frame.w, 600);
     EXPECT_GT(View()->pumps, 10);
+}
+
+// A page that keeps loading until the test lets it finish.
+struct SlowPage : platform::FakeWebView {
+    void Pump(float dt) override {
+        if (hold) ++pumps;
+        else FakeWebView::Pump(dt);
+    }
+    bool hold = true;
+};
+
+TEST_F(WebGamePanelTest, TheFrameNamesThePageShowsItsAddressAndSpinsWhileItLoads) {
+    Start();
+    SlowPage* page = nullptr;
+    H5GamePanel::Factory() = [&page] {
+        auto v = std::make_unique<SlowPage>();
+        page = v.get();
+        return v;
+    };
+    const std::string frame = "CanvasRoot/CanvasWindows/H5GamePanel/";
+    auto text = [&](const char* path) { return Find(frame + path)->GetComponent<engine::Text>()->text; };
+    ASSERT_TRUE(OpenWebGame("MakerUp"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(text("ban/Ribbon/Title"), "Make-up game");
+    EXPECT_EQ(text("webView/Address/Text"), "games.test/makeup.html");
+    EXPECT_EQ(text("webView/Placeholder/Status"), "Loading…");
+    engine::Node* spinner = Find(frame + "webView/Placeholder/Spinner");
+    EXPECT_TRUE(GroupShown(spinner));
+    float angle = spinner->rect().localEulerAngles.z;
+    Wait(2.f);
+    EXPECT_NE(spinner->rect().localEulerAngles.z, angle) << "the spinner turns while the page loads";
+
+    page->hold = false;
+    Frames(2);
+    EXPECT_EQ(text("webView/Placeholder/Status"), "");
+    EXPECT_TRUE(GroupHidden(spinner));
+    angle = spinner->rect().localEulerAngles.z;
+    Wait(0.5f);
+    EXPECT_EQ(spinner->rect().localEulerAngles.z, angle) << "and stands still once it is there";
+    // Opened again for the game list: the same view, the list's name and address.
+    PanelController::Instance().OpenByName(H5GamePanel::kName, {std::string("Game")});
+    Frames(2);
+    EXPECT_EQ(text("ban/Ribbon/Title"), "More games");
+    EXPECT_EQ(text("webView/Address/Text"), "games.test/list.html");
 }
 
 TEST_F(WebGamePanelTest, ReloadOnlyWhileTheViewIsUp) {
