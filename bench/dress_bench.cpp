@@ -20,6 +20,7 @@
 #include "ads/IAds.h"
 #include "core/MainScene.h"
 #include "core/PanelController.h"
+#include "data/LocalPrefs.h"
 #include "dressup/DressPanel.h"
 #include "dressup/DressRole.h"
 #include "dressup/DressSetup.h"
@@ -113,6 +114,12 @@ void BM_RandomOutfits(benchmark::State& state) {
         PanelController::Instance().Open<DressPanel>({DressOpenType::Create});
         seconds(3);
         double before = ResidentMb();
+        // Preference changes the outfits made and the transactions that took them to the file
+        // (each change was a synced transaction of its own before frames were collected).
+        const uint64_t changesBefore = LocalPrefs::Instance().Changes();
+        const uint64_t commitsBefore = LocalPrefs::Instance().Commits();
+        const uint64_t syncedBefore = LocalPrefs::Instance().SyncedCommits();
+        int slowFrames = 0;
         double worst = 0, worstOutfitCpu = 0;
         worstDraw = 0;
         int outfits = 0;
@@ -122,7 +129,9 @@ void BM_RandomOutfits(benchmark::State& state) {
             worstCpu = 0;
             double w = 0;
             for (float t = 0; t < 0.5f; t += 1.f / 60) {
-                w = std::max(w, frame());
+                const double ms = frame();
+                slowFrames += ms > 1000.0 / 60;
+                w = std::max(w, ms);
                 worstCpu = std::max(worstCpu, cpuMs);
             }
             if (DressRole::_instance && DressRole::_instance->WornIds() != was) {
@@ -135,6 +144,10 @@ void BM_RandomOutfits(benchmark::State& state) {
         }
         double after = ResidentMb();
         state.counters["outfits"] = outfits;
+        state.counters["frames_over_16_7ms"] = slowFrames;
+        state.counters["prefs_changes"] = double(LocalPrefs::Instance().Changes() - changesBefore);
+        state.counters["prefs_commits"] = double(LocalPrefs::Instance().Commits() - commitsBefore);
+        state.counters["prefs_synced"] = double(LocalPrefs::Instance().SyncedCommits() - syncedBefore);
         state.counters["max_frame_ms"] = worst;
         state.counters["max_frame_cpu_ms"] = worstOutfitCpu;
         state.counters["max_draw_ms"] = worstDraw;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include <SDL.h>
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
 
 #include "support/reset_singletons.h"
@@ -17,6 +16,7 @@
 #include "engine/Canvas.h"
 #include "engine/World.h"
 #include "platform/DesktopAnalyticsPlugin.h"
+#include "platform/LineFileSink.h"
 #include "room/RoomLinks.h"
 #include "room/RoomPanel.h"
 #include "services/AnalyticsController.h"
@@ -35,8 +35,8 @@ std::string AssetsDir() {
 
 // A data dir holding a room of `pieces` decorations, the world and the room panel's host.
 // With `analytics` the game's analytics stack is installed as a run installs it (the
-// desktop plug-in writing JSON lines, the game log in the data dir flushed per line), so
-// a save sends its "item_use" per piece as in play.
+// desktop plug-in writing JSON lines, the game log in the data dir, both written out at
+// the end of each frame), so a save sends its "item_use" per piece as in play.
 class RoomFixture {
 public:
     explicit RoomFixture(int pieces, bool analytics = false) {
@@ -45,9 +45,10 @@ public:
         ResetAllSingletons();
         previousLogger_ = spdlog::default_logger();
         if (analytics) {
-            auto logger = spdlog::basic_logger_mt("room-bench-" + std::to_string(pieces), dir_ + "/atelier.log", true);
+            auto logger = std::make_shared<spdlog::logger>(
+                "room-bench-" + std::to_string(pieces), std::make_shared<platform::LineFileSink>(dir_ + "/atelier.log"));
             logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
-            logger->flush_on(spdlog::level::info);
+            logger->flush_on(spdlog::level::warn);
             spdlog::set_default_logger(logger);
         } else {
             spdlog::set_level(spdlog::level::warn);

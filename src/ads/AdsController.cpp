@@ -4,6 +4,7 @@
 
 #include "ads/AdsToast.h"
 #include "data/CommonData.h"
+#include "data/LocalPrefs.h"
 #include "platform/BuildConfig.h"
 #include "platform/DesktopAdNetwork.h"
 #include "services/AnalyticsController.h"
@@ -37,6 +38,8 @@ void AdsController::RewadVideoComplete() {
     auto action = std::move(callbackQueue.front());
     callbackQueue.pop();
     if (action) action();
+    // What the video paid for is on the disk now, not at the frame's end.
+    LocalPrefs::Instance().Commit(true);
 }
 
 void AdsController::PlaySucceed(const std::string&, int) { CommonData::Instance().canPlayInsert = false; }

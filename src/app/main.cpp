@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include <SDL.h>
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -19,6 +18,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/Renderer.h"
 #include "engine/World.h"
+#include "platform/LineFileSink.h"
 
 namespace fs = std::filesystem;
 
@@ -26,14 +26,15 @@ static void SetUpLogging(const app::AppOptions& o) {
     std::vector<spdlog::sink_ptr> sinks;
     sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     try {
-        sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(o.dataDir + "/atelier.log", true));
-    } catch (const spdlog::spdlog_ex& e) {
+        sinks.push_back(std::make_shared<platform::LineFileSink>(o.dataDir + "/atelier.log"));
+    } catch (const std::exception& e) {
         std::cerr << "game log unavailable: " << e.what() << "\n";
     }
     auto logger = std::make_shared<spdlog::logger>("atelier", sinks.begin(), sinks.end());
     // Levels are marked so errors and warnings stand out from information.
     logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
-    logger->flush_on(spdlog::level::info);
+    // The file takes a frame's lines in one write at its end; warnings and errors at once.
+    logger->flush_on(spdlog::level::warn);
     spdlog::set_default_logger(logger);
 }
 

@@ -127,8 +127,10 @@ void GameLanuch::Update() {
     retryTimer += dt;
     if (retryTimer >= 1.f) {
         retryTimer = 0;
-        if (LocalPrefs::Instance().PendingWrites() > 0) engine::Guard("store retry", [] { LocalPrefs::Instance().RetryPending(); });
+        if (LocalPrefs::Instance().Failed()) engine::Guard("store retry", [] { LocalPrefs::Instance().RetryPending(); });
     }
+    // A change the store refused at a frame's end waits and is tried again; the player hears once.
+    if (LocalPrefs::Instance().TakeFailureNotice()) PanelController::Instance().Open<ToastTip>({ToastType::LangID, 13002});
 }
 
 void GameLanuch::BookCountdown(float dt) {

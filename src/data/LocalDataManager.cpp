@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "data/AtomicFile.h"
+#include "data/LocalPrefs.h"
 #include "engine/JsonLimits.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +68,8 @@ std::optional<nlohmann::json> ParseRecordFile(const std::string& path, const cha
 
 bool LocalDataManager::WriteRecord(const std::string& pathName, const std::string& text,
                                    const std::function<bool(const nlohmann::json&)>& readable, const char* recordType) {
+    // A save names what the player unlocked and counted: that goes to the disk first.
+    LocalPrefs::Instance().Commit(true);
     std::string error;
     auto path = Resolve(pathName, error);
     if (!path) {

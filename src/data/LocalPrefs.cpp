@@ -36,17 +36,35 @@ bool ParseInt64(std::string_view text, int64_t& out) {
 
 // Start-up opens the file right after creating the singleton, so the in-memory warning
 // waits for the first write that would really be lost.
-LocalPrefs::LocalPrefs() { OpenMemory(); }
+LocalPrefs::LocalPrefs() {
+    OpenMemory();
+    frameEnd_ = engine::FrameEnd::Add([this](engine::FlushKind kind) { OnFrameEnd(kind); });
+}
 
 LocalPrefs::LocalPrefs(const std::string& dataDir) {
     if (!Open(dataDir)) OpenMemory();
+    frameEnd_ = engine::FrameEnd::Add([this](engine::FlushKind kind) { OnFrameEnd(kind); });
 }
 
-LocalPrefs::~LocalPrefs() { Close(); }
+LocalPrefs::~LocalPrefs() {
+    engine::FrameEnd::Remove(frameEnd_);
+    Close();
+}
 
 void LocalPrefs::Close() {
+    // Nothing changed goes with the connection: the store being left gets it first.
+    if (db_ && !pending_.empty()) Commit(true);
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    unsynced_ = false;
+}
+
+void LocalPrefs::OnFrameEnd(engine::FlushKind kind) {
+    if (kind == engine::FlushKind::Lasting) {
+        Commit(true);
+    } else if (!failed_ && !pending_.empty()) {
+        Commit(false);
+    }
 }
 
 void LocalPrefs::OpenMemory() {
@@ -153,10 +171,12 @@ int LocalPrefs::OpenFile(const std::string& path, bool readOnly) {
             }
         }
     }
-    // WAL with synchronous=FULL: a committed write survives a crash or power loss.
+    // WAL with synchronous=NORMAL: a frame's commit survives a crash of the app without
+    // waiting for the disk; commits asked to last switch to FULL for their transaction, which
+    // syncs the log with every earlier commit in it (power loss).
     // No declared column type, so each value keeps the kind it was stored with.
     if (ok && !readOnly)
-        ok = step("PRAGMA journal_mode=WAL") && step("PRAGMA synchronous=FULL") &&
+        ok = step("PRAGMA journal_mode=WAL") && step("PRAGMA synchronous=NORMAL") &&
              step("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)");
     if (ok && readOnly) {
         Statement st(db, "SELECT 1 FROM prefs LIMIT 1");
@@ -183,7 +203,10 @@ std::optional<LocalPrefs::Value> LocalPrefs::Read(const std::string& key) {
     readFailed_ = false;
     // A value still waiting for the store is the current one.
     for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
-        if (it->first == key) return it->second;
+        if (it->first == key) {
+            if (it->second.kind == Value::Kind::Deleted) return std::nullopt;
+            return it->second;
+        }
     Statement st(db_, "SELECT value FROM prefs WHERE key = ?1");
     if (!st) {
         readFailed_ = true;
@@ -217,61 +240,107 @@ std::optional<LocalPrefs::Value> LocalPrefs::Read(const std::string& key) {
     return v;
 }
 
-void LocalPrefs::Write(const std::string& key, const Value& value) {
+void LocalPrefs::Write(const std::string& key, Value value) {
     if (state_ == PrefsState::ReadOnly) return;  // said once at Open
     if (!persistent_ && !warnedMemory_) {
         warnedMemory_ = true;
         spdlog::warn("LocalPrefs: no data dir open, preferences live in memory for this run");
     }
-    // Keep the order of writes: a newer value never lands before an older waiting one.
-    if (!pending_.empty()) RetryPending();
-    int rc = pending_.empty() ? TryWrite(key, value) : SQLITE_BUSY;
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_FULL) {
-        for (auto it = pending_.begin(); it != pending_.end();)
-            it = it->first == key ? pending_.erase(it) : it + 1;
-        pending_.emplace_back(key, value);
-        spdlog::warn("LocalPrefs: the store refused '{}' ({}); it will be written later", key, sqlite3_errstr(rc));
-    }
+    ++changes_;
+    // One entry a key, with its newest value: a frame that changes a key ten times writes it once.
+    for (auto it = pending_.begin(); it != pending_.end(); ++it)
+        if (it->first == key) {
+            pending_.erase(it);
+            break;
+        }
+    pending_.emplace_back(key, std::move(value));
 }
 
-int LocalPrefs::TryWrite(const std::string& key, const Value& value) {
-    if (!Exec(db_, "BEGIN IMMEDIATE")) {
-        int rc = sqlite3_errcode(db_);
-        LogError("write", key);
-        return rc;
+bool LocalPrefs::Commit(bool lasting) {
+    if (!db_) return pending_.empty();
+    if (pending_.empty()) {
+        if (!lasting || !unsynced_ || !persistent_) return true;
+        // Earlier frames' commits are in the log but maybe not on the disk yet.
+        if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
+            unsynced_ = false;
+        return true;
+    }
+    const int rc = TryCommit(lasting);
+    if (rc == SQLITE_OK) {
+        if (failed_) spdlog::info("LocalPrefs: {} waiting change(s) written", pending_.size());
+        pending_.clear();
+        failed_ = false;
+        noticeTaken_ = false;
+        ++commits_;
+        syncedCommits_ += lasting && persistent_;
+        unsynced_ = !lasting;
+        return true;
+    }
+    if (!failed_)
+        spdlog::warn("LocalPrefs: the store refused {} change(s) ({}); they will be written later", pending_.size(),
+                     sqlite3_errstr(rc));
+    failed_ = true;
+    return false;
+}
+
+bool LocalPrefs::TakeFailureNotice() {
+    if (!failed_ || noticeTaken_) return false;
+    noticeTaken_ = true;
+    return true;
+}
+
+bool LocalPrefs::Put(const std::string& key, const Value& value) {
+    if (value.kind == Value::Kind::Deleted) {
+        Statement st(db_, "DELETE FROM prefs WHERE key = ?1");
+        if (!st) return false;
+        sqlite3_bind_text(st.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        return sqlite3_step(st.stmt) == SQLITE_DONE;
     }
     Statement st(db_,
                  "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                  "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    bool ok = static_cast<bool>(st);
-    if (ok) {
-        sqlite3_bind_text(st.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        switch (value.kind) {
-            case Value::Kind::Int: sqlite3_bind_int64(st.stmt, 2, value.i); break;
-            case Value::Kind::Float: sqlite3_bind_double(st.stmt, 2, value.f); break;
-            case Value::Kind::Text:
-                sqlite3_bind_text(st.stmt, 2, value.s.data(), static_cast<int>(value.s.size()), SQLITE_TRANSIENT);
-                break;
-        }
-        ok = sqlite3_step(st.stmt) == SQLITE_DONE;
+    if (!st) return false;
+    sqlite3_bind_text(st.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    switch (value.kind) {
+        case Value::Kind::Int: sqlite3_bind_int64(st.stmt, 2, value.i); break;
+        case Value::Kind::Float: sqlite3_bind_double(st.stmt, 2, value.f); break;
+        case Value::Kind::Text:
+            sqlite3_bind_text(st.stmt, 2, value.s.data(), static_cast<int>(value.s.size()), SQLITE_TRANSIENT);
+            break;
+        case Value::Kind::Deleted: break;
     }
-    if (!ok || !Exec(db_, "COMMIT")) {
-        int rc = sqlite3_errcode(db_);
-        LogError("write", key);
-        Exec(db_, "ROLLBACK");
-        return rc == SQLITE_OK ? SQLITE_ERROR : rc;
-    }
-    return SQLITE_OK;
+    return sqlite3_step(st.stmt) == SQLITE_DONE;
 }
 
-void LocalPrefs::RetryPending() {
-    while (!pending_.empty()) {
-        int rc = TryWrite(pending_.front().first, pending_.front().second);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_FULL) return;
-        if (rc == SQLITE_OK) spdlog::info("LocalPrefs: '{}' written after waiting", pending_.front().first);
-        pending_.erase(pending_.begin());
+int LocalPrefs::TryCommit(bool lasting) {
+    const bool sync = lasting && persistent_;
+    if (sync) Exec(db_, "PRAGMA synchronous=FULL");
+    auto failure = [this] {
+        const int e = sqlite3_errcode(db_);
+        return e == SQLITE_OK ? SQLITE_ERROR : e;
+    };
+    int rc = SQLITE_OK;
+    if (!Exec(db_, "BEGIN IMMEDIATE")) {
+        rc = failure();
+        LogError("write", pending_.front().first);
+    } else {
+        for (const auto& [key, value] : pending_) {
+            if (Put(key, value)) continue;
+            rc = failure();
+            LogError("write", key);
+            break;
+        }
+        if (rc == SQLITE_OK && !Exec(db_, "COMMIT")) {
+            rc = failure();
+            LogError("write", pending_.front().first);
+        }
+        if (rc != SQLITE_OK) Exec(db_, "ROLLBACK");
     }
+    if (sync) Exec(db_, "PRAGMA synchronous=NORMAL");
+    return rc;
 }
+
+void LocalPrefs::RetryPending() { Commit(false); }
 
 void LocalPrefs::SetInt(const std::string& key, int32_t value) { Write(key, Value::Int(value)); }
 
@@ -395,13 +464,6 @@ void LocalPrefs::SetList(const std::string& key, int32_t addValue) {
 bool LocalPrefs::HasKey(const std::string& key) { return Read(key).has_value(); }
 
 void LocalPrefs::Delete(const std::string& key) {
-    for (auto it = pending_.begin(); it != pending_.end();) it = it->first == key ? pending_.erase(it) : it + 1;
     if (state_ == PrefsState::ReadOnly) return;
-    Statement st(db_, "DELETE FROM prefs WHERE key = ?1");
-    if (!st) {
-        LogError("delete", key);
-        return;
-    }
-    sqlite3_bind_text(st.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(st.stmt) != SQLITE_DONE) LogError("delete", key);
+    Write(key, Value::Deleted());
 }

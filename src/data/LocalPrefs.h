@@ -1,7 +1,10 @@
 #pragma once
 // The typed preference store: a key holds one 32-bit integer, 32-bit float or text, kept
-// in an SQLite database in the private data dir. Every write is its own transaction and
-// is on disk when the call returns. On top: bools (1/0), comma lists and big integers.
+// in an SQLite database in the private data dir. A change is seen by every later read at
+// once; the changes of a frame go to the file in one transaction at the frame's end
+// (engine::FrameEnd), synced to the disk at focus loss, at the end and whenever Commit
+// is asked to last (an unlock paid by a video, before a save file is written). On top:
+// bools (1/0), comma lists and big integers.
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "core/SingleTon.h"
+#include "engine/FrameEnd.h"
 
 struct sqlite3;
 
@@ -48,10 +52,25 @@ public:
     PrefsState State() const { return state_; }
     // Where the unreadable store went (State() == SetAside).
     const std::string& SetAsidePath() const { return setAsidePath_; }
-    // Writes a locked store refused, still waiting to be written.
+    // Changed keys not yet in the file: waiting for the frame's end, or refused by the store.
     size_t PendingWrites() const { return pending_.size(); }
-    // Tries the waiting writes again (called about once a second by the main loop).
+    // Writes the waiting changes in one transaction; with `lasting`, synced to the disk (also
+    // what earlier frames wrote). False (logged, the changes wait, Failed() is set) when the
+    // store refused them.
+    bool Commit(bool lasting = false);
+    // Tries refused changes again (called about once a second by the main loop; the frame
+    // end does not retry while the store refuses, as every try may wait kBusyMillis).
     void RetryPending();
+    // The last commit was refused and the changes still wait.
+    bool Failed() const { return failed_; }
+    // True once for every run of refused commits, so the player is told once, not per frame.
+    bool TakeFailureNotice();
+    // Changes made (each was a transaction of its own before frames were collected) and
+    // transactions committed since the store was made; for the benchmarks.
+    uint64_t Changes() const { return changes_; }
+    uint64_t Commits() const { return commits_; }
+    // Of those, the ones synced to the disk (asked to last).
+    uint64_t SyncedCommits() const { return syncedCommits_; }
     // Milliseconds a write waits for a store another process holds: short, as the main
     // loop must not freeze; a refused write waits in PendingWrites().
     static constexpr int kBusyMillis = 40;
@@ -88,18 +107,24 @@ public:
 
 private:
     struct Value {
-        enum class Kind { Int, Float, Text } kind;
+        enum class Kind { Int, Float, Text, Deleted } kind;
         int64_t i = 0;
         double f = 0;
         std::string s;
         static Value Int(int64_t v) { return {Kind::Int, v, 0, {}}; }
         static Value Float(double v) { return {Kind::Float, 0, v, {}}; }
         static Value Text(std::string v) { return {Kind::Text, 0, 0, std::move(v)}; }
+        static Value Deleted() { return {Kind::Deleted, 0, 0, {}}; }
     };
     std::optional<Value> Read(const std::string& key);
-    void Write(const std::string& key, const Value& value);
-    // One write transaction; the SQLite result code.
-    int TryWrite(const std::string& key, const Value& value);
+    // Records a change for the next commit.
+    void Write(const std::string& key, Value value);
+    // The waiting changes in one transaction; the SQLite result code.
+    int TryCommit(bool lasting);
+    // One change inside the open transaction; false when SQLite refused it.
+    bool Put(const std::string& key, const Value& value);
+    // Runs at every frame end, focus loss and world end.
+    void OnFrameEnd(engine::FlushKind kind);
     // Opens `path`: 0 on success, else the SQLite code of the failing step.
     int OpenFile(const std::string& path, bool readOnly);
     // Renames a damaged store (and its journal files) aside; false when it could not go.
@@ -115,5 +140,12 @@ private:
     bool readFailed_ = false;    // the last Read failed (not merely found nothing)
     PrefsState state_ = PrefsState::Memory;
     std::string setAsidePath_;
-    std::vector<std::pair<std::string, Value>> pending_;  // refused writes, oldest first
+    std::vector<std::pair<std::string, Value>> pending_;  // changed keys, newest value each
+    bool failed_ = false;       // the last commit was refused
+    bool noticeTaken_ = false;  // the player was told of this run of refusals
+    bool unsynced_ = false;     // committed since the last sync to the disk
+    uint64_t changes_ = 0;
+    uint64_t commits_ = 0;
+    uint64_t syncedCommits_ = 0;
+    engine::FrameEnd::Id frameEnd_ = 0;
 };

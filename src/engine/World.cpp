@@ -10,6 +10,7 @@
 #include "engine/Canvas.h"
 #include "engine/EventSystem.h"
 #include "engine/FontLibrary.h"
+#include "engine/FrameEnd.h"
 #include "engine/Guard.h"
 #include "engine/LayoutGroup.h"
 #include "engine/PictureCapture.h"
@@ -76,6 +77,7 @@ World::~World() {
     captures_.reset();  // draws and queues a picture still being drawn
     captureRenderer_.reset();
     pictures_.reset();  // writes what is still queued
+    FrameEnd::Run(FlushKind::Lasting);  // what the last behaviours wrote (a room saved on its way out)
     auto& live = LiveWorlds();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
@@ -136,6 +138,8 @@ void World::Step(float dt, const std::function<void()>& render) {
     });
     Guard("routines (end of frame)", [&] { routines_->ResumeEndOfFrame(); });
     FlushDestroyed();
+    // What the frame wrote reaches the disk once, here, not write by write.
+    FrameEnd::Run(FlushKind::Frame);
 }
 
 void World::ProcessInput() {
@@ -303,6 +307,8 @@ void World::SetFocus(bool focused) {
     focused_ = focused;
     for (auto* b : SnapshotBehaviours())
         if (b->IsActiveAndEnabled()) Guard("OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+    // The app may be stopped in the background: what it wrote must last.
+    if (!focused) FrameEnd::Run(FlushKind::Lasting);
 }
 
 // ---- life ----

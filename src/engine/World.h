@@ -71,7 +71,8 @@ public:
 
     // ---- frame ----
     // One frame of `dt` seconds in the fixed order: input, behaviour updates, next-frame
-    // routines, tweens and timers, `render`, end-of-frame routines, destruction. Without
+    // routines, tweens and timers, `render`, end-of-frame routines, destruction, then the
+    // frame-end flushes (engine::FrameEnd: held-back writes reach the disk). Without
     // focus the frame counts as real time only: game time, tweens and timers stand still.
     void Step(float dt, const std::function<void()>& render = {});
     // Adds wall-clock seconds (the window driver), independent of game time.

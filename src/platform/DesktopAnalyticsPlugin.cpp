@@ -1,8 +1,6 @@
 #include "platform/DesktopAnalyticsPlugin.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -10,10 +8,27 @@
 namespace platform {
 
 DesktopAnalyticsPlugin::DesktopAnalyticsPlugin(std::string dataDir, Clock clock)
-    : dir_(std::move(dataDir) + "/analytics"),
-      eventsPath_(dir_ + "/events.jsonl"),
-      propertiesPath_(dir_ + "/properties.jsonl"),
-      clock_(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })) {}
+    : events_(dataDir + "/analytics/events.jsonl", LineFile::Mode::Append),
+      properties_(dataDir + "/analytics/properties.jsonl", LineFile::Mode::Append),
+      clock_(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })),
+      frameEnd_(engine::FrameEnd::Add([this](engine::FlushKind) { Flush(); })) {}
+
+DesktopAnalyticsPlugin::~DesktopAnalyticsPlugin() {
+    engine::FrameEnd::Remove(frameEnd_);
+    Flush();
+}
+
+void DesktopAnalyticsPlugin::Flush() {
+    Flush(events_);
+    Flush(properties_);
+}
+
+void DesktopAnalyticsPlugin::Flush(LineFile& file) {
+    const bool wasWaiting = file.Waiting() > 0;
+    if (!file.Flush() && wasWaiting) spdlog::error("analytics: cannot append to {}: {}", file.Path(), file.Error());
+    if (const auto dropped = file.TakeDroppedBytes())
+        spdlog::error("analytics: {} could not be written; {} bytes of older lines were given up", file.Path(), dropped);
+}
 
 std::string DesktopAnalyticsPlugin::Now() const {
     using namespace std::chrono;
@@ -28,55 +43,50 @@ std::string DesktopAnalyticsPlugin::Now() const {
     return buf;
 }
 
-void DesktopAnalyticsPlugin::AppendLine(std::ofstream& out, const std::string& path, const std::string& line) {
-    // The file stays open between lines: making the folder, opening and closing for every
-    // event cost a save of a big room (one event a piece) most of its time.
-    if (!out.is_open()) {
-        std::error_code ec;
-        std::filesystem::create_directories(dir_, ec);
-        out.open(path, std::ios::app | std::ios::binary);
-    }
-    out << line << '\n';
-    out.flush();  // each line is in the file at once, for whoever reads it during the run
-    if (!out) {
-        spdlog::error("analytics: cannot append to {}", path);
-        out.close();  // the next line tries to open it again
-        out.clear();
-    }
-}
-
 std::string DesktopAnalyticsPlugin::getOnlineParamByKey(const std::string&) { return {}; }
 
 void DesktopAnalyticsPlugin::onNewEvent(const std::string& eventId) { onNewEvent(eventId, "{}"); }
 
 void DesktopAnalyticsPlugin::onNewEvent(const std::string& eventId, const std::string& jsonProperties) {
-    nlohmann::ordered_json line;
-    line["event"] = eventId;
-    auto params = nlohmann::ordered_json::parse(jsonProperties, nullptr, false);
-    if (params.is_discarded()) {
-        spdlog::error("analytics: properties of {} are not JSON, kept as text", eventId);
-        line["params"] = jsonProperties;
+    // The game hands over the compact object its serialiser wrote: checked, it goes into the
+    // line as it is instead of being read and written again. Anything else is read and
+    // written out compact; text that is not JSON at all is kept as a string.
+    std::string params;
+    if (!jsonProperties.empty() && jsonProperties.front() == '{' && nlohmann::json::accept(jsonProperties)) {
+        params = jsonProperties;
     } else {
-        line["params"] = std::move(params);
+        auto parsed = nlohmann::ordered_json::parse(jsonProperties, nullptr, false);
+        if (parsed.is_discarded()) {
+            spdlog::error("analytics: properties of {} are not JSON, kept as text", eventId);
+            params = nlohmann::ordered_json(jsonProperties).dump();
+        } else {
+            params = parsed.dump();
+        }
     }
-    line["time"] = Now();
-    AppendLine(events_, eventsPath_, line.dump());
+    std::string line = R"({"event":)";
+    line += nlohmann::ordered_json(eventId).dump();
+    line += R"(,"params":)";
+    line += params;
+    line += R"(,"time":")";
+    line += Now();
+    line += "\"}";
+    events_.Append(line);
 }
 
 void DesktopAnalyticsPlugin::setUserProperty(const std::string& key, const std::string& value) {
-    AppendLine(properties_, propertiesPath_, nlohmann::ordered_json{{"method", "setUserProperty"}, {"key", key}, {"value", value},
+    properties_.Append(nlohmann::ordered_json{{"method", "setUserProperty"}, {"key", key}, {"value", value},
                                                       {"time", Now()}}
                                     .dump());
 }
 
 void DesktopAnalyticsPlugin::setAfSource(const std::string& value) {
-    AppendLine(properties_, propertiesPath_,
-               nlohmann::ordered_json{{"method", "setAfSource"}, {"value", value}, {"time", Now()}}.dump());
+    properties_.Append(
+        nlohmann::ordered_json{{"method", "setAfSource"}, {"value", value}, {"time", Now()}}.dump());
 }
 
 void DesktopAnalyticsPlugin::setChannelAB(const std::string& value) {
-    AppendLine(properties_, propertiesPath_,
-               nlohmann::ordered_json{{"method", "setChannelAB"}, {"value", value}, {"time", Now()}}.dump());
+    properties_.Append(
+        nlohmann::ordered_json{{"method", "setChannelAB"}, {"value", value}, {"time", Now()}}.dump());
 }
 
 }  // namespace platform

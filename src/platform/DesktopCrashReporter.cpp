@@ -12,6 +12,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/FrameEnd.h"
+#include "platform/LineFile.h"
+
 namespace platform {
 namespace {
 
@@ -173,6 +176,8 @@ void OnFatalSignal(int sig, siginfo_t* info, void* context) {
     // A fault inside the handler itself must not loop: only the first one writes.
     if (!g_inTerminate && !g_inHandler) {
         g_inHandler = 1;
+        // The lines of the game log and the analytics files still waiting for the frame end.
+        LineFile::FlushAllAfterCrash();
         const int fd = OpenLog();
         if (fd >= 0) {
             WriteRecord(fd, "signal", sig, info, nullptr);
@@ -184,6 +189,10 @@ void OnFatalSignal(int sig, siginfo_t* info, void* context) {
 
 void OnTerminate() {
     g_inTerminate = 1;  // abort() below must not write a second record
+    // Not a signal handler: the frame-end flushes can run (the preference store's changes
+    // too). The lock-free flush first, in case a flush is what threw.
+    LineFile::FlushAllAfterCrash();
+    engine::FrameEnd::Run(engine::FlushKind::Lasting);
     std::string what = "uncaught exception of unknown type";
     if (auto e = std::current_exception()) {
         try {

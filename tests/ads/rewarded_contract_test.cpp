@@ -1,6 +1,11 @@
 // When the caller's reward action runs, and which analytics events a rewarded request sends.
 #include "AdsWorld.h"
 
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
 using Events = std::vector<std::pair<std::string, std::string>>;
 
 TEST_F(AdsWorld, PaidOutVideoRunsTheActionOnceOnTheNextFrameNeverInTheListener) {
@@ -27,6 +32,26 @@ TEST_F(AdsWorld, PaidOutVideoRunsTheActionOnceOnTheNextFrameNeverInTheListener) 
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(*events, (Events{{"video_play", "suit"}, {"video_success", "suit"}}));
     EXPECT_EQ(bridge->calls, (std::vector<std::pair<std::string, bool>>{{"PlayintAds", true}, {"PlayintAds", false}}));
+}
+
+// Guards the commit after a reward: what a video paid for is in the store's file as soon as
+// the reward has run, not only at the end of the frame.
+TEST_F(AdsWorld, WhatAVideoPaidForIsInTheFileAtOnce) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "atelier-ads-XXXXXX").string();
+    const std::string dir = mkdtemp(tmpl.data());
+    LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(dir));
+    ads().callbackQueue.push([] { LocalPrefs::Instance().SetList("DressItem", 1203); });
+    ads().RewadVideoComplete();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir + "/" + LocalPrefs::kFileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'DressItem'", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "1203");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    LocalPrefs::Reset();
+    std::filesystem::remove_all(dir);
 }
 
 // The service may report payout and close in either order, and close may come before the

@@ -10,6 +10,7 @@
 
 #include "core/CommonObject.h"
 #include "core/Helper.h"
+#include "core/ToastTip.h"
 #include "core/MusicSource.h"
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
@@ -90,6 +91,34 @@ TEST_F(GameLanuchTest, FreshStartUpWritesTheDocumentedValues) {
         {"MusicSwitch", "integer:0"},        // music on, read when the music starts
     };
     EXPECT_EQ(rows, expected);
+}
+
+// Guards the player's notice of a write the store refused at a frame's end: the "cannot be
+// saved" toast shows once, the change waits, and it lands with the once-a-second retry.
+TEST_F(GameLanuchTest, AChangeTheStoreRefusesIsToldOnceAndWrittenLater) {
+    ASSERT_TRUE(BuildScene());
+    Wait(2);
+    ASSERT_NE(PanelController::Instance().Get("StartPanel"), nullptr);
+    ASSERT_EQ(PanelController::Instance().Get<ToastTip>(), nullptr);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() + "/" + LocalPrefs::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LocalPrefs::Instance().SetList("DressItem", 1203);
+    Frames(4);  // refused at the first frame's end, told in the next frame, set up after
+    ToastTip* toast = PanelController::Instance().Get<ToastTip>();
+    ASSERT_NE(toast, nullptr);
+    const auto* text = Find("CanvasRoot/CanvasTips/Toast/Text")->GetComponent<engine::Text>();
+    EXPECT_EQ(text->text, CommonData::Instance().LanguageData.at(13002).text);
+    Wait(2);
+    EXPECT_TRUE(toast->isCaching) << "told once, not at every refused try";
+    EXPECT_TRUE(LocalPrefs::Instance().Failed());
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    Wait(1.1f);
+    EXPECT_FALSE(LocalPrefs::Instance().Failed());
+    EXPECT_EQ(LocalPrefs::Instance().PendingWrites(), 0u);
+    EXPECT_TRUE(toast->isCaching);
 }
 
 TEST_F(GameLanuchTest, StartCoverFollowsTheSystemLanguage) {

@@ -5,8 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "core/log_capture.h"
 #include "data_world.h"
+#include "engine/FrameEnd.h"
+#include "engine/World.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -130,6 +135,107 @@ TEST_F(LocalPrefsTest, WideIntegersAndListsOnIntegersAreNotMangled) {
     prefs().SetList("RoomItem", 30);
     prefs().SetList("RoomItem", 31);
     EXPECT_THAT(prefs().GetIntList("RoomItem"), ElementsAre(30, 31));
+}
+
+// What another reader of the file sees now: the value's text, or nothing.
+std::optional<std::string> InTheFile(const std::string& dir, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> out;
+    if (sqlite3_open_v2((dir + "/" + LocalPrefs::kFileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(LocalPrefsTest, AFramesChangesReachTheFileTogetherWhenItEnds) {
+    struct Way {
+        const char* name;
+        std::function<void(std::unique_ptr<engine::World>&)> end;
+    };
+    const Way ways[] = {
+        {"the frame ends", [](auto& world) { world->Step(1.f / 60); }},
+        {"the app loses focus", [](auto& world) { world->SetFocus(false); }},
+        {"the game ends", [](auto& world) { world.reset(); }},
+        {"the store closes", [](auto&) { LocalPrefs::Reset(); }},
+    };
+    int round = 0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ReopenPrefs();
+        auto world = std::make_unique<engine::World>();
+        prefs().SetString("LastTime", "kept");
+        engine::FrameEnd::Run(engine::FlushKind::Frame);
+        const uint64_t commits = prefs().Commits();
+        ++round;
+        prefs().SetInt("RoomPos", round);
+        prefs().SetList("DressItem", round);
+        prefs().SetInt("RoomPos", round + 100);  // the same key again: written once, newest value
+        prefs().Delete("LastTime");
+        EXPECT_EQ(prefs().GetInt("RoomPos", 0), round + 100) << "read back at once";
+        EXPECT_FALSE(InTheFile(dir.path(), "RoomPos")) << "not one transaction a change";
+        EXPECT_EQ(InTheFile(dir.path(), "LastTime"), "kept");
+        const uint64_t changes = LocalPrefs::Instance().Changes();
+        way.end(world);
+        EXPECT_EQ(InTheFile(dir.path(), "RoomPos"), std::to_string(round + 100));
+        EXPECT_EQ(InTheFile(dir.path(), "DressItem"), std::to_string(round));
+        EXPECT_FALSE(InTheFile(dir.path(), "LastTime")) << "deleted";
+        if (LocalPrefs::HasInstance()) {
+            EXPECT_EQ(prefs().Commits(), commits + 1) << "one transaction for the frame";
+            EXPECT_EQ(changes, prefs().Changes());
+            EXPECT_EQ(prefs().PendingWrites(), 0u);
+        }
+        prefs().Delete("RoomPos");
+        prefs().Delete("DressItem");
+        world.reset();
+    }
+}
+
+TEST_F(LocalPrefsTest, ARefusedCommitWaitsIsToldOnceAndLandsWhenTheStoreTakesItAgain) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() + "/" + LocalPrefs::kFileName).c_str(), &other), SQLITE_OK);
+    auto lock = [&] { ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK); };
+    auto unlock = [&] { sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr); };
+    lock();
+    prefs().SetList("DressItem", 12);
+    engine::FrameEnd::Run(engine::FlushKind::Frame);
+    EXPECT_TRUE(prefs().Failed());
+    EXPECT_EQ(prefs().PendingWrites(), 1u);
+    EXPECT_THAT(prefs().GetIntList("DressItem"), ElementsAre(12)) << "the game goes on with it";
+    EXPECT_TRUE(prefs().TakeFailureNotice());
+    EXPECT_FALSE(prefs().TakeFailureNotice()) << "told once";
+    prefs().SetList("DressItem", 13);
+    engine::FrameEnd::Run(engine::FlushKind::Frame);
+    EXPECT_FALSE(prefs().TakeFailureNotice()) << "once for the whole run of refusals";
+    prefs().RetryPending();
+    EXPECT_TRUE(prefs().Failed()) << "still locked";
+
+    unlock();
+    prefs().RetryPending();
+    EXPECT_FALSE(prefs().Failed());
+    EXPECT_EQ(prefs().PendingWrites(), 0u);
+    EXPECT_EQ(InTheFile(dir.path(), "DressItem"), "12,13");
+
+    lock();  // refused again later: the player hears again
+    prefs().SetInt("RoomPos", 5);
+    EXPECT_FALSE(prefs().Commit(true));
+    EXPECT_TRUE(prefs().TakeFailureNotice());
+    unlock();
+    sqlite3_close(other);
+    engine::FrameEnd::Run(engine::FlushKind::Lasting);  // focus loss retries
+    EXPECT_EQ(InTheFile(dir.path(), "RoomPos"), "5");
+}
+
+TEST_F(LocalPrefsTest, ASaveFileIsWrittenOnlyAfterThePreferencesItNames) {
+    prefs().SetList("DressItem", 1203);  // unlocked, then worn in the saved character
+    LocalRoomData room;
+    room.BGID = 20002;
+    ASSERT_TRUE(LocalDataManager::Instance().SaveData(room, "RoomSave_"));
+    EXPECT_EQ(InTheFile(dir.path(), "DressItem"), "1203") << "without waiting for the frame's end";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Nothing the player made is lost to a damaged file, a full disk or a locked store: bad
 // files are set aside, every save keeps its last good copy, slots never reuse a file.
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -113,6 +116,7 @@ TEST_F(DamagedStore, UnreadableFileIsSetAsideWithItsBytesAndAFreshStoreIsUsed) {
         EXPECT_TRUE(log.Contains(prefs.SetAsidePath())) << "the log names where it went";
         // The fresh store is a real file: what is written now survives.
         prefs.SetInt("RoomPos", 40);
+        engine::FrameEnd::Run(engine::FlushKind::Frame);
         LocalPrefs again(dir.path());
         EXPECT_EQ(again.State(), PrefsState::Ok);
         EXPECT_EQ(again.GetInt("RoomPos", 0), 40);
@@ -188,11 +192,28 @@ TEST_F(DamagedStore, ListKeysSkipBadPiecesAndKeepTheRest) {
     EXPECT_THAT(prefs.GetIntList("DressItem"), ElementsAre(12, 40));
 }
 
-// A data dir that can be read but not written: by permissions for an ordinary user, by a
-// read-only bind mount for root (who ignores permissions). Skipped where neither works.
+// Sets or clears the immutable flag of `p` (what chattr +i does): nobody may change the
+// file or the folder then, root included. False where the file system or the process
+// cannot.
+bool SetImmutable(const fs::path& p, bool on) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// A data dir that can be read but not written: by permissions for an ordinary user; for
+// root (who ignores permissions) by a read-only bind mount, else by the immutable flag on
+// the folder and, with `fileToo`, on the store file. Skipped where none works.
 class ReadOnlyDir {
 public:
-    explicit ReadOnlyDir(const std::string& dir) : dir_(dir) {
+    explicit ReadOnlyDir(const std::string& dir, bool fileToo = true) : dir_(dir) {
         if (geteuid() != 0) {
             fs::permissions(dir_ / LocalPrefs::kFileName, fs::perms::owner_read | fs::perms::group_read);
             fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
@@ -206,10 +227,20 @@ public:
             umount(mounted_.c_str());
             ok_ = false;
         }
+        if (ok_) return;
+        std::error_code ec;
+        fs::remove(mounted_, ec);
+        mounted_ = dir_.string();
+        immutableFile_ = fileToo && SetImmutable(dir_ / LocalPrefs::kFileName, true);
+        immutableDir_ = SetImmutable(dir_, true);
+        ok_ = immutableDir_ && (immutableFile_ || !fileToo);
     }
     ~ReadOnlyDir() {
         if (geteuid() != 0) {
             fs::permissions(dir_, fs::perms::owner_all);
+        } else if (immutableDir_ || immutableFile_) {
+            if (immutableDir_) SetImmutable(dir_, false);
+            if (immutableFile_) SetImmutable(dir_ / LocalPrefs::kFileName, false);
         } else {
             if (ok_) umount(mounted_.c_str());
             std::error_code ec;
@@ -224,23 +255,33 @@ private:
     fs::path dir_;
     std::string mounted_;
     bool ok_ = false;
+    bool immutableDir_ = false;
+    bool immutableFile_ = false;
 };
 
 TEST_F(DamagedStore, AReadOnlyDataDirIsReadAndNothingIsWritten) {
-    {
-        LocalPrefs prefs(dir.path());
-        prefs.SetInt("BodySaveSum", 3);
-        prefs.SetString("DressItem", "12,15");
-    }  // closed cleanly: the journal is folded in
-    ReadOnlyDir ro(dir.path());
-    if (!ro.ok()) GTEST_SKIP() << "no way to make a read-only dir here";
-    LocalPrefs prefs(ro.path());
-    EXPECT_EQ(prefs.State(), PrefsState::ReadOnly);
-    EXPECT_EQ(prefs.GetInt("BodySaveSum", 0), 3) << "play with what is there";
-    EXPECT_THAT(prefs.GetIntList("DressItem"), ElementsAre(12, 15));
-    prefs.SetInt("BodySaveSum", 4);  // no crash, no write, no retry loop
-    EXPECT_EQ(prefs.PendingWrites(), 0u);
-    EXPECT_THAT(NamesWith(dir.path(), ".damaged-"), IsEmpty()) << "a read-only store is not damaged";
+    // The store file itself unwritable too, or only its folder (no room for the journal's
+    // side files): SQLite refuses the store in different ways.
+    for (const bool fileToo : {true, false}) {
+        SCOPED_TRACE(fileToo ? "file and folder" : "folder only");
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        {
+            LocalPrefs prefs(dir.path());
+            prefs.SetInt("BodySaveSum", 3);
+            prefs.SetString("DressItem", "12,15");
+        }  // closed cleanly: the journal is folded in
+        ReadOnlyDir ro(dir.path(), fileToo);
+        if (!ro.ok()) GTEST_SKIP() << "no way to make a read-only dir here";
+        LocalPrefs prefs(ro.path());
+        EXPECT_EQ(prefs.State(), PrefsState::ReadOnly);
+        EXPECT_EQ(prefs.GetInt("BodySaveSum", 0), 3) << "play with what is there";
+        EXPECT_THAT(prefs.GetIntList("DressItem"), ElementsAre(12, 15));
+        prefs.SetInt("BodySaveSum", 4);  // no crash, no write, no retry loop
+        EXPECT_EQ(prefs.PendingWrites(), 0u);
+        EXPECT_TRUE(prefs.Commit(true));
+        EXPECT_THAT(NamesWith(dir.path(), ".damaged-"), IsEmpty()) << "a read-only store is not damaged";
+    }
 }
 
 // ---- save files ----

@@ -10,9 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <spdlog/spdlog.h>
+
+#include "engine/FrameEnd.h"
 #include "platform/DesktopAnalyticsPlugin.h"
 #include "platform/DesktopAttribution.h"
 #include "platform/DesktopCrashReporter.h"
+#include "platform/LineFileSink.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -37,6 +41,19 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
+    std::vector<std::string> Lines(const fs::path& p) const {
+        std::ifstream in(p);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    std::vector<std::string> Events() const {
+        std::vector<std::string> events;
+        for (const auto& line : Lines(dir / "analytics" / "events.jsonl"))
+            events.push_back(nlohmann::json::parse(line)["event"]);
+        return events;
+    }
+    static void EndFrame() { engine::FrameEnd::Run(engine::FlushKind::Frame); }
     fs::path dir;
 };
 
@@ -46,6 +63,7 @@ TEST_F(TempDir, EventsBecomeOneJsonLineEachWithParametersInOrder) {
     plugin.onNewEvent("app_open", R"({"_day":1,"user_day":1})");
     plugin.onNewEvent("item_get", R"({"item_type1":0,"item_id":1203,"item_type2":3.0,"_day":2,"user_day":2})");
     plugin.setAfSource("organic");
+    EndFrame();
 
     std::ifstream in(dir / "analytics" / "events.jsonl");
     std::vector<std::string> lines;
@@ -62,14 +80,66 @@ TEST_F(TempDir, EventsBecomeOneJsonLineEachWithParametersInOrder) {
 TEST_F(TempDir, EventsAfterAFailedAppendReachTheFileOnceItCanBeWritten) {
     platform::DesktopAnalyticsPlugin plugin(dir.string());
     std::ofstream(dir / "analytics") << "a file where the folder should be";
-    plugin.onNewEvent("lost", "{}");
+    plugin.onNewEvent("waited", "{}");
+    EndFrame();  // cannot be written: the line waits
     fs::remove(dir / "analytics");
     plugin.onNewEvent("first", "{}");
     plugin.onNewEvent("second", "{}");
-    std::ifstream in(dir / "analytics" / "events.jsonl");
-    std::vector<std::string> events;
-    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line)["event"]);
-    EXPECT_EQ(events, (std::vector<std::string>{"first", "second"}));
+    EndFrame();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"waited", "first", "second"}));
+}
+
+TEST_F(TempDir, LinesReachTheirFilesAtTheEndOfTheFrameAndWhenThePlugInGoes) {
+    const fs::path log = dir / "atelier.log";
+    auto logger = std::make_shared<spdlog::logger>("frame-end-test", std::make_shared<platform::LineFileSink>(log.string()));
+    logger->set_pattern("[%l] %v");
+    {
+        platform::DesktopAnalyticsPlugin plugin(dir.string());
+        plugin.onNewEvent("app_open", "{}");
+        plugin.setAfSource("organic");
+        logger->info("one");
+        logger->info("two");
+        EXPECT_TRUE(Events().empty()) << "written out once, at the end of the frame";
+        EXPECT_TRUE(Lines(log).empty());
+        EndFrame();
+        EXPECT_EQ(Events(), (std::vector<std::string>{"app_open"}));
+        EXPECT_EQ(Lines(dir / "analytics" / "properties.jsonl").size(), 1u);
+        EXPECT_EQ(Lines(log), (std::vector<std::string>{"[info] one", "[info] two"}));
+        plugin.onNewEvent("item_use", "{}");
+    }  // the app ends within a frame
+    EXPECT_EQ(Events(), (std::vector<std::string>{"app_open", "item_use"}));
+}
+
+TEST_F(TempDir, TheGamesParametersGoIntoTheLineAsReadingAndWritingThemGave) {
+    // Texts as the game's serialiser writes them (a compact dump: UTF-8 as it is, escapes,
+    // floats with their digits), and texts that are not an object: the line is the one that
+    // reading the parameters and writing them out again gives.
+    auto game = [](nlohmann::ordered_json params) {
+        return params.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    };
+    const std::vector<std::string> cases = {
+        game({{"item_type1", 0}, {"item_id", 1203}, {"item_type2", 3.0}, {"_day", 2}, {"user_day", 2}}),
+        game({{"_duration", 1.0166666}, {"_day", 1}, {"user_day", 1}}),
+        game({{"ui_name", "Caf\xc3\xa9 \"quoted\" \\ tab\t nl\n \x01"}, {"_day", 1}}),
+        game({{"ui_name", "\xe8\xa1\xa3\xe6\x9c\x8d"}, {"nested", {{"a", {1, 2.5, nullptr, true}}}}, {"user_day", -1}}),
+        game(nlohmann::ordered_json::object()),
+        "[1,2]",
+        "not json",
+        "",
+    };
+    platform::DesktopAnalyticsPlugin plugin(dir.string(), [] { return std::chrono::system_clock::time_point{}; });
+    for (const auto& params : cases) plugin.onNewEvent("e", params);
+    EndFrame();
+    const auto lines = Lines(dir / "analytics" / "events.jsonl");
+    ASSERT_EQ(lines.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        nlohmann::ordered_json before;
+        before["event"] = "e";
+        auto parsed = nlohmann::ordered_json::parse(cases[i], nullptr, false);
+        before["params"] = parsed.is_discarded() ? nlohmann::ordered_json(cases[i]) : parsed;
+        before["time"] = "1970-01-01T00:00:00.000Z";
+        EXPECT_EQ(lines[i], before.dump()) << cases[i];
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -205,6 +275,25 @@ TEST_F(TempDir, DisabledReporterWritesNothing) {
         },
         "");  // whoever handled it before (a sanitizer, say) decides how the process ends
     EXPECT_FALSE(fs::exists(dir / "crash.log"));
+}
+
+TEST_F(TempDir, ACrashStillPutsOutTheLinesWaitingForTheFrameEnd) {
+    const fs::path log = dir / "atelier.log";
+    EXPECT_EXIT(
+        {
+            platform::DesktopCrashReporter reporter(dir.string());
+            reporter.EnableExceptionHandler(true);
+            auto plugin = new platform::DesktopAnalyticsPlugin(dir.string());  // never destroyed: the crash
+            auto logger = new spdlog::logger("crash-test", std::make_shared<platform::LineFileSink>(log.string()));
+            plugin->onNewEvent("before_frame_end", "{}");
+            logger->info("last words");
+            std::raise(SIGSEGV);
+        },
+        DiedOf{SIGSEGV}, kAsan ? "AddressSanitizer" : "");
+    EXPECT_EQ(Events(), (std::vector<std::string>{"before_frame_end"}));
+    const auto lines = Lines(log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("last words"), std::string::npos);
 }
 
 }  // namespace
