@@ -19,9 +19,11 @@ struct Registry {
     bool running = false;
 };
 
+// Never destroyed: owners that are statics themselves (the logger's file) leave it at exit,
+// in whatever order the statics go.
 Registry& TheRegistry() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 }  // namespace
