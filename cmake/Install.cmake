@@ -6,6 +6,10 @@ set(ATELIER_APP_ID com.kelvo.atelier)
 set(ATELIER_PACKAGE_CONTACT "Kelvo Games <support@kelvo-games.net>" CACHE STRING "Maintainer of the .deb package")
 
 install(TARGETS atelier RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The web view module, where the program looks for it relative to its own folder.
+if(TARGET atelier_webview)
+  install(TARGETS atelier_webview LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/atelier)
+endif()
 install(DIRECTORY ${ATELIER_ASSETS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/atelier/assets)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/${ATELIER_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

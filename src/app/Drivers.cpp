@@ -36,7 +36,11 @@ bool HeadlessHost::Shot(const std::string& file, std::string& error) {
         return false;
     }
     renderer_->Render(world_);
-    if (!renderer_->SavePng(file)) {
+    bool saved = renderer_->SavePng(file);
+    // Its frame and its textures (a copy of every picture on screen) are let go until the
+    // next shot: scripts take shots far apart, and memory matters more than their speed.
+    renderer_.reset();
+    if (!saved) {
         error = "cannot write " + file;
         return false;
     }

@@ -43,8 +43,11 @@ void PictureCaptures::Finish() {
 }
 
 void PictureCaptures::Hand() {
-    SDL_Surface* pixels = renderer_->CapturedPixels();
-    if (!pixels) spdlog::error("render: cannot copy a captured picture");
+    // The picture is drawn on the world's capture renderer: its surface goes to the worker
+    // as it is, and the renderer with its textures (copies of every picture in the room)
+    // is let go rather than kept for a next picture that may never come.
+    SDL_Surface* pixels = Renderer::TakePixels(world_.ReleaseCaptureRenderer());
+    if (!pixels) spdlog::error("render: cannot hand a captured picture over");
     world_.pictures().Submit(job_, pixels);
     job_.reset();
     renderer_ = nullptr;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -1390,6 +1391,14 @@ SDL_Surface* Renderer::CapturedPixels() const {
                         static_cast<const Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch,
                         static_cast<size_t>(w) * 4);
     return out;
+}
+
+SDL_Surface* Renderer::TakePixels(std::unique_ptr<Renderer> r) {
+    if (!r) return nullptr;
+    // The drawer's textures and the SDL renderer drawing on the surface go first.
+    r->drawer_.reset();
+    if (r->renderer_) SDL_DestroyRenderer(std::exchange(r->renderer_, nullptr));
+    return std::exchange(r->surface_, nullptr);
 }
 
 bool Renderer::BeginCapture(World& world, Node* subtree, Vec2 origin, int w, int h) {

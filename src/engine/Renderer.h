@@ -66,6 +66,9 @@ public:
     bool CapturePending() const;
     // A copy of the headless frame's pixels (the caller frees it); nullptr on error.
     SDL_Surface* CapturedPixels() const;
+    // The headless frame's pixels themselves (the caller frees them), with `r`, its surface
+    // and its textures let go: no copy of a picture that is done. nullptr without any.
+    static SDL_Surface* TakePixels(std::unique_ptr<Renderer> r);
     // Drawable size in pixels.
     Vec2 OutputSize() const;
     // Sets the hook drawn after the scene on every Render (full-screen ad overlays); an

@@ -108,6 +108,8 @@ Renderer* World::CaptureRenderer(int w, int h) {
     return captureRenderer_.get();
 }
 
+std::unique_ptr<Renderer> World::ReleaseCaptureRenderer() { return std::move(captureRenderer_); }
+
 // ---- frame ----
 
 void World::Step(float dt, const std::function<void()>& render) {

@@ -121,8 +121,12 @@ public:
     // (nullptr: captures draw in software); set by the window driver.
     void SetScreenRenderer(Renderer* r) { screenRenderer_ = r; }
     Renderer* ScreenRenderer() const { return screenRenderer_; }
-    // A software renderer of w x h kept for captures, so their textures are reused.
+    // A software renderer of w x h for captures, kept so that one-go captures reuse their
+    // textures; a picture drawn over frames lets it go when drawn (ReleaseCaptureRenderer).
     Renderer* CaptureRenderer(int w, int h);
+    // Hands the capture renderer over (nullptr when there is none); the next capture makes
+    // a new one, with new textures.
+    std::unique_ptr<Renderer> ReleaseCaptureRenderer();
     Random& random() { return random_; }
     const std::string& AssetsDir() const { return options_.assetsDir; }
 

@@ -222,6 +222,41 @@ TEST(PictureInParts, APendingPictureIsNeverLost) {
     }
 }
 
+// A drawn picture lets go of the capture renderer (its textures copy every picture in the
+// room); the next is drawn by a new one and shows the room as it is then, as does a
+// capture in one go by a renderer kept with its textures.
+TEST(PictureInParts, EachPictureLetsGoOfItsRendererAndTheNextShowsTheRoomAsItIsThen) {
+    TempDir dir;
+    SmallRoom scene, twin;
+    auto change = [](SmallRoom& s) {
+        s.ChangeIt();
+        s.room->Find("Label")->GetComponent<Text>()->text = "Room 8";
+        s.room->Find("Tile")->GetComponent<Image>()->sprite = Pattern(50, 90, true);
+        s.world.LayoutNow();
+    };
+    for (bool realTime : {true, false}) {
+        scene.world.SetWaitForPictures(!realTime);
+        for (int picture = 0; picture < 3; ++picture) {
+            SCOPED_TRACE((realTime ? "over frames, picture " : "at once, picture ") + std::to_string(picture));
+            if (picture == 1) {
+                change(scene);
+                change(twin);
+            }
+            auto job = scene.world.captures().Take(scene.room, {0, 0}, kW, kH,
+                                                   dir.path + "/" + std::to_string(realTime) + std::to_string(picture) + ".png");
+            for (int i = 0; i < 1000 && scene.world.captures().Pending(); ++i)
+                scene.world.captures().Continue(std::chrono::microseconds(0));
+            scene.world.pictures().WaitIdle();
+            ASSERT_TRUE(job->Ok());
+            EXPECT_EQ(scene.world.ReleaseCaptureRenderer(), nullptr) << "let go once drawn";
+            SDL_Surface* once = CapturePicture(twin.world, twin.room, {0, 0}, kW, kH);
+            ASSERT_NE(once, nullptr);
+            EXPECT_TRUE(FileShows(job->Path(), once));
+            SDL_FreeSurface(once);
+        }
+    }
+}
+
 TEST(PictureInParts, APictureThatCannotBeDrawnFailsAtOnce) {
     SmallRoom scene;
     scene.world.SetWaitForPictures(false);

@@ -1,10 +1,15 @@
 // Which web view the desktop makes, and the browser it falls back to.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "core/log_capture.h"
 #include "platform/DesktopWebView.h"
 #include "platform/FakeDeviceServices.h"
 #include "platform/FakeWebView.h"
+#include "platform/webkit/WebKitWebView.h"
 
 namespace {
 
@@ -91,6 +96,60 @@ TEST_F(WebViewFactoryTest, EngineThatDiesHandsTheShownPageToTheBrowser) {
     view->Load("https://games.test/list");
     view->Show(0.4f);
     EXPECT_EQ(opener->opened.back(), "https://games.test/list");
+}
+
+// The embedded view is a module loaded when a page first opens; one that is missing or
+// broken leaves the panel as a page that cannot load: the browser shows it, why is logged.
+TEST_F(WebViewFactoryTest, AMissingOrBrokenModuleHandsPagesToTheBrowser) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "atelier-webview-XXXXXX").string();
+    fs::path empty = mkdtemp(tmpl.data());
+    fs::path garbage = empty / "garbage";
+    fs::create_directories(garbage);
+    std::ofstream(garbage / platform::kWebViewModuleFile) << "not a library";
+    struct Case {
+        const char* name;
+        std::vector<std::string> dirs;
+        std::string why;
+    } cases[] = {
+        {"no module anywhere", {empty.string(), (empty / "gone").string()},
+         "no atelier_webview.so in " + empty.string() + ", " + (empty / "gone").string()},
+        {"a file that is not a library", {empty.string(), garbage.string()},
+         "cannot load " + (garbage / platform::kWebViewModuleFile).string() + ": "},
+        {"a library without the entry", {ATELIER_TEST_NOT_A_WEBVIEW_DIR, ATELIER_TEST_WEBVIEW_MODULE_DIR},
+         "is not a web view module (no atelier_web_view_new)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ResetBrowserFallbackLog();
+        opener->opened.clear();
+        LogCapture log;
+        auto make = platform::DesktopWebViewFactory(false, [&](std::string& why) {
+            return platform::CreateWebKitWebViewFrom(c.dirs, nullptr, why);
+        }, opener);
+        for (int opening = 0; opening < 2; ++opening) {
+            auto view = make();
+            ASSERT_TRUE(view);
+            EXPECT_TRUE(view->IsExternal());
+            view->Load("https://games.test/makeup");
+            view->Show(0.4f);
+            view->Pump(0.016f);
+        }
+        EXPECT_EQ(opener->opened, (std::vector<std::string>{"https://games.test/makeup", "https://games.test/makeup"}));
+        EXPECT_EQ(FallbackLines(log), 1);
+        EXPECT_TRUE(log.Contains("web view: ")) << "one line says why";
+        EXPECT_TRUE(log.Contains(c.why)) << (log.Lines().empty() ? "" : log.Lines().front());
+    }
+    fs::remove_all(empty);
+}
+
+TEST(WebViewModule, IsLookedForBesideTheProgramThenInTheInstalledLibraryFolder) {
+    auto dirs = platform::WebViewModuleDirs();
+    auto exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    ASSERT_EQ(dirs.size(), 2u);
+    EXPECT_EQ(dirs[0], exe.string());
+    // Where the install puts it: <prefix>/lib/atelier beside <prefix>/bin.
+    EXPECT_EQ(dirs[1], (exe.parent_path() / "lib" / "atelier").string());
 }
 
 }  // namespace

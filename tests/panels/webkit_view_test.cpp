@@ -1,5 +1,5 @@
-// The real embedded web view (WebKitGTK) against a page served from 127.0.0.1. Without a
-// display the test starts its own Xvfb.
+// The real embedded web view (WebKitGTK, the module as built) against a page served from
+// 127.0.0.1. Without a display the test starts its own Xvfb.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -72,8 +72,8 @@ TEST(WebKitView, WithoutADisplayItSaysWhyInsteadOfAView) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     std::string why;
-    EXPECT_FALSE(platform::CreateWebKitWebView(nullptr, why));
-    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(platform::CreateWebKitWebViewFrom({ATELIER_TEST_WEBVIEW_MODULE_DIR}, nullptr, why));
+    EXPECT_EQ(why, "GTK could not open a display") << "the module loads and says why";
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
     if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
 }
@@ -100,7 +100,7 @@ TEST(WebKitView, ShowsAPageFromALocalServerAndReadsItsTitleBack) {
     });
 
     std::string why;
-    auto view = platform::CreateWebKitWebView(nullptr, why);
+    auto view = platform::CreateWebKitWebViewFrom({ATELIER_TEST_WEBVIEW_MODULE_DIR}, nullptr, why);
     ASSERT_TRUE(view) << why;
     platform::WebViewSettings s;
     s.javaScript = s.spinnerWhileLoading = s.fileAccess = true;

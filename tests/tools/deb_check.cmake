@@ -36,6 +36,11 @@ foreach(f bin/atelier share/atelier/assets/views/Scene/Main.json share/atelier/a
   endif()
 endforeach()
 
+# The web view module, where the program looks for it: ../lib/atelier from its folder.
+if(EXISTS ${BUILD}/atelier_webview.so AND NOT EXISTS ${root}/usr/lib/atelier/atelier_webview.so)
+  message(FATAL_ERROR "not in the package: /usr/lib/atelier/atelier_webview.so")
+endif()
+
 execute_process(COMMAND ${root}/usr/bin/atelier --version RESULT_VARIABLE rc OUTPUT_VARIABLE version)
 if(NOT rc EQUAL 0 OR NOT version MATCHES "^atelier [0-9]")
   message(FATAL_ERROR "packaged atelier --version: ${rc} ${version}")

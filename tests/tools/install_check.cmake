@@ -15,6 +15,11 @@ foreach(f bin/atelier share/atelier/assets/views/Scene/Main.json share/applicati
   endif()
 endforeach()
 
+# The web view module, where the program looks for it: ../lib/atelier from its folder.
+if(EXISTS ${BUILD}/atelier_webview.so AND NOT EXISTS ${OUT}/usr/lib/atelier/atelier_webview.so)
+  message(FATAL_ERROR "not installed: lib/atelier/atelier_webview.so")
+endif()
+
 find_program(DESKTOP_VALIDATE desktop-file-validate REQUIRED)
 find_program(APPSTREAMCLI appstreamcli REQUIRED)
 execute_process(COMMAND ${DESKTOP_VALIDATE} ${share}/applications/com.kelvo.atelier.desktop

@@ -1,9 +1,9 @@
+// The web view module: built apart from the program and loaded when a page first opens.
 #include "platform/webkit/WebKitWebView.h"
-
-#if ATELIER_HAVE_WEBKIT
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -12,7 +12,6 @@
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
-#include <spdlog/spdlog.h>
 
 namespace platform {
 
@@ -241,22 +240,15 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IWebView> CreateWebKitWebView(SDL_Window* window, std::string& whyNot) {
-    if (!EnsureGtk(window, whyNot)) return nullptr;
-    return std::make_unique<GtkPageView>(window);
-}
-
 }  // namespace platform
 
-#else
-
-namespace platform {
-
-std::unique_ptr<IWebView> CreateWebKitWebView(SDL_Window*, std::string& whyNot) {
-    whyNot = "built without WebKitGTK";
-    return nullptr;
+extern "C" __attribute__((visibility("default"))) platform::IWebView* atelier_web_view_new(SDL_Window* window,
+                                                                                          std::string* whyNot) {
+    std::string why;
+    if (!platform::EnsureGtk(window, why)) {
+        if (whyNot) *whyNot = why;
+        return nullptr;
+    }
+    return new platform::GtkPageView(window);
 }
-
-}  // namespace platform
-
-#endif
+static_assert(std::is_same_v<decltype(&atelier_web_view_new), platform::WebViewModuleEntry>);
