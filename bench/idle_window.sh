@@ -44,5 +44,6 @@ xafter=$(ticks "$xvfb")
 hz=$(getconf CLK_TCK)
 awk -v t=$((after - before)) -v x=$((xafter - xbefore)) -v hz="$hz" -v s="$seconds" \
     'BEGIN { printf "idle room: %.1f %% of one core over %d s (the X server: %.1f %%)\n", 100 * t / hz / s, s, 100 * x / hz / s }'
+grep VmRSS "/proc/$game/status" | awk '{ printf "the game'"'"'s RSS: %.1f MB\n", $2 / 1024 }'
 # IDLE_SHOT=file.png keeps a picture of the screen, to see what was measured.
 if [ -n "${IDLE_SHOT:-}" ]; then xwd -root -silent | convert xwd:- "$IDLE_SHOT"; fi

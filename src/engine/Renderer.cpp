@@ -1210,19 +1210,26 @@ std::unique_ptr<Renderer> Renderer::CreateWindow(const char* title, int w, int h
     r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                                           SDL_RENDERER_TARGETTEXTURE);
     const char* gl = r->renderer_ ? GlRendererName(r->renderer_) : nullptr;
-    if (IsSoftwareGl(gl)) {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);  // a renderer the player named is kept
+    if (IsSoftwareGl(gl) && !(asked && *asked)) {
         // A GL that rasterises on the CPU copies the whole kept frame to the screen for every
-        // change; SDL's own software renderer draws into the window's surface, of which only
-        // the changed part is sent to the display.
-        spdlog::info("render: the GL is {}, drawing with SDL's software renderer", gl);
+        // change; SDL's own software renderer draws into the window's own pixels (not a GL
+        // texture standing in for them), of which only the changed part is sent.
+        std::string name = gl;
         SDL_DestroyRenderer(r->renderer_);
-        r->renderer_ = nullptr;
-    } else if (!r->renderer_) {
-        spdlog::warn("render: no accelerated renderer ({}), drawing in software", SDL_GetError());
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+        if (r->renderer_) {
+            spdlog::info("render: the GL is {}: drawing with SDL's software renderer", name);
+        } else {
+            spdlog::warn("render: no software renderer on the window ({}); drawing with {}", SDL_GetError(), name);
+            SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+            r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                                  SDL_RENDERER_TARGETTEXTURE);
+        }
     }
     if (!r->renderer_) {
-        // The window's own pixels, not a GL texture standing in for them.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        spdlog::warn("render: no accelerated renderer ({}), drawing in software", SDL_GetError());
         r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r->renderer_) {
