@@ -103,8 +103,10 @@ public:
     // The graphic to draw lit under a resting mouse for the next Collect (nullptr: none).
     // Only the screen shows it; captures of the room never do.
     void SetHover(const Graphic* g) { hover_ = g; }
-    // How many tinted copies of pictures and texts are kept.
+    // How many tinted copies of pictures and texts are kept (at their own size).
     size_t TintedCopies() const;
+    // How many copies at a drawn size are kept.
+    size_t SizedCopies() const;
 
 private:
     // A copy of a texture with a tint multiplied into its pixels. SDL's software blitters
@@ -129,6 +131,8 @@ private:
         bool opaque = false;  // every pixel has full alpha
         SDL_Texture* light = nullptr;  // the picture's shape in white, made when first hovered
         Tints tints;
+        SDL_Surface* lightPixels = nullptr;  // software targets: the white shape, for sized copies
+        Tints lightCopies;                   // the white shape at drawn sizes
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;  // nullptr: nothing to draw
@@ -185,11 +189,15 @@ private:
     // now when missing); null when it cannot be made.
     SDL_Texture* SizedTexture(Tints& copies, const SDL_Rect& src, int w, int h, SDL_Color tint, SDL_Surface* pixels);
     static void FreeTints(Tints& tints);
+    static void FreeLight(SpriteTexture& e);
+    // Draws `cmd` from a copy of its part of `pixels` at the size it lands at (see
+    // SetSizedCopies), kept in `copies`; false (nothing changed) when it need not or cannot.
+    bool UseSizedCopy(Command& cmd, Tints& copies, SDL_Surface* pixels);
     // Drops the tinted copies not asked for lately.
     void EvictTints(Tints& tints);
     // Lights the picture just copied (the last command) as a hovered button: `shape` is the
     // picture's white silhouette (nullptr for a plain panel).
-    void Light(SDL_Texture* shape);
+    void Light(SDL_Texture* shape, SpriteTexture* entry = nullptr);
     // The white silhouette of an image's picture, made once per picture.
     SDL_Texture* LightOf(const Image& image);
     // Queues a command unless it lands wholly outside the target or its clip.
@@ -251,7 +259,7 @@ SceneDrawer::~SceneDrawer() {
     if (making_.texture) SDL_DestroyTexture(making_.texture);
     for (auto& [k, e] : sprites_) {
         SDL_DestroyTexture(e.texture);
-        if (e.light) SDL_DestroyTexture(e.light);
+        FreeLight(e);
         FreeTints(e.tints);
     }
     for (auto& [k, e] : texts_) {
@@ -274,6 +282,14 @@ void SceneDrawer::EvictTints(Tints& tints) {
             ++it;
         }
     }
+}
+
+void SceneDrawer::FreeLight(SpriteTexture& e) {
+    if (e.light) SDL_DestroyTexture(e.light);
+    e.light = nullptr;
+    SDL_FreeSurface(e.lightPixels);
+    e.lightPixels = nullptr;
+    FreeTints(e.lightCopies);
 }
 
 void SceneDrawer::FreeTints(Tints& tints) {
@@ -368,6 +384,15 @@ size_t SceneDrawer::TintedCopies() const {
         for (auto& t : e.tints) n += t.texture != nullptr && t.w == 0;
     for (auto& [k, e] : texts_)
         for (auto& t : e.tints) n += t.texture != nullptr && t.w == 0;
+    return n;
+}
+
+size_t SceneDrawer::SizedCopies() const {
+    size_t n = 0;
+    for (auto& [k, e] : sprites_)
+        for (auto& t : e.tints) n += t.texture != nullptr && t.w != 0;
+    for (auto& [k, e] : texts_)
+        for (auto& t : e.tints) n += t.texture != nullptr && t.w != 0;
     return n;
 }
 
@@ -560,10 +585,10 @@ bool SceneDrawer::MakeSome(const SpritePtr& sprite) {
     auto old = sprites_.find(sprite.get());
     if (old != sprites_.end()) {
         SDL_DestroyTexture(old->second.texture);
-        if (old->second.light) SDL_DestroyTexture(old->second.light);
+        FreeLight(old->second);
         FreeTints(old->second.tints);
     }
-    sprites_[sprite.get()] = {sprite, sprite->Version(), making_.texture, frame_, making_.opaque, nullptr, {}};
+    sprites_[sprite.get()] = {sprite, sprite->Version(), making_.texture, frame_, making_.opaque, nullptr, {}, nullptr, {}};
     texturesMade_ = true;
     making_ = {};
     return true;
@@ -747,26 +772,14 @@ void SceneDrawer::Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color
     cmd.clip = clip_;
     if (!t) cmd.pending = pendingSprite_;
     const SDL_Color& tint = cmd.color;
-    bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
-    // SDL's software renderer drops the fractions of a copy's place and size.
-    int w = static_cast<int>(q.dst.w), h = static_cast<int>(q.dst.h);
-    SDL_Rect part = src ? *src : SDL_Rect{0, 0, pixels ? pixels->w : 0, pixels ? pixels->h : 0};
-    if (sizedCopies_ && screenFrame_ && t && tints && pixels && upright && w > 0 && h > 0 &&
-        (w != part.w || h != part.h) && double(w) * h <= double(view_.x) * view_.y) {
-        SDL_Color baked = tintCopies_ ? tint : SDL_Color{255, 255, 255, 255};
-        if (SDL_Texture* sized = SizedTexture(*tints, part, w, h, baked, pixels)) {
-            cmd.source = cmd.texture;
-            cmd.tint = cmd.color;
-            cmd.texture = sized;
-            cmd.sized = true;
-            if (tintCopies_) cmd.color = {255, 255, 255, 255};
-            Push(std::move(cmd));
-            return;
-        }
+    bool hasTint = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    if (tints && UseSizedCopy(cmd, *tints, pixels)) {
+        Push(std::move(cmd));
+        return;
     }
     // A copy costs a pass over the whole picture: not for one drawn far below its size.
     bool worthACopy = pixels && double(pixels->w) * pixels->h <= 4.0 * double(q.dst.w) * double(q.dst.h);
-    if (software_ && tintCopies_ && screenFrame_ && t && tints && worthACopy && tinted)
+    if (software_ && tintCopies_ && screenFrame_ && t && tints && worthACopy && hasTint)
         if (SDL_Texture* tinted = TintedTexture(*tints, tint, pixels)) {
             cmd.source = cmd.texture;
             cmd.tint = cmd.color;
@@ -776,7 +789,25 @@ void SceneDrawer::Copy(const Quad& q, SDL_Texture* t, const SDL_Rect* src, Color
     Push(std::move(cmd));
 }
 
-void SceneDrawer::Light(SDL_Texture* shape) {
+bool SceneDrawer::UseSizedCopy(Command& cmd, Tints& copies, SDL_Surface* pixels) {
+    bool upright = std::abs(cmd.q.angle) < 0.01 && cmd.q.flip == SDL_FLIP_NONE;
+    if (!sizedCopies_ || !screenFrame_ || !cmd.texture || !pixels || !upright) return false;
+    // SDL's software renderer drops the fractions of a copy's place and size.
+    int w = static_cast<int>(cmd.q.dst.w), h = static_cast<int>(cmd.q.dst.h);
+    SDL_Rect part = cmd.hasSrc ? cmd.src : SDL_Rect{0, 0, pixels->w, pixels->h};
+    if (w <= 0 || h <= 0 || (w == part.w && h == part.h) || double(w) * h > double(view_.x) * view_.y) return false;
+    SDL_Color baked = tintCopies_ ? cmd.color : SDL_Color{255, 255, 255, 255};
+    SDL_Texture* sized = SizedTexture(copies, part, w, h, baked, pixels);
+    if (!sized) return false;
+    cmd.source = cmd.texture;
+    cmd.tint = cmd.color;
+    cmd.texture = sized;
+    cmd.sized = true;
+    if (tintCopies_) cmd.color = {255, 255, 255, 255};
+    return true;
+}
+
+void SceneDrawer::Light(SDL_Texture* shape, SpriteTexture* entry) {
     if (commands_.empty()) return;
     Command lit = commands_.back();
     if (lit.source) {  // drawn from a tinted copy: lit over the picture's own alpha, as ever
@@ -792,6 +823,7 @@ void SceneDrawer::Light(SDL_Texture* shape) {
     lit.color = {255, 255, 255, Byte(lit.color.a / 255.f * kLight)};
     if (lit.texture) lit.texture = shape;
     lit.opaque = false;
+    if (lit.texture && entry && entry->light == shape) UseSizedCopy(lit, entry->lightCopies, entry->lightPixels);
     if (lit.color.a > 0) commands_.push_back(lit);
 }
 
@@ -877,7 +909,7 @@ SceneDrawer::SpriteTexture* SceneDrawer::TextureOf(const SpritePtr& sprite) {
             return &e;
         }
         SDL_DestroyTexture(e.texture);
-        if (e.light) SDL_DestroyTexture(e.light);
+        FreeLight(e);
         FreeTints(e.tints);
         sprites_.erase(it);
     }
@@ -895,7 +927,7 @@ SceneDrawer::SpriteTexture* SceneDrawer::TextureOf(const SpritePtr& sprite) {
     texturesMade_ = true;
     SpriteTexture& e = sprites_[sprite.get()];
     // A cropped picture leaves the rest of its frame transparent.
-    e = {sprite, sprite->Version(), t, frame_, !sprite->IsCropped() && AllOpaque(pixels), nullptr, {}};
+    e = {sprite, sprite->Version(), t, frame_, !sprite->IsCropped() && AllOpaque(pixels), nullptr, {}, nullptr, {}};
     return &e;
 }
 
@@ -915,7 +947,10 @@ SDL_Texture* SceneDrawer::LightOf(const Image& image) {
     }
     SDL_UnlockSurface(white);
     e.light = SDL_CreateTextureFromSurface(r_, white);
-    SDL_FreeSurface(white);
+    if (software_ && e.light)
+        e.lightPixels = white;  // sized copies of the shape are made from it
+    else
+        SDL_FreeSurface(white);
     if (e.light) SDL_SetTextureBlendMode(e.light, SDL_BLENDMODE_BLEND);
     texturesMade_ = true;
     return e.light;
@@ -953,7 +988,11 @@ bool ToStoredPixels(const Sprite& sprite, SDL_Rect src, Rect dest, SDL_Rect& tex
 void SceneDrawer::DrawImage(const Node& node, const Image& image, float alpha, float scale) {
     const size_t before = commands_.size();
     DrawImageCommands(node, image, alpha, scale);
-    if (&image == hover_ && commands_.size() == before + 1) Light(image.sprite ? LightOf(image) : nullptr);
+    if (&image == hover_ && commands_.size() == before + 1) {
+        SDL_Texture* shape = image.sprite ? LightOf(image) : nullptr;
+        auto it = image.sprite ? sprites_.find(image.sprite.get()) : sprites_.end();
+        Light(shape, it != sprites_.end() ? &it->second : nullptr);
+    }
 }
 
 void SceneDrawer::DrawImageCommands(const Node& node, const Image& image, float alpha, float scale) {
@@ -1130,11 +1169,12 @@ void SceneDrawer::Evict() {
                      frame_ - it->second.used > kEvictAfterFrames;
         if (stale) {
             SDL_DestroyTexture(it->second.texture);
-            if (it->second.light) SDL_DestroyTexture(it->second.light);
+            FreeLight(it->second);
             FreeTints(it->second.tints);
             it = sprites_.erase(it);
         } else {
             EvictTints(it->second.tints);
+            EvictTints(it->second.lightCopies);
             ++it;
         }
     }
@@ -1259,6 +1299,8 @@ Vec2 Renderer::OutputSize() const {
 void Renderer::DrawOverlay(std::function<void(SDL_Renderer*)> hook) { overlay_ = std::move(hook); }
 
 size_t Renderer::TintedCopies() const { return drawer_ ? drawer_->TintedCopies() : 0; }
+
+size_t Renderer::SizedCopies() const { return drawer_ ? drawer_->SizedCopies() : 0; }
 
 void Renderer::SetTintCopies(bool on) {
     if (drawer_) drawer_->SetTintCopies(on);

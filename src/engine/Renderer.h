@@ -78,6 +78,9 @@ public:
     // Tinted copies of pictures and texts the software renderer keeps (a tinted picture is
     // drawn from a copy with the tint in its pixels).
     size_t TintedCopies() const;
+    // Copies of scaled pictures and texts at the size they are drawn at (software renderers
+    // with partial redraw).
+    size_t SizedCopies() const;
     // Off: every tint is modulated by SDL while drawing (for comparisons); on by default.
     void SetTintCopies(bool on);
     SDL_Window* Window() const { return window_; }

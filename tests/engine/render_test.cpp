@@ -11,6 +11,7 @@
 
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/EventSystem.h"
 #include "engine/Graphic.h"
 #include "engine/Renderer.h"
 #include "engine/SpriteLibrary.h"
@@ -499,7 +500,7 @@ SpritePtr Gradient(int w, int h) {
 
 // A frame that changed in a part draws that part only, and looks like a whole new frame:
 // headless and in a (software) window, with pictures scaled at uneven ratios that the
-// changed part cuts, tinted or not, partly off the screen.
+// changed part cuts, tinted or not, partly off the screen, lit under the mouse.
 TEST_F(RenderTest, AChangedPartIsDrawnAloneAndLooksLikeAWholeFrame) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // no display needed
     SpritePtr backdrop = Gradient(37, 23), small = Gradient(23, 17);
@@ -522,12 +523,15 @@ TEST_F(RenderTest, AChangedPartIsDrawnAloneAndLooksLikeAWholeFrame) {
         pic->GetComponent<Image>()->sprite = TwoTone(20, 20, {255, 0, 255, 255}, {0, 255, 0, 128});
         Node* scaled = Box(root, "Scaled", {47.3f, 8.6f, 41.7f, 27.9f}, {1, 0.8f, 0.6f, 0.9f});
         scaled->GetComponent<Image>()->sprite = small;
+        scaled->AddComponent<Button>();  // under the resting mouse: drawn lit
         Box(root, "Off the edge", {-7.5f, 60.2f, 31.3f, 19.9f}, Color::White())->GetComponent<Image>()->sprite = small;
         Node* mask = Box(root, "Mask", {60, 60, 30, 30}, {1, 1, 1, 0.2f});
         mask->AddComponent<RectMask>();
         Node* inside = Box(mask, "Inside", {-10, 20, 25, 25}, {0, 0, 1, 0.7f});
         Node* top = Box(root, "Top", {30, 5, 12, 50}, {0, 1, 0, 0.5f});
+        w.PushInput({InputEvent::Kind::PointerMove, {68, 77}, {}, {}});
         w.Step(0);
+        ASSERT_EQ(w.events().HoveredGraphic(), scaled->GetComponent<Image>());
         ASSERT_TRUE(kept->Render(w, true));
         struct Change {
             const char* name;
@@ -595,6 +599,47 @@ int MaxDifference(SDL_Surface* a, SDL_Surface* b, bool alpha = true) {
             if (alpha || i % 4 != 3) worst = std::max(worst, std::abs(int(pa[i]) - int(pb[i])));
     }
     return worst;
+}
+
+// Scaled pictures drawn from copies at their drawn size (software, partial redraw on) look
+// as SDL draws them scaled, whatever sizes and tints one picture is shown at in one frame,
+// and a picture that grows every frame keeps only its last few copies.
+TEST_F(RenderTest, ScaledPicturesFromCopiesAtTheirSizeLookAsSdlScalesThem) {
+    SpritePtr gradient = Gradient(23, 17);
+    struct Piece {
+        Rect at;
+        Color tint;
+    } pieces[] = {
+        {{3.4f, 2.2f, 41.7f, 27.9f}, Color::White()},
+        {{50.1f, 4.9f, 41.7f, 30.2f}, Color::White()},       // the same width, another height
+        {{5.5f, 40.3f, 30.6f, 27.9f}, Color::White()},       // the same height, another width
+        {{50.8f, 40.6f, 41.7f, 27.9f}, {1, 0.5f, 0.2f, 1}},  // the first's size, tinted
+        {{8.2f, 75.1f, 41.7f, 21.3f}, {0.3f, 1, 0.6f, 0.7f}},
+        {{60.0f, 72.0f, 11.5f, 9.5f}, {1, 0.5f, 0.2f, 0.5f}},
+    };
+    std::vector<Node*> nodes;
+    for (const Piece& p : pieces) {
+        Node* n = Box(canvas, "Piece", p.at, p.tint);
+        n->GetComponent<Image>()->sprite = gradient;
+        nodes.push_back(n);
+    }
+    auto sized = Renderer::CreateHeadless(kW, kH);
+    sized->SetPartialRedraw(true);
+    world.Step(0);
+    Capture();  // SDL's own scaling: `renderer` draws without copies
+    sized->Render(world);
+    SDL_Surface* fromCopies = sized->ReadPixels();
+    ASSERT_NE(fromCopies, nullptr);
+    EXPECT_GT(sized->SizedCopies(), 0u);
+    // SDL's blend of a copy at its own size rounds a little differently from its scaled blend.
+    EXPECT_LE(MaxDifference(fromCopies, pixels, false), 2);
+    SDL_FreeSurface(fromCopies);
+    for (int frame = 1; frame <= 30; ++frame) {
+        nodes[0]->rect().sizeDelta = {41.7f + float(frame), 27.9f + float(frame) * 0.5f};
+        world.Step(0);
+        sized->Render(world, true);
+    }
+    EXPECT_LE(sized->SizedCopies(), std::size(pieces) + 3) << "copies of sizes no longer shown go";
 }
 
 TEST_F(RenderTest, TintedPicturesComeFromTintedCopiesAndTheSameSceneGivesTheSamePixels) {
