@@ -136,6 +136,9 @@ TEST_F(RoomSafety, PositionsOutsideTheRoomOrOutOfRangeComeBackInsideAndStayFinit
         EXPECT_LE(std::fabs(p.y), half.y) << m->SaveDataID;
     }
     EXPECT_EQ(Placed()[3]->GetNode().rect().anchoredPosition, (engine::Vec2{25, -35})) << "inside: untouched";
+    // A number no float holds reads as infinite: that axis goes to the room's centre.
+    EXPECT_EQ(Placed()[0]->GetNode().rect().anchoredPosition, (engine::Vec2{0, 0}));
+    EXPECT_EQ(Placed()[1]->GetNode().rect().anchoredPosition, (engine::Vec2{0, 0}));
     EXPECT_EQ(Placed()[2]->GetNode().rect().anchoredPosition.x, -half.x);
     CloseRoom();
     EXPECT_THAT(ReadAll(RoomFile()), ::testing::Not(::testing::HasSubstr("null")));
