@@ -1,6 +1,9 @@
 // Placed items: cascade, bring to front, drag and drop on the delete zone, bubble clicks.
+#include <utility>
+
 #include "support/scene_input.h"
 #include "engine/EventSystem.h"
+#include "engine/Button.h"
 #include "room_world.h"
 
 namespace {
@@ -187,4 +190,42 @@ TEST_F(DragWorld, PressOnATransparentCornerReachesTheItemBehind) {
     front->image->alphaHitThreshold = 0;
     Tap(spot);
     EXPECT_EQ(Placed().back(), front);
+}
+
+// A placed character takes presses on its pictures only: its frame is see-through, so a
+// press beside the doll reaches what stands behind it.
+TEST_F(RoomWorld, APlacedCharacterTakesPressesOnItsPicturesOnly) {
+    SaveCharacter(3, "Mia");
+    OpenRoom();
+    RoomData::Instance().RoomAllGridItem.at(30001)->OnClickItem();  // behind, at (0, 0)
+    panel->CreateBodyGridTransform->Find("RoomGridBodyItem")->GetComponent<engine::Button>()->Click();
+    Step();
+    ASSERT_EQ(Placed().size(), 2u);
+    RoomMoveItem* piece = Placed()[0];
+    RoomMoveItem* doll = Placed()[1];
+    auto& world = doll->GetNode().GetWorld();
+    // Whether one of the doll's layers shows an opaque pixel at a screen point, whatever
+    // hit test the room set on it.
+    auto dollShows = [&](engine::Vec2 screen) {
+        std::vector<engine::Image*> layers;
+        doll->GetNode().GetComponentsInChildren(layers);
+        for (auto* img : layers) {
+            if (img == doll->image.get()) continue;
+            auto& n = *img->node();
+            engine::Vec2 local = n.WorldToLocal(world.ScreenToWorld(screen, world.CanvasScale(n)));
+            const float set = std::exchange(img->alphaHitThreshold, RoomMoveItem::kHitAlpha);
+            const bool opaque = n.LocalRect().Contains(local) && img->sprite && img->HitsPicture(local);
+            img->alphaHitThreshold = set;
+            if (opaque) return true;
+        }
+        return false;
+    };
+    engine::Vec2 beside, onDoll;
+    ASSERT_TRUE(FindPoint(piece, [&](engine::Vec2 q) { return Shows(piece, q) && InRect(doll, q) && !dollShows(q); }, beside))
+        << "no point of the piece lies in the doll's frame but off its pictures";
+    ASSERT_TRUE(FindPoint(doll, [&](engine::Vec2 q) { return InRect(doll, q) && dollShows(q); }, onDoll));
+    Tap(beside);
+    EXPECT_EQ(Placed().back(), piece) << "the doll's see-through frame took the press";
+    Tap(onDoll);
+    EXPECT_EQ(Placed().back(), doll) << "a press on the doll's picture did not reach it";
 }
