@@ -1,4 +1,5 @@
 // Placed items: cascade, bring to front, drag and drop on the delete zone, bubble clicks.
+#include <functional>
 #include <utility>
 
 #include "support/scene_input.h"
@@ -28,6 +29,24 @@ bool FindPoint(RoomMoveItem* m, F want, engine::Vec2& out) {
                 out = {x, y};
                 return true;
             }
+    return false;
+}
+
+// Whether one of a character's layers shows an opaque pixel at a screen point, whatever hit
+// test the room set on it.
+bool LayerShows(RoomMoveItem* doll, engine::Vec2 screen) {
+    auto& world = doll->GetNode().GetWorld();
+    std::vector<engine::Image*> layers;
+    doll->GetNode().GetComponentsInChildren(layers);
+    for (auto* img : layers) {
+        if (img == doll->image.get()) continue;
+        auto& n = *img->node();
+        engine::Vec2 local = n.WorldToLocal(world.ScreenToWorld(screen, world.CanvasScale(n)));
+        const float set = std::exchange(img->alphaHitThreshold, RoomMoveItem::kHitAlpha);
+        const bool opaque = n.LocalRect().Contains(local) && img->sprite && img->HitsPicture(local);
+        img->alphaHitThreshold = set;
+        if (opaque) return true;
+    }
     return false;
 }
 }  // namespace
@@ -203,29 +222,57 @@ TEST_F(RoomWorld, APlacedCharacterTakesPressesOnItsPicturesOnly) {
     ASSERT_EQ(Placed().size(), 2u);
     RoomMoveItem* piece = Placed()[0];
     RoomMoveItem* doll = Placed()[1];
-    auto& world = doll->GetNode().GetWorld();
-    // Whether one of the doll's layers shows an opaque pixel at a screen point, whatever
-    // hit test the room set on it.
-    auto dollShows = [&](engine::Vec2 screen) {
-        std::vector<engine::Image*> layers;
-        doll->GetNode().GetComponentsInChildren(layers);
-        for (auto* img : layers) {
-            if (img == doll->image.get()) continue;
-            auto& n = *img->node();
-            engine::Vec2 local = n.WorldToLocal(world.ScreenToWorld(screen, world.CanvasScale(n)));
-            const float set = std::exchange(img->alphaHitThreshold, RoomMoveItem::kHitAlpha);
-            const bool opaque = n.LocalRect().Contains(local) && img->sprite && img->HitsPicture(local);
-            img->alphaHitThreshold = set;
-            if (opaque) return true;
-        }
-        return false;
-    };
     engine::Vec2 beside, onDoll;
-    ASSERT_TRUE(FindPoint(piece, [&](engine::Vec2 q) { return Shows(piece, q) && InRect(doll, q) && !dollShows(q); }, beside))
+    ASSERT_TRUE(FindPoint(piece, [&](engine::Vec2 q) { return Shows(piece, q) && InRect(doll, q) && !LayerShows(doll, q); }, beside))
         << "no point of the piece lies in the doll's frame but off its pictures";
-    ASSERT_TRUE(FindPoint(doll, [&](engine::Vec2 q) { return InRect(doll, q) && dollShows(q); }, onDoll));
+    ASSERT_TRUE(FindPoint(doll, [&](engine::Vec2 q) { return InRect(doll, q) && LayerShows(doll, q); }, onDoll));
     Tap(beside);
     EXPECT_EQ(Placed().back(), piece) << "the doll's see-through frame took the press";
     Tap(onDoll);
     EXPECT_EQ(Placed().back(), doll) << "a press on the doll's picture did not reach it";
+}
+
+// Every kind of placed item dropped on the delete zone is gone: not on the room, not left on
+// the drag layer, not saved. The doll is grabbed by its picture, which must not hide the zone.
+TEST_F(RoomWorld, EveryKindOfItemDroppedOnTheDeleteZoneIsGone) {
+    SaveCharacter(3, "Mia");
+    OpenRoom();
+    auto& all = RoomData::Instance().RoomAllGridItem;
+    struct Kind {
+        const char* name;
+        std::function<void()> place;
+    } kinds[] = {
+        {"piece", [&] { all.at(30001)->OnClickItem(); }},
+        {"bubble", [&] { all.at(40001)->OnClickItem(); }},
+        {"word", [&] { all.at(50001)->OnClickItem(); }},
+        {"character", [&] { panel->CreateBodyGridTransform->Find("RoomGridBodyItem")->GetComponent<engine::Button>()->Click(); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        kind.place();
+        Step();
+        ASSERT_EQ(Placed().size(), 1u);
+        RoomMoveItem* item = Placed()[0];
+        const bool doll = item->moveType == RoomMoveType::Body;
+        engine::Vec2 grab;
+        // A point the press reaches the item at (no control covers it), on its picture.
+        auto reaches = [&](engine::Vec2 q) {
+            for (auto* n = world->events().RaycastTop(q); n; n = n->Parent())
+                if (n == &item->GetNode()) return doll ? LayerShows(item, q) : Shows(item, q);
+            return false;
+        };
+        ASSERT_TRUE(FindPoint(item, reaches, grab));
+        const engine::Vec2 zone = ScreenCentre(*panel->DeleteIcon.get());
+        Press(grab);
+        for (int i = 1; i <= 6; ++i) MoveTo(grab + (zone - grab) * (i / 6.f));
+        EXPECT_TRUE(panel->DeleteZoneLit());
+        Release(zone);
+        Step();
+        EXPECT_TRUE(Placed().empty());
+        size_t onDragLayer = 0;
+        for (auto& child : panel->Temp->Children()) onDragLayer += !child->IsDestroyed();
+        EXPECT_EQ(onDragLayer, 0u) << "still shown on the drag layer";
+        ASSERT_TRUE(panel->Save());
+        EXPECT_TRUE(LocalDataManager::Instance().ReadData<LocalRoomData>("RoomSave_0.data")->localRoomDataItems.empty());
+    }
 }
