@@ -144,3 +144,28 @@ TEST_F(RoomWorld, BookButtonShakesFromTheCountdownsEndUntilAskedToStop) {
 }
 
 }  // namespace
+
+// The collapse button folds the menu and the catalogue away and brings them back, its two
+// pictures telling which way the next tap goes.
+TEST_F(RoomWorld, CollapseButtonFoldsTheMenuAndTheCatalogueAndBack) {
+    OpenRoom();
+    Step(30);
+    auto* button = panel->FlexObj->GetComponent<engine::Button>();
+    ASSERT_TRUE(button);
+    struct Stage {
+        const char* name;
+        float menuX, scrollX;
+        bool flex1, flex2;
+    } stages[] = {{"collapsed", -180, -180, false, true}, {"expanded again", 0, -540, true, false}};
+    EXPECT_EQ(panel->menuPanel->rect().anchoredPosition.x, 0);
+    EXPECT_EQ(panel->scroll->rect().anchoredPosition.x, -540);
+    for (const auto& s : stages) {
+        SCOPED_TRACE(s.name);
+        button->Click();
+        Step(30);
+        EXPECT_EQ(panel->menuPanel->rect().anchoredPosition.x, s.menuX);
+        EXPECT_EQ(panel->scroll->rect().anchoredPosition.x, s.scrollX);
+        EXPECT_EQ(panel->Flex1->enabled, s.flex1);
+        EXPECT_EQ(panel->Flex2->enabled, s.flex2);
+    }
+}
