@@ -36,9 +36,17 @@ foreach(f bin/atelier share/atelier/assets/views/Scene/Main.json share/atelier/a
   endif()
 endforeach()
 
-# The web view module, where the program looks for it: ../lib/atelier from its folder.
+# The web view module, where the program looks for it: ../lib/atelier from its folder. The
+# program itself does not link WebKitGTK: it is mapped only once a page opens.
 if(EXISTS ${BUILD}/atelier_webview.so AND NOT EXISTS ${root}/usr/lib/atelier/atelier_webview.so)
   message(FATAL_ERROR "not in the package: /usr/lib/atelier/atelier_webview.so")
+endif()
+find_program(READELF readelf)
+if(READELF)
+  execute_process(COMMAND ${READELF} -d ${root}/usr/bin/atelier RESULT_VARIABLE rc OUTPUT_VARIABLE needed)
+  if(NOT rc EQUAL 0 OR needed MATCHES "webkit|javascriptcore|libgtk")
+    message(FATAL_ERROR "the packaged program links the web view's libraries (${rc}):\n${needed}")
+  endif()
 endif()
 
 execute_process(COMMAND ${root}/usr/bin/atelier --version RESULT_VARIABLE rc OUTPUT_VARIABLE version)
