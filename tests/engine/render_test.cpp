@@ -609,6 +609,7 @@ TEST_F(RenderTest, ScaledPicturesFromCopiesAtTheirSizeLookAsSdlScalesThem) {
     struct Piece {
         Rect at;
         Color tint;
+        float angle = 0;
     } pieces[] = {
         {{3.4f, 2.2f, 41.7f, 27.9f}, Color::White()},
         {{50.1f, 4.9f, 41.7f, 30.2f}, Color::White()},       // the same width, another height
@@ -616,11 +617,13 @@ TEST_F(RenderTest, ScaledPicturesFromCopiesAtTheirSizeLookAsSdlScalesThem) {
         {{50.8f, 40.6f, 41.7f, 27.9f}, {1, 0.5f, 0.2f, 1}},  // the first's size, tinted
         {{8.2f, 75.1f, 41.7f, 21.3f}, {0.3f, 1, 0.6f, 0.7f}},
         {{60.0f, 72.0f, 11.5f, 9.5f}, {1, 0.5f, 0.2f, 0.5f}},
+        {{75.3f, 52.7f, 20.4f, 14.9f}, Color::White(), 25},  // turned: drawn by SDL as ever
     };
     std::vector<Node*> nodes;
     for (const Piece& p : pieces) {
         Node* n = Box(canvas, "Piece", p.at, p.tint);
         n->GetComponent<Image>()->sprite = gradient;
+        n->rect().localEulerAngles.z = p.angle;
         nodes.push_back(n);
     }
     auto sized = Renderer::CreateHeadless(kW, kH);
