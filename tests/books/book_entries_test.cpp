@@ -276,12 +276,32 @@ TEST_F(BookEntries, OnlyAnAirDropPanelAnnouncesItsClosing) {
     }
 }
 
-TEST_F(BookEntries, CloseButtonClearsTheFirstTimeFlag) {
+TEST_F(BookEntries, CloseButtonClearsTheFirstTimeFlagAndAsksForAnInterstitial) {
     Launch();
     ASSERT_TRUE(EventTempData::Instance().Event_IsFirstClickCloseBookBtn());
     ASSERT_TRUE(OpenBooks({BookPanel::kFromRoom}));
+    ads->inserts.clear();
     ASSERT_TRUE(Tap(std::string(kBookPanel) + "/BG/Close"));
     EXPECT_FALSE(EventTempData::Instance().Event_IsFirstClickCloseBookBtn());
+    using Insert = std::pair<std::string, std::string>;
+    EXPECT_EQ(ads->inserts, (std::vector<Insert>{{"", ""}})) << "one interstitial, no label, no scene";
+}
+
+// The list is as long as the rows up to the last book: no empty space after it.
+TEST_F(BookEntries, ListEndsWithTheLastBookRow) {
+    struct Case {
+        std::vector<int> notBooks;  // rows turned into other kinds
+        float height;
+    };
+    const Case cases[] = {{{}, 8 * 623.f}, {{7, 8}, 6 * 623.f}, {{1, 8}, 7 * 623.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.notBooks));
+        Launch();
+        for (int id : c.notBooks) CommonData::Instance().BookTable.find(id)->isSuit = SuitType::Dress;
+        auto* panel = OpenBooks({BookPanel::kFromRoom});
+        ASSERT_TRUE(panel);
+        EXPECT_FLOAT_EQ(panel->CreateTransform->rect().sizeDelta.y, c.height);
+    }
 }
 
 TEST_F(BookEntries, MembersOfAnOwnedSuitShowTheirWearButton) {

@@ -29,7 +29,10 @@ public:
         else if (pays && callBack) callBack();
         return pays;
     }
-    void PlayInsertAds(std::function<void()>, const std::string&, const std::string&) override {}
+    std::vector<std::pair<std::string, std::string>> inserts;  // label and scene of each interstitial asked for
+    void PlayInsertAds(std::function<void()>, const std::string& label, const std::string& scene) override {
+        inserts.emplace_back(label, scene);
+    }
     void ShowBanner(int) override {}
     void HideBanner() override {}
 };
