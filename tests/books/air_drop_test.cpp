@@ -214,6 +214,25 @@ TEST_F(AirDrop, OffersItemsOnceAsManyBooksAreObtainedAsTheListHolds) {
     }
 }
 
+// A payout after the offered book was obtained elsewhere (the next tap found none left)
+// grants nothing.
+TEST_F(AirDrop, PayoutWithNoBookLeftOnOfferGrantsNothing) {
+    Launch();
+    SetRewardList("3#99");
+    auto* air = OpenAir();
+    ASSERT_TRUE(air);
+    ASSERT_TRUE(Tap(std::string(kAirPanel) + "/Air"));
+    ASSERT_EQ(air->kachaPool, (std::vector<int32_t>{3}));
+    Game().SetADSDressSuit(3);  // obtained in the book panel meanwhile
+    ASSERT_TRUE(Tap(std::string(kAirPanel) + "/Air"));
+    ASSERT_TRUE(air->kachaPool.empty());
+    air->AdsCallBack();
+    Wait(0.5f);
+    EXPECT_FALSE(PanelController::Instance().Get<BookRewardSuitPanel>());
+    EXPECT_EQ(EventTempData::Instance().SuitUnlockNum(), 0);
+    EXPECT_EQ(Game().GetADSDressSuit(), (std::vector<int32_t>{3}));
+}
+
 TEST_F(AirDrop, ItemRewardFreesTheItemsInTheOpenCatalogue) {
     Launch({{ConstClass::ShopADSSuit, "3,4,5"}});
     Game().IsFirstOpenBox = false;
@@ -272,12 +291,15 @@ TEST_F(AirDrop, GrantingTheTargetBookMovesTheCountdownOn) {
         ASSERT_EQ(air->kachaPool[air->ran], 3);
         ASSERT_EQ(Game().TargetBook->ID, c.target);
         Game().bookTime = 50;
+        Game().IsReceiveBook = true;  // its free pack is waiting
         ASSERT_TRUE(Tap(Offer("BG/YesButton")));
         EXPECT_EQ(Game().TargetBook->ID, 3) << "not granted yet";
         EXPECT_GT(Game().bookTime, 479.f) << "each video for the target restarts its countdown";
+        EXPECT_TRUE(Game().IsReceiveBook) << "the free pack stays with its book";
         Game().bookTime = 50;
         ASSERT_TRUE(Tap(Offer("BG/YesButton")));
         EXPECT_TRUE(Has(Game().GetADSDressSuit(), 3));
+        EXPECT_FALSE(Game().IsReceiveBook) << "a new target has no free pack yet";
         if (c.next < 0) {
             EXPECT_FALSE(Game().TargetBook);
             EXPECT_FALSE(Game().BookTimeIsStart);

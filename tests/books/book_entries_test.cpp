@@ -338,6 +338,23 @@ TEST_F(BookEntries, WearingFromTheRoomSavesItAndDressesTheOutfit) {
         EXPECT_TRUE(DressData::Instance().RoleItemDict().count(id)) << id << " is worn";
 }
 
+// A pack got while the dress panel is open is in its catalogue at once, hidden items too.
+TEST_F(BookEntries, PackGotOverTheOpenDressPanelShowsItsItemsAtOnce) {
+    Launch();
+    CommonData::Instance().isFirstOpenDress = false;
+    PanelController::Instance().OpenByName("DressPanel", {DressOpenType::Create});
+    Wait(3);
+    ASSERT_TRUE(DressData::HasInstance());
+    // Book 3's first pack: 708, a suit item the catalogue hides until it is owned, and 1010.
+    ASSERT_FALSE(DressData::Instance().Item(708)->IsShown());
+    ASSERT_TRUE(OpenBooks({BookPanel::kFromDress}));
+    ASSERT_TRUE(TapEntry(3, "ToBuy"));
+    for (int id : {708, 1010}) {
+        EXPECT_TRUE(DressData::Instance().Item(id)->IsShown()) << id;
+        EXPECT_FALSE(DressData::Instance().Item(id)->isAdsItem) << id;
+    }
+}
+
 TEST_F(BookEntries, WearingOnTheOpenDressPanelReplacesTheOutfit) {
     Launch({{ConstClass::ShopADSSuit, "3"}, {ConstClass::DressItem, kBook3}});
     CommonData::Instance().isFirstOpenDress = false;
