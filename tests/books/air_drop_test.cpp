@@ -54,6 +54,16 @@ TEST_F(AirDrop, FallsForTenSecondsThenEveryFiftyRestartedByEachInteraction) {
     EXPECT_NEAR(DropY(), (start + stop) / 2, 12.f);
 }
 
+TEST_F(AirDrop, OfferWindowsShowTheirTexts) {
+    Launch();
+    ASSERT_TRUE(OpenAir());
+    const std::pair<const char*, int> texts[] = {
+        {"BG/YesButton/Text", 10034}, {"BG/title/Text", 10064},         {"window/YesButton/Text", 10034},
+        {"window/title/Text", 10064}, {"window/ReceiveBtn/Text", 10066},
+    };
+    for (const auto& [path, id] : texts) EXPECT_EQ(Text(Offer(path)), Lang(id)) << path;
+}
+
 // The stars of the drop and of the book offer start to twinkle 0.3 s apart, and go on.
 TEST_F(AirDrop, StarsStartTwinklingOneAfterAnother) {
     Launch();

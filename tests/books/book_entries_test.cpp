@@ -276,6 +276,21 @@ TEST_F(BookEntries, OnlyAnAirDropPanelAnnouncesItsClosing) {
     }
 }
 
+// A panel that goes without being closed (its scene torn down) takes its listeners along.
+TEST_F(BookEntries, PanelDestroyedWithoutClosingLeavesNoListenerBehind) {
+    Launch();
+    const EventType events[] = {EventType::UpdateBookItem, EventType::BookTimeCom};
+    std::vector<size_t> before;
+    for (EventType e : events) before.push_back(EventCenter::ListenerCount(e));
+    auto* panel = OpenBooks({BookPanel::kFromDress});
+    ASSERT_TRUE(panel);
+    ASSERT_GT(EventCenter::ListenerCount(EventType::UpdateBookItem), before[0]);
+    panel->node()->DestroyComponent(panel);
+    Frames(1);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(EventCenter::ListenerCount(events[i]), before[i]) << i;
+    EventCenter::Broadcast(EventType::UpdateBookItem);  // reaches nothing that is gone
+}
+
 TEST_F(BookEntries, CloseButtonClearsTheFirstTimeFlagAndAsksForAnInterstitial) {
     Launch();
     ASSERT_TRUE(EventTempData::Instance().Event_IsFirstClickCloseBookBtn());
