@@ -59,7 +59,8 @@ TEST_F(BookEntries, ProgressLineCountsPacksFromTheDressItemList) {
         int previewsShown;
     };
     // Pack 2 alone counts as two packs: only its first ID and the highest pack matter.
-    const Case cases[] = {{"", "(0/6)", 0}, {kBook1Pack1, "(2/6)", 2}, {"1306", "(4/6)", 2}, {"1106,1306", "(4/6)", 4}};
+    const Case cases[] = {{"", "(0/6)", 0},     {kBook1Pack1, "(2/6)", 2},    {"1306", "(4/6)", 2},
+                          {"1106,1306", "(4/6)", 4}, {"1605", "(6/6)", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dressItems);
         Launch({{ConstClass::DressItem, c.dressItems}});
@@ -69,6 +70,10 @@ TEST_F(BookEntries, ProgressLineCountsPacksFromTheDressItemList) {
         int shown = 0;
         for (int i = 0; i < 6; ++i) shown += Visible(Entry(1) + "/mb/Image" + std::to_string(i) + "/Image");
         EXPECT_EQ(shown, c.previewsShown);
+        // With the third pack counted the countdown button of the target loses its video icon.
+        const bool whole = std::string(c.progress) == "(6/6)";
+        EXPECT_EQ(Visible(Entry(1) + "/ToTime/Image"), !whole);
+        EXPECT_FLOAT_EQ(Find(Entry(1) + "/ToTime/Text")->LocalPosition().x, whole ? 15.8f : 53.f);
     }
 }
 
@@ -183,15 +188,22 @@ TEST_F(BookEntries, VideoPackIsGivenAndAnnouncedWhetherThePanelStayedOrNot) {
     struct Case {
         int book;
         const char* button;
-        bool restartsCountdown;
         bool panelCloses;
+        const char* dressItems;  // before
+        int pack;                // the pack the video gives
+        int target;              // afterwards
+        float countdown;         // afterwards at least (0: left alone)
     };
-    // Book 3 by its video button; the counting target, book 1, by its countdown button.
-    const Case cases[] = {{3, "ToBuy", false, false}, {3, "ToBuy", false, true},
-                          {1, "ToTime", true, false}, {1, "ToTime", true, true}};
+    // Book 3 by its video button; the counting target, book 1, by its countdown button; its
+    // third pack moves the countdown on to book 2.
+    const Case cases[] = {
+        {3, "ToBuy", false, "", 1, 1, 0},  {3, "ToBuy", true, "", 1, 1, 0},
+        {1, "ToTime", false, "", 1, 1, 299}, {1, "ToTime", true, "", 1, 1, 299},
+        {1, "ToTime", true, kBook1Packs12, 3, 2, 419},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + (c.panelCloses ? ", panel closed" : ", panel open"));
-        Launch();
+        SCOPED_TRACE(std::string(c.button) + (c.panelCloses ? ", panel closed, " : ", panel open, ") + c.dressItems);
+        Launch({{ConstClass::DressItem, c.dressItems}});
         ASSERT_TRUE(OpenBooks({BookPanel::kFromDress}));
         ads->holds = true;
         ASSERT_TRUE(TapEntry(c.book, c.button));
@@ -206,10 +218,15 @@ TEST_F(BookEntries, VideoPackIsGivenAndAnnouncedWhetherThePanelStayedOrNot) {
         Frames(2);
         EXPECT_EQ(Text("CanvasRoot/CanvasTips/Toast/Text"), Lang(10054));
         const BookJsonObject& book = *CommonData::Instance().BookTable.find(c.book);
-        for (int id : books::ParseIds(book.UnlockPack1, "pack")) EXPECT_TRUE(Has(Game().GetDressItem(), id)) << id;
-        EXPECT_FALSE(Has(Game().GetDressItem(), books::ParseIds(book.UnlockPack2, "pack").front())) << "one pack only";
-        EXPECT_EQ(Game().TargetBook->ID, 1);
-        if (c.restartsCountdown) EXPECT_GT(Game().bookTime, 299.f);
+        const std::string* packs[] = {&book.UnlockPack1, &book.UnlockPack2, &book.UnlockPack3};
+        for (int id : books::ParseIds(*packs[c.pack - 1], "pack")) EXPECT_TRUE(Has(Game().GetDressItem(), id)) << id;
+        if (c.pack < 3) {
+            EXPECT_FALSE(Has(Game().GetDressItem(), books::ParseIds(*packs[c.pack], "pack").front())) << "one pack only";
+        }
+        EXPECT_EQ(Has(Game().GetADSDressSuit(), c.book), c.pack == 3);
+        ASSERT_TRUE(Game().TargetBook);
+        EXPECT_EQ(Game().TargetBook->ID, c.target);
+        if (c.countdown > 0) EXPECT_GT(Game().bookTime, c.countdown);
         else EXPECT_LE(Game().bookTime, 100.f);
     }
 }
@@ -316,6 +333,12 @@ TEST_F(BookEntries, ListEndsWithTheLastBookRow) {
         auto* panel = OpenBooks({BookPanel::kFromRoom});
         ASSERT_TRUE(panel);
         EXPECT_FLOAT_EQ(panel->CreateTransform->rect().sizeDelta.y, c.height);
+        // Each entry stands at its table row, one pitch apart.
+        for (const auto& [id, item] : panel->BookDict) {
+            const engine::Vec2 at = Find(Entry(id))->rect().anchoredPosition;
+            EXPECT_FLOAT_EQ(at.x, 0.f) << id;
+            EXPECT_FLOAT_EQ(at.y, -623.f * float(id - 1)) << id;
+        }
     }
 }
 
