@@ -204,6 +204,9 @@ TEST_F(BookEntries, VideoPackIsGivenAndAnnouncedWhetherThePanelStayedOrNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + (c.panelCloses ? ", panel closed, " : ", panel open, ") + c.dressItems);
         Launch({{ConstClass::DressItem, c.dressItems}});
+        // A target's pack stops the book buttons' shake; another book's leaves them be.
+        int stops = 0;
+        EventCenter::AddListener(EventType::UpdateBookAni, MakeListener<>(ListenerKey::Tag(this, "stops"), [&] { ++stops; }));
         ASSERT_TRUE(OpenBooks({BookPanel::kFromDress}));
         ads->holds = true;
         ASSERT_TRUE(TapEntry(c.book, c.button));
@@ -228,6 +231,7 @@ TEST_F(BookEntries, VideoPackIsGivenAndAnnouncedWhetherThePanelStayedOrNot) {
         EXPECT_EQ(Game().TargetBook->ID, c.target);
         if (c.countdown > 0) EXPECT_GT(Game().bookTime, c.countdown);
         else EXPECT_LE(Game().bookTime, 100.f);
+        EXPECT_EQ(stops, c.book == 1 ? 1 : 0);
     }
 }
 
@@ -263,6 +267,21 @@ TEST_F(BookEntries, ListScrollsToTheBookOfInterest) {
         ASSERT_TRUE(panel);
         EXPECT_FLOAT_EQ(panel->CreateTransform->rect().anchoredPosition.y, c.y.value_or(0.f));
     }
+}
+
+// The list is built five table rows a frame.
+TEST_F(BookEntries, ListIsBuiltFiveRowsAFrame) {
+    Launch();
+    PanelController::Instance().OpenByName(BookPanel::kName, {BookPanel::kFromDress});
+    const std::string content = std::string(kBookPanel) + "/BG/SuitPanel/Scroll View/Viewport/mask2d/Content";
+    std::vector<size_t> seen;  // entries after each frame, while it grows
+    for (int frame = 0; frame < 20 && (seen.empty() || seen.back() < 8); ++frame) {
+        Frames(1);
+        const engine::Node* list = Find(content);
+        const size_t n = list ? list->Children().size() : 0;
+        if (n && (seen.empty() || seen.back() != n)) seen.push_back(n);
+    }
+    EXPECT_EQ(seen, (std::vector<size_t>{5, 8}));
 }
 
 TEST_F(BookEntries, FirstBookRowFurtherDownTheTableGetsItsRowAsLevel) {
