@@ -2,6 +2,9 @@
 // suit reward window it opens.
 #include "book_world.h"
 
+#include <cmath>
+
+#include "books/BookCalls.h"
 #include "books/BookRewardSuitPanel.h"
 #include "core/ToastTip.h"
 #include "dressup/DressData.h"
@@ -181,6 +184,54 @@ TEST_F(AirDrop, BookOfferNeedsAsManyVideosAsTestAirAB) {
         EXPECT_FLOAT_EQ(books->CreateTransform->rect().anchoredPosition.y, BookPanel::ScrollY(book - 1));
         EXPECT_FALSE(books->isBox);
         EXPECT_TRUE(Visible(Entry(book) + "/OneDress"));
+    }
+}
+
+// The suit reward window: the book's cover under a glow that keeps turning, one button; the
+// air drop's layout without the description and the video mark.
+TEST_F(AirDrop, SuitRewardWindowShowsTheBookUnderATurningGlow) {
+    const std::string w = "CanvasRoot/CanvasWindows/BookRewardSuitPanel/BG/";
+    auto angle = [&] { return Find(w + "shan")->rect().localEulerAngles.z; };
+    // How far the glow turned, in degrees 0..360, from `from`.
+    auto turned = [&](float from) { return std::fmod(angle() - from + 720.f, 360.f); };
+    for (bool isBox : {true, false}) {
+        SCOPED_TRACE(isBox);
+        Launch();
+        RewardInfo info;
+        info.showImage = books::Sprite("book", "3");
+        ASSERT_TRUE(info.showImage);
+        info.RewardID = 3;
+        info.isBox = isBox;
+        PanelController::Instance().OpenByName(BookRewardSuitPanel::kName, {info});
+        Wait(0.5f);
+        ASSERT_TRUE(PanelController::Instance().Get<BookRewardSuitPanel>());
+        auto* cover = Find(w + "show")->GetComponent<engine::Image>();
+        EXPECT_EQ(cover->SpriteName(), "3");
+        EXPECT_FLOAT_EQ(Find(w + "show")->rect().sizeDelta.x, float(info.showImage->Width()));
+        EXPECT_FLOAT_EQ(Find(w + "show")->rect().sizeDelta.y, float(info.showImage->Height()));
+        EXPECT_EQ(Text(w + "title/Text"), Lang(10067));
+        EXPECT_EQ(Text(w + "YesButton/Text"), Lang(10066));
+        EXPECT_EQ(Text(w + "Des"), Lang(10086));
+        EXPECT_EQ(Visible(w + "Des"), !isBox);
+        EXPECT_EQ(Visible(w + "YesButton/ads"), !isBox);
+        EXPECT_TRUE(Visible(w + "YesButton"));
+        EXPECT_FALSE(Visible(w + "defaultButton"));
+        const engine::Vec3 yes = Find(w + "YesButton")->LocalPosition();
+        EXPECT_FLOAT_EQ(yes.x, 0.f);
+        EXPECT_FLOAT_EQ(yes.y, -471.f);
+        if (isBox) {
+            const engine::Vec3 caption = Find(w + "YesButton/Text")->LocalPosition();
+            EXPECT_FLOAT_EQ(caption.x, 18.f);
+            EXPECT_FLOAT_EQ(caption.y, 0.9f);
+        }
+        // A turn every 2 s, evenly, for good.
+        const float start = angle();
+        Wait(0.5f);
+        EXPECT_NEAR(turned(start), 90.f, 3.f);
+        Wait(2.f);
+        EXPECT_NEAR(turned(start), 90.f, 3.f);
+        Wait(0.25f);
+        EXPECT_NEAR(turned(start), 135.f, 3.f);
     }
 }
 
