@@ -198,7 +198,8 @@ TEST_F(AirDrop, SuitRewardWindowShowsTheBookUnderATurningGlow) {
         SCOPED_TRACE(isBox);
         Launch();
         RewardInfo info;
-        info.showImage = books::Sprite("book", "3");
+        // The second picture is not of a cover's size: the window takes the picture's own.
+        info.showImage = isBox ? books::Sprite("book", "3") : books::Sprite("ui", "lock");
         ASSERT_TRUE(info.showImage);
         info.RewardID = 3;
         info.isBox = isBox;
@@ -206,7 +207,7 @@ TEST_F(AirDrop, SuitRewardWindowShowsTheBookUnderATurningGlow) {
         Wait(0.5f);
         ASSERT_TRUE(PanelController::Instance().Get<BookRewardSuitPanel>());
         auto* cover = Find(w + "show")->GetComponent<engine::Image>();
-        EXPECT_EQ(cover->SpriteName(), "3");
+        EXPECT_EQ(cover->SpriteName(), isBox ? "3" : "lock");
         EXPECT_FLOAT_EQ(Find(w + "show")->rect().sizeDelta.x, float(info.showImage->Width()));
         EXPECT_FLOAT_EQ(Find(w + "show")->rect().sizeDelta.y, float(info.showImage->Height()));
         EXPECT_EQ(Text(w + "title/Text"), Lang(10067));
