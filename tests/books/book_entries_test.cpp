@@ -269,6 +269,20 @@ TEST_F(BookEntries, ListScrollsToTheBookOfInterest) {
     }
 }
 
+// A requested book that has no entry does not move the list, not even for a frame.
+TEST_F(BookEntries, UnknownRequestedBookNeverMovesTheList) {
+    Launch();
+    PanelController::Instance().OpenByName(BookPanel::kName, {BookPanel::kFromDress, 99});
+    const std::string content = std::string(kBookPanel) + "/BG/SuitPanel/Scroll View/Viewport/mask2d/Content";
+    float farthest = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        Frames(1);
+        if (const engine::Node* list = Find(content)) farthest = std::max(farthest, std::abs(list->rect().anchoredPosition.y));
+    }
+    ASSERT_TRUE(PanelController::Instance().Get<BookPanel>());
+    EXPECT_EQ(farthest, 0.f);
+}
+
 // The list is built five table rows a frame.
 TEST_F(BookEntries, ListIsBuiltFiveRowsAFrame) {
     Launch();
