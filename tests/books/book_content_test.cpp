@@ -35,6 +35,7 @@ TEST_F(BookContent, EveryEntryFindsItsCoverAndSixPreviews) {
     Launch();
     auto* panel = OpenBooks({BookPanel::kFromDress});
     ASSERT_TRUE(panel);
+    EXPECT_EQ(Text(std::string(kBookPanel) + "/BG/Head/Text"), Lang(10094));
     ASSERT_EQ(panel->BookDict.size(), 8u);
     for (const auto& [id, item] : panel->BookDict) {
         SCOPED_TRACE("book " + std::to_string(id));

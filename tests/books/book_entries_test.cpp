@@ -157,6 +157,11 @@ TEST_F(BookEntries, ThirdPackOfTheTargetMovesTheCountdownOn) {
         EXPECT_EQ(Game().TargetBook->ID, c.next);
         EXPECT_GT(Game().bookTime, 419.f);
         EXPECT_TRUE(Visible(Entry(c.next) + "/ToTime"));
+        // The new target's button has the counting face: the end of book 1's countdown
+        // left it alone.
+        EXPECT_TRUE(Visible(Entry(c.next) + "/ToTime/Image"));
+        EXPECT_FLOAT_EQ(Find(Entry(c.next) + "/ToTime/Text")->LocalPosition().x, 53.f);
+        EXPECT_EQ(Text(Entry(c.next) + "/ToTime/AdsText"), Lang(11002));
         Wait(0.2f);
         EXPECT_EQ(Text(Entry(c.next) + "/ToTime/timeText"), "06:59") << "the panel's clock follows the new target";
     }
@@ -435,11 +440,22 @@ TEST_F(BookEntries, WearingOnTheOpenDressPanelReplacesTheOutfit) {
     DressItemMgr::Instance().CreateByData(DressData::Instance().Item(1103));
     Wait(0.2f);
     ASSERT_TRUE(DressData::Instance().RoleItemDict().count(1103));
+    auto bodies = [] {
+        std::vector<int> worn;
+        for (const auto& [id, item] : DressData::Instance().RoleItemDict()) {
+            const DressJsonObject* row = CommonData::Instance().DressTableData().find(id);
+            if (row && row->BigEquipTypeID == BigEquipType::Body) worn.push_back(id);
+        }
+        return worn;
+    };
+    const std::vector<int> body = bodies();
+    ASSERT_FALSE(body.empty());
     ASSERT_TRUE(OpenBooks({BookPanel::kFromDress}));
     ASSERT_TRUE(TapEntry(3, "OneDress"));
     Wait(0.5f);
     EXPECT_FALSE(PanelController::Instance().Get<BookPanel>());
     EXPECT_FALSE(DressData::Instance().RoleItemDict().count(1103)) << "the earlier outfit came off";
+    EXPECT_EQ(bodies(), body) << "the body stays on";
     for (int id : {708, 1010, 1207, 1308, 1509, 1606})
         EXPECT_TRUE(DressData::Instance().RoleItemDict().count(id)) << id << " is worn";
 }
