@@ -68,8 +68,9 @@ std::optional<nlohmann::json> ParseRecordFile(const std::string& path, const cha
 
 bool LocalDataManager::WriteRecord(const std::string& pathName, const std::string& text,
                                    const std::function<bool(const nlohmann::json&)>& readable, const char* recordType) {
-    // A save names what the player unlocked and counted: that goes to the disk first.
-    LocalPrefs::Instance().Commit(true);
+    // A save names what the player unlocked and counted: that goes to the store's file first
+    // (not synced: an autosave must not wait for the disk twice; the player's own saves sync).
+    LocalPrefs::Instance().Commit();
     std::string error;
     auto path = Resolve(pathName, error);
     if (!path) {

@@ -184,7 +184,8 @@ int LocalPrefs::OpenFile(const std::string& path, bool readOnly) {
         if (!ok) rc = sqlite3_errcode(db);
     }
     if (!ok) {
-        spdlog::error("LocalPrefs: cannot prepare {}: {}{}", path, check.empty() ? sqlite3_errmsg(db) : check,
+        // The check's own words when it found damage, else SQLite's for the failing step.
+        spdlog::error("LocalPrefs: cannot prepare {}: {}{}", path, check.empty() || check == "ok" ? sqlite3_errmsg(db) : check,
                       readOnly ? " (read-only)" : "");
         sqlite3_close(db);
         return rc == SQLITE_OK ? SQLITE_ERROR : rc;

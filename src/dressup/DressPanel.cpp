@@ -274,6 +274,7 @@ bool DressPanel::Save(bool ToRoom) {
         isAdd = false;
         common.GameData().SetBodySaveSum(newCount);
     }
+    LocalPrefs::Instance().Commit(true);  // the player's save and its count last from here
     DropDraft();
     dressup::ClosePanel(kName);
     if (ToRoom) dressup::OpenPanel("RoomPanel");

@@ -215,7 +215,7 @@ TEST_F(LocalPrefsTest, ARefusedCommitWaitsIsToldOnceAndLandsWhenTheStoreTakesItA
     EXPECT_TRUE(prefs().Failed()) << "still locked";
 
     unlock();
-    prefs().RetryPending();
+    EXPECT_TRUE(prefs().Commit());
     EXPECT_FALSE(prefs().Failed());
     EXPECT_EQ(prefs().PendingWrites(), 0u);
     EXPECT_EQ(InTheFile(dir.path(), "DressItem"), "12,13");

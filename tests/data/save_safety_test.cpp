@@ -208,16 +208,28 @@ bool SetImmutable(const fs::path& p, bool on) {
     return ok;
 }
 
+// What of a data dir cannot be written.
+enum class Unwritable { FileAndFolder, Folder, File };
+
 // A data dir that can be read but not written: by permissions for an ordinary user; for
 // root (who ignores permissions) by a read-only bind mount, else by the immutable flag on
-// the folder and, with `fileToo`, on the store file. Skipped where none works.
+// the folder and/or the store file. Skipped where none works.
 class ReadOnlyDir {
 public:
-    explicit ReadOnlyDir(const std::string& dir, bool fileToo = true) : dir_(dir) {
+    explicit ReadOnlyDir(const std::string& dir, Unwritable what = Unwritable::FileAndFolder) : dir_(dir) {
+        const bool fileToo = what != Unwritable::Folder;
+        const bool folderToo = what != Unwritable::File;
         if (geteuid() != 0) {
-            fs::permissions(dir_ / LocalPrefs::kFileName, fs::perms::owner_read | fs::perms::group_read);
-            fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+            if (fileToo) fs::permissions(dir_ / LocalPrefs::kFileName, fs::perms::owner_read | fs::perms::group_read);
+            if (folderToo) fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
             ok_ = true;
+            return;
+        }
+        if (!folderToo) {
+            // A read-only bind mount would take the folder too.
+            mounted_ = dir_.string();
+            immutableFile_ = SetImmutable(dir_ / LocalPrefs::kFileName, true);
+            ok_ = immutableFile_;
             return;
         }
         mounted_ = dir_.string() + "-ro";
@@ -238,6 +250,7 @@ public:
     ~ReadOnlyDir() {
         if (geteuid() != 0) {
             fs::permissions(dir_, fs::perms::owner_all);
+            fs::permissions(dir_ / LocalPrefs::kFileName, fs::perms::owner_read | fs::perms::owner_write);
         } else if (immutableDir_ || immutableFile_) {
             if (immutableDir_) SetImmutable(dir_, false);
             if (immutableFile_) SetImmutable(dir_ / LocalPrefs::kFileName, false);
@@ -260,10 +273,21 @@ private:
 };
 
 TEST_F(DamagedStore, AReadOnlyDataDirIsReadAndNothingIsWritten) {
-    // The store file itself unwritable too, or only its folder (no room for the journal's
-    // side files): SQLite refuses the store in different ways.
-    for (const bool fileToo : {true, false}) {
-        SCOPED_TRACE(fileToo ? "file and folder" : "folder only");
+    // SQLite refuses such a store in different ways: the file and its folder (no room for
+    // the journal's side files either), the folder only, or the file only of a store that
+    // still keeps a rollback journal (the switch to WAL is a write).
+    struct Case {
+        const char* name;
+        Unwritable what;
+        bool rollbackJournal;
+    };
+    const Case cases[] = {
+        {"file and folder", Unwritable::FileAndFolder, false},
+        {"folder only", Unwritable::Folder, false},
+        {"file only, rollback journal", Unwritable::File, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         fs::remove_all(dir.path());
         fs::create_directories(dir.path());
         {
@@ -271,7 +295,13 @@ TEST_F(DamagedStore, AReadOnlyDataDirIsReadAndNothingIsWritten) {
             prefs.SetInt("BodySaveSum", 3);
             prefs.SetString("DressItem", "12,15");
         }  // closed cleanly: the journal is folded in
-        ReadOnlyDir ro(dir.path(), fileToo);
+        if (c.rollbackJournal) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(StorePath().c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        ReadOnlyDir ro(dir.path(), c.what);
         if (!ro.ok()) GTEST_SKIP() << "no way to make a read-only dir here";
         LocalPrefs prefs(ro.path());
         EXPECT_EQ(prefs.State(), PrefsState::ReadOnly);

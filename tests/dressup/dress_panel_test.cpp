@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "ads/AdsController.h"
 #include "core/MainScene.h"
@@ -88,6 +89,19 @@ protected:
         if (!in) return {};
         return nlohmann::json::parse(in)["roleData"].get<std::vector<int>>();
     }
+    // "BodySaveSum" as another reader of the store's file sees it now.
+    std::string StoredCount() const {
+        sqlite3* db = nullptr;
+        std::string out;
+        if (sqlite3_open_v2((dir_ / LocalPrefs::kFileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'BodySaveSum'", -1, &st, nullptr);
+            if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return out;
+    }
     std::filesystem::path dir_;
     std::unique_ptr<engine::World> world_;
     FakeAds* ads_ = nullptr;
@@ -104,6 +118,8 @@ TEST_F(DressPanelTest, NewCharacterGetsTheNextNumberAndAnEditKeepsItsOwn) {
     DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(1102));
     Seconds(0.1f);
     panel->Save(false);
+    // The player's save and its count are in the store's file at once, not at the frame's end.
+    EXPECT_EQ(StoredCount(), "5");
     Seconds(0.1f);
     EXPECT_EQ(CommonData::Instance().GameData().BodySaveSum(), 5);
     EXPECT_EQ(Saved(5), (std::vector<int>{101, 1102}));
