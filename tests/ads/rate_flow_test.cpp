@@ -4,6 +4,8 @@
 #include "core/RatePanel.h"
 #include "engine/Graphic.h"
 
+#include <cmath>
+
 namespace {
 
 const std::string kPrompt = "CanvasRoot/CanvasEffect/RatePanel";
@@ -109,12 +111,49 @@ TEST_F(RateFlow, ClosingThePromptGrantsNothing) {
 }
 
 TEST_F(RateFlow, AwardWithABrokenSuitParameterGrantsNothingButStillOpens) {
-    StartGame();
-    CommonData::Instance().GlobalTable["Raterewards"].param1 = "x1";
+    for (const char* param : {"x1", "1x", ""}) {
+        StartGame();
+        CommonData::Instance().GlobalTable["Raterewards"].param1 = param;
+        ASSERT_NE(PanelController::Instance().OpenByName("RateAwardPanel"), nullptr);
+        Frames(3);
+        EXPECT_TRUE(Visible(kAward + "/YesButton")) << param;
+        EXPECT_TRUE(Suits().empty()) << param;
+        ResetAll();
+        world.reset();
+        LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(dataDir));
+        LanguageManager::Instance().SetLanguageOverride(language_code::kEnglish);
+    }
+}
+
+TEST_F(RateFlow, PromptAndAwardShowTheirTexts) {
+    OpenPrompt();
+    EXPECT_EQ(Find(kPrompt + "/Google/Google/des1")->GetComponent<engine::Text>()->text,
+              "Enjoying Atelier? Give us five stars!");
     ASSERT_NE(PanelController::Instance().OpenByName("RateAwardPanel"), nullptr);
     Frames(3);
-    EXPECT_TRUE(Visible(kAward + "/YesButton"));
-    EXPECT_TRUE(Suits().empty());
+    EXPECT_EQ(Find(kAward + "/Window/Title")->GetComponent<engine::Text>()->text, "Surprise Gift!");
+}
+
+TEST_F(RateFlow, EachDecorationBreathesToItsOwnScaleAndBack) {
+    OpenPrompt();
+    struct Breath {
+        int cloth;
+        float scale, seconds;
+    };
+    const Breath breaths[] = {{1, 1.25f, 3}, {2, 1.35f, 4}, {3, 1.2f, 5}, {4, 1.4f, 4}, {5, 1.35f, 3}};
+    auto scaleOf = [&](int k) { return Find(kPrompt + "/Google/cloth/" + std::to_string(k))->rect().localScale.x; };
+    // Sampled where each one turns: out at its own time, back at rest at twice that.
+    float now = 3.f / 60.f;  // the frames since the prompt set itself up
+    for (float at : {3.f, 4.f, 5.f, 6.f, 8.f, 10.f}) {
+        Wait(at - now);
+        now = at;
+        for (const Breath& b : breaths) {
+            float expected = std::fabs(at - b.seconds) < 0.01f ? b.scale : std::fabs(at - 2 * b.seconds) < 0.01f ? 1.f : 0;
+            if (expected != 0) {
+                EXPECT_NEAR(scaleOf(b.cloth), expected, 0.02f) << b.cloth << " at " << at;
+            }
+        }
+    }
 }
 
 }  // namespace
