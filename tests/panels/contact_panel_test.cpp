@@ -262,6 +262,30 @@ TEST_F(ContactPanelTest, LinkRowsOpenTheBrowserAndAccountRowsCopyWithAToast) {
     EXPECT_TRUE(saysCopied);
 }
 
+TEST_F(ContactPanelTest, TheSystemLanguageChoosesTheRowsAndTheTexts) {
+    struct Case {
+        int language;
+        int country;
+        const char* title;
+    };
+    for (Case c : {Case{language_code::kChineseSimplified, 1, "关注我们"}, Case{language_code::kChinese, 1, "关注我们"},
+                   Case{language_code::kChineseTraditional, 3, "關注我們"}, Case{language_code::kEnglish, 2, "Follow us"}}) {
+        ResetAll();
+        world.reset();
+        LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(dataDir));
+        LanguageManager::Instance().SetLanguageOverride(c.language);
+        StartWithPanels();
+        ASSERT_TRUE(OpenContactBtn::Open(*world));
+        Frames(2);
+        EXPECT_EQ(Find(std::string(kMenuPanel) + "/Title/Text")->GetComponent<engine::Text>()->text, c.title);
+        engine::Node* content = Find(std::string(kMenuPanel) + "/ScrollView/Viewport/Content");
+        ASSERT_TRUE(content);
+        EXPECT_GT(content->ChildCount(), 0u) << c.language;
+        for (size_t i = 0; i < content->ChildCount(); ++i)
+            EXPECT_EQ(content->Child(i)->GetComponent<ContactItem>()->data.country, c.country) << c.language;
+    }
+}
+
 TEST_F(ContactPanelTest, RowsShowTheirDataAndPlaceTwoLineLinksLower) {
     StartWithPanels();
     ASSERT_TRUE(OpenContactBtn::Open(*world));
