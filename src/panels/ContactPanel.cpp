@@ -64,13 +64,15 @@ T* ComponentAt(engine::Node& root, const char* path) {
 
 // ---- welcome rules ----
 
+std::tm ContactPanel::LocalNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
 std::function<std::tm()>& ContactPanel::Clock() {
-    static std::function<std::tm()> clock = [] {
-        std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        return local;
-    };
+    static std::function<std::tm()> clock = LocalNow;
     return clock;
 }
 

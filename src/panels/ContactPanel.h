@@ -66,6 +66,8 @@ public:
     static void SilenceToday(const std::tm& today);
     // Local date and time; tests replace it.
     static std::function<std::tm()>& Clock();
+    // What the clock reads unless replaced: the device's local date and time now.
+    static std::tm LocalNow();
 
     static constexpr const char* kTemplate = "Prefabs/contactPanel";
     static constexpr const char* kRowTemplate = "Prefabs/contactItem";

@@ -3,6 +3,8 @@
 #include "panels/panels_world.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 
 #include "core/ToastTip.h"
 #include "engine/Button.h"
@@ -70,6 +72,24 @@ TEST(ContactData, LinkTextWithALineBreakSitsLower) {
 }
 
 // ---- welcome rules ----
+
+// "Not today" counts in the player's days: fourteen hours east of UTC the clock reads the
+// local fields, not UTC's (and not an empty date).
+TEST(ContactClock, ReadsTheDevicesLocalDateAndTime) {
+    const char* old = std::getenv("TZ");
+    std::string saved = old ? old : "";
+    setenv("TZ", "UTC-14", 1);
+    tzset();
+    std::time_t before = std::time(nullptr);
+    std::tm now = ContactPanel::LocalNow();
+    std::time_t after = std::time(nullptr);
+    if (old) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+    std::time_t fieldsAsUtc = timegm(&now);
+    EXPECT_GE(fieldsAsUtc, before + 14 * 3600);
+    EXPECT_LE(fieldsAsUtc, after + 14 * 3600);
+}
 
 class ContactPanelTest : public PanelsWorld {
 protected:

@@ -91,14 +91,7 @@ protected:
         t.tm_hour = 12;
         return t;
     }
-    static std::function<std::tm()> RealClock() {
-        return [] {
-            std::time_t now = std::time(nullptr);
-            std::tm local{};
-            localtime_r(&now, &local);
-            return local;
-        };
-    }
+    static std::function<std::tm()> RealClock() { return ContactPanel::LocalNow; }
 
     std::vector<platform::FakeWebView*> views;  // owned by the panels that made them
     std::shared_ptr<std::vector<std::string>> journal = std::make_shared<std::vector<std::string>>();
