@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "core/ToastTip.h"
+#include "core/log_capture.h"
 #include "engine/Button.h"
 #include "engine/ScrollRect.h"
 #include "data/LocalPrefs.h"
@@ -239,6 +240,22 @@ TEST_F(ContactPanelTest, TheWindowForgetsItsShowRoutineOnceItIsOver) {
     Wait(3.2f);
     ASSERT_TRUE(WelcomeShown());
     EXPECT_EQ(Welcome()->GetComponent<ContactPanel>()->waitCoroutine, 0u);
+}
+
+TEST_F(ContactPanelTest, AWindowThatCannotBeBuiltLeavesNothingOnScreen) {
+    StartWithPanels();
+    // A packaging fault: the view comes without its window component.
+    world->templates().factory().Register("ContactPanel",
+                                          [](engine::Node&, const nlohmann::json&, engine::BuildContext&) {});
+    LogCapture log;
+    PlaceWelcomePanel(*world);
+    Frames(2);
+    EXPECT_FALSE(Find(kWelcome)) << "no inert window over the title screen";
+    EXPECT_TRUE(log.Contains("the welcome window \"Prefabs/contactPanel\" could not be built"));
+    EXPECT_EQ(OpenContactBtn::Open(*world), nullptr);
+    Frames(1);
+    EXPECT_FALSE(Find(kMenuPanel));
+    EXPECT_TRUE(log.Contains("ContactPanel: \"Prefabs/contactPanel\" could not be built"));
 }
 
 // ---- rows ----
