@@ -1,4 +1,5 @@
 // The character list: newest first, nickname rewrites, delete and edit, and the rebuilt figure.
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -221,4 +222,27 @@ TEST(ParseHtmlColor, AcceptsHashedHexOnly) {
     EXPECT_EQ(*ParseHtmlColor("#FF0080"), engine::Color::Bytes(255, 0, 128));
     EXPECT_EQ(ParseHtmlColor("#ff008040")->a, engine::Color::Bytes(0, 0, 0, 64).a);
     for (const char* bad : {"", "#", "FF0080", "#FF00", "#GG0000"}) EXPECT_FALSE(ParseHtmlColor(bad)) << bad;
+}
+
+// The file name is the slot renaming writes to; a name that is no usable slot (a copy under
+// another name, a number past the slot range) keeps the slot the file holds.
+TEST_F(RoomWorld, RenamingWritesTheSlotTheFileNameGivesOrElseTheOneItHolds) {
+    namespace fs = std::filesystem;
+    struct { const char* file; int slot; } cases[] = {
+        {"BodySave_1.data", 1}, {"Mia copy.data", 4}, {"BodySave_5000000000.data", 4}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(data.path() + "/BodyDir");
+        SaveCharacter(4, "Mia");  // the file holds slot 4
+        fs::rename(data.path() + "/BodyDir/BodySave_4.data", data.path() + "/BodyDir/" + c.file);
+        OpenRoom();
+        auto* entry = panel->CreateBodyGridTransform->Find("RoomGridBodyItem");
+        ASSERT_TRUE(entry);
+        entry->Find("InputField")->GetComponent<engine::InputField>()->SetText("Zoe");
+        const std::string slotFile = "BodyDir/BodySave_" + std::to_string(c.slot) + ".data";
+        auto renamed = LocalDataManager::Instance().ReadData<LocalRoleData>(slotFile);
+        ASSERT_TRUE(renamed) << "the rename went to another slot than " << slotFile;
+        EXPECT_EQ(renamed->NickName, "Zoe");
+        CloseRoom();
+    }
 }
