@@ -162,6 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"EntryWithoutValue", R"({"code":200,"data":[{"configKey":"1927_natural"}]})", true, -1, std::nullopt,
                  std::nullopt},
         BodyCase{"EntryNotAnObject", R"({"code":200,"data":[7]})", true, -1, std::nullopt, std::nullopt},
+        BodyCase{"NumberAndBoolValuesReadAsWritten",
+                 R"({"code":200,"data":[{"configKey":"1927_natural","configValue":45},)"
+                 R"({"configKey":"1927_buyer","configValue":true}]})",
+                 true, 2, Row{"45"}, Row{"true"}},
+        BodyCase{"ValueNotAText", R"({"code":200,"data":[{"configKey":"1927_natural","configValue":[0,45]}]})", true,
+                 -1, std::nullopt, std::nullopt},
+        BodyCase{"KeyNotAText", R"({"code":200,"data":[{"configKey":null,"configValue":"0,45,90"}]})", true, -1,
+                 std::nullopt, std::nullopt},
         BodyCase{"NotJson", "<html>gateway</html>", false, -1, std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -305,6 +313,8 @@ TEST_F(CommonConfigTest, TwoFailuresMeanTwoRequestsAndTheTimerAnnounces) {
     EXPECT_EQ(config->GetCommonConfigDatas(), nullptr);
     ASSERT_EQ(completions.size(), 1u);
     EXPECT_NEAR(completions[0], 5.0, 0.15);
+    RunGameTime(10.4);
+    EXPECT_EQ(completions.size(), 1u) << "the time-out announces once";
 }
 
 TEST_F(CommonConfigTest, AFailedRequestLogsTheStatusThatArrived) {
