@@ -220,3 +220,19 @@ TEST_F(ScreenshotWorld, TheBarSlidesInWithTheModeAndOutAfterIt) {
     EXPECT_EQ(barY(), -380);
     EXPECT_EQ(flexX(), 0);
 }
+
+// The camera button under the catalogue opens the mode, the mode's close button leaves it.
+TEST_F(ScreenshotWorld, TheCameraButtonOpensTheModeAndItsCloseButtonLeavesIt) {
+    OpenRoom();
+    Step(30);
+    auto tap = [&](const char* path) { panel->panelTransform->Find(path)->GetComponent<engine::Button>()->Click(); };
+    struct { const char* button; bool inMode; } taps[] = {{"UI/Scroll/Screen", true}, {"ScreenPanel/Close", false}};
+    for (auto t : taps) {
+        SCOPED_TRACE(t.button);
+        tap(t.button);
+        Step(30);
+        EXPECT_EQ(panel->ScreenPanel->alpha, t.inMode ? 1 : 0);
+        EXPECT_EQ(panel->flexState, t.inMode) << "the menu folds away for the mode";
+        EXPECT_EQ(panel->shareScreenUI->rect().anchoredPosition.y, t.inMode ? 0 : -380);
+    }
+}
