@@ -12,6 +12,7 @@
 #include "data/AtomicFile.h"
 #include "engine/Graphic.h"
 #include "engine/InputField.h"
+#include "room/RoomHistory.h"
 #include "room_world.h"
 #include "support/recording_analytics.h"
 
@@ -264,3 +265,24 @@ TEST_F(RoomSafety, AFailedSaveIsToldOnce) {
 }
 
 }  // namespace
+
+// Undo rebuilds the room from its look, which holds what was kept aside: the kept piece
+// stays once, in its place in the order.
+TEST_F(RoomSafety, UndoKeepsAPieceKeptAsideOnceInTheRoomFile) {
+    WriteRoom({Item(RoomMoveType::Decorate, 30001, 0, 0), Item(RoomMoveType::Decorate, 39999, 50, 60)});
+    OpenRoom();
+    Step(3);
+    auto* history = panel->panelTransform->GetComponent<RoomHistory>();
+    ASSERT_TRUE(history);
+    Tap({300, 1500});  // a gesture on the bare floor ends the opening's step
+    RoomData::Instance().RoomAllGridItem.at(30002)->OnClickItem();
+    Step(2);
+    ASSERT_TRUE(history->Undo());
+    Step(2);
+    CloseRoom();
+    auto saved = SavedRoom();
+    ASSERT_TRUE(saved);
+    std::vector<int> ids;
+    for (const auto& item : saved->localRoomDataItems) ids.push_back(item.ID);
+    EXPECT_EQ(ids, (std::vector<int>{30001, 39999}));
+}
