@@ -331,6 +331,16 @@ TEST_F(BareWorldTest, PanelsWithoutACanvasRootLogAndOpenNothing) {
     EXPECT_EQ(g_counts.created, 0);
 }
 
+TEST_F(BareWorldTest, ACanvasRootWithoutOneOfItsLayersNamesIt) {
+    MakeWorld();
+    auto canvasRoot = world->CreateNode("CanvasRoot");
+    for (const char* layer : {"Canvas", "CanvasEffect", "CanvasWindows"}) canvasRoot->CreateChild(layer);
+    auto hostNode = world->CreateNode("Host");
+    LogCapture log;
+    PanelController::Instance().Init(hostNode->AddComponent<engine::Behaviour>());
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"PanelController: CanvasRoot has no layer CanvasTips"});
+}
+
 TEST_F(PanelControllerTest, PanelsWithoutAHostLogAndOpenNothing) {
     panels().Init(nullptr);
     LogCapture log;
