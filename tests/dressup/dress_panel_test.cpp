@@ -239,6 +239,33 @@ TEST_F(DressPanelTest, OnAWideScreenTheDollStandsLargeBesideTheCatalogue) {
     EXPECT_EQ(back.anchoredPosition, (engine::Vec2{-180, -120})) << "the hair tab's place on a phone";
 }
 
+TEST_F(DressPanelTest, TheMakeUpButtonsLineSweepsUpToItsEndEveryTwoSeconds) {
+    Boot();
+    auto* panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    auto* line = panel->FindInView("UI/MenuPanel/LeftBtn/H5Button/Image/H5line");
+    ASSERT_TRUE(line);
+    // From its place at y -200 up to 317, evenly, then from the start again.
+    const double perFrame = (317.0 + 200.0) / 120.0;
+    float y = line->LocalPosition().y;
+    int restarts = 0;
+    for (int i = 0; i < 150; ++i) {
+        Seconds(1.f / 60.f);
+        const float next = line->LocalPosition().y;
+        if (next < y) {
+            ++restarts;
+            EXPECT_LT(next, -200 + perFrame + 0.01) << "frame " << i;
+        } else {
+            EXPECT_NEAR(next - y, perFrame, 0.004) << "frame " << i;
+        }
+        EXPECT_LT(next, 317.f);
+        EXPECT_EQ(line->LocalPosition().x, 0.f);
+        y = next;
+    }
+    EXPECT_GE(restarts, 1);  // 2.5 s hold one or two starts of the 2 s sweep
+    EXPECT_LE(restarts, 2);
+}
+
 TEST_F(DressPanelTest, QuestionTextsComeFromTheLanguageTable) {
     Boot();
     auto* panel = Open({DressOpenType::Create});
