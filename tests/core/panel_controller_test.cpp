@@ -341,6 +341,19 @@ TEST_F(BareWorldTest, ACanvasRootWithoutOneOfItsLayersNamesIt) {
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"PanelController: CanvasRoot has no layer CanvasTips"});
 }
 
+TEST_F(PanelControllerTest, APanelWhoseLayerIsMissingIsNotShownAnywhere) {
+    Find("CanvasRoot/CanvasWindows")->Destroy();
+    Frames(1);
+    panels().Init(Find("CanvasRoot")->GetComponent<GameLanuch>());
+    LogCapture log;
+    EXPECT_EQ(panels().Open<ProbePanel>(), nullptr);
+    EXPECT_TRUE(log.Contains("no layer 2 for panel ProbePanel"));
+    Frames(2);
+    EXPECT_EQ(probe(), nullptr);
+    EXPECT_FALSE(panels().IsSettingUp(ProbePanel::kName));
+    EXPECT_EQ(Find("CanvasRoot/Toast"), nullptr);
+}
+
 TEST_F(PanelControllerTest, PanelsWithoutAHostLogAndOpenNothing) {
     panels().Init(nullptr);
     LogCapture log;

@@ -46,6 +46,21 @@ TEST_F(CatalogueTest, BodyCannotBeClickedOffAndAnotherBodyReplacesItAFrameLater)
     EXPECT_EQ(role_->BodyColorID(), 2);
 }
 
+TEST_F(CatalogueTest, AnotherCoatReplacesTheWornOneAFrameLater) {
+    DressItemMgr::Instance().OnClickDressItem(Item(802));
+    Frames(1);
+    DressItemMgr::Instance().OnClickDressItem(Item(803));
+    Frames(1);
+    EXPECT_EQ(Worn(BigEquipType::Coat, 8), nullptr) << "old coat off, new one waits a frame";
+    EXPECT_FALSE(Item(802)->IsSelectedLook());
+    Frames(1);
+    EXPECT_EQ(Worn(BigEquipType::Coat, 8), Item(803));
+    EXPECT_EQ(role_->WornIds(), (std::vector<int>{803}));
+    EXPECT_FALSE(Item(802)->IsSelectedLook());
+    EXPECT_TRUE(Item(803)->IsSelectedLook());
+    EXPECT_FALSE(Item(801)->IsSelectedLook()) << "the category is not empty";
+}
+
 TEST_F(CatalogueTest, ADressTakesOffTheSkirtOfTheSameSmallSlot) {
     DressItemMgr::Instance().OnClickDressItem(Item(1002));
     Frames(1);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
@@ -26,6 +27,7 @@
 #include "engine/Graphic.h"
 #include "engine/Renderer.h"
 #include "support/scene_input.h"
+#include "core/log_capture.h"
 
 namespace {
 
@@ -266,6 +268,20 @@ TEST_F(DressPanelTest, TheMakeUpButtonsLineSweepsUpToItsEndEveryTwoSeconds) {
     EXPECT_LE(restarts, 2);
 }
 
+TEST_F(DressPanelTest, ABookSuitIsANewCharacterOnTheDefaultBody) {
+    Boot();
+    CommonData::Instance().GameData().SetBodySaveSum(2);
+    auto* panel = Open({DressOpenType::Suit, 1});
+    ASSERT_TRUE(panel);
+    // The suit of book 1 over the default body.
+    const std::vector<int> suit{101, 1106, 1206, 1306, 1605, 1806, 1507};
+    auto worn = DressRole::_instance->WornIds();
+    EXPECT_EQ(std::set<int>(worn.begin(), worn.end()), std::set<int>(suit.begin(), suit.end()));
+    ASSERT_TRUE(panel->Save(false));
+    EXPECT_EQ(CommonData::Instance().GameData().BodySaveSum(), 3);
+    EXPECT_EQ(Saved(3), worn);
+}
+
 TEST_F(DressPanelTest, QuestionTextsComeFromTheLanguageTable) {
     Boot();
     auto* panel = Open({DressOpenType::Create});
@@ -432,6 +448,37 @@ TEST_F(DressSafety, AFailedSaveKeepsThePanelOpenAndSaysSo) {
     ASSERT_TRUE(panel->Save(false));
     EXPECT_EQ(CommonData::Instance().GameData().BodySaveSum(), 3);
     EXPECT_EQ(Saved(3), (std::vector<int>{101, 1102}));
+}
+
+TEST_F(DressSafety, LeavingAsksEachTimeAndOnlyYesLeavesWithoutSaving) {
+    Boot();
+    CommonData::Instance().GameData().SetBodySaveSum(2);
+    auto* panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(1102));
+    Seconds(1.2f);
+    ASSERT_TRUE(Exists(LocalDressDraft::kFile));
+    const std::string ui = "CanvasRoot/Canvas/DressPanel/UI/";
+    auto* tip = world_->Find(ui + "SaveTip");
+    EXPECT_TRUE(GroupHidden(tip));
+    for (const char* answer : {"No", "Yes"}) {
+        ASSERT_TRUE(TapNode(*world_, ui + "MenuPanel/LeftBtn/BackBtn", 1.f / 60.f));
+        EXPECT_TRUE(GroupShown(tip)) << "before " << answer;
+        LogCapture log;
+        ASSERT_TRUE(TapNode(*world_, ui + "SaveTip/bg/" + answer, 1.f / 60.f));
+        Seconds(0.1f);
+        if (std::string(answer) == "No") {
+            EXPECT_TRUE(GroupHidden(tip));
+            EXPECT_EQ(PanelController::Instance().Get<DressPanel>(), panel) << "still dressing";
+            EXPECT_TRUE(Exists(LocalDressDraft::kFile));
+        } else {
+            EXPECT_EQ(PanelController::Instance().Get<DressPanel>(), nullptr);
+            EXPECT_TRUE(log.Contains("no panel named RoomPanel")) << "the room is asked for";
+            EXPECT_FALSE(Exists(LocalDressDraft::kFile)) << "left on purpose";
+        }
+    }
+    EXPECT_EQ(CommonData::Instance().GameData().BodySaveSum(), 2);
+    EXPECT_TRUE(Saved(3).empty()) << "nothing is saved";
 }
 
 TEST_F(DressSafety, TheDollBeingDressedIsKeptAtMostOnceASecondAndOnlyWhenChanged) {
