@@ -61,6 +61,31 @@ TEST_F(CatalogueTest, AnotherCoatReplacesTheWornOneAFrameLater) {
     EXPECT_FALSE(Item(801)->IsSelectedLook()) << "the category is not empty";
 }
 
+// The panel opens with every category cleared (clear items worn, no groups yet).
+TEST_F(CatalogueTest, TheFirstItemOfAClearedCategoryUnselectsItsClearItemButABodyKeepsItsLook) {
+    DressItemMgr::Instance().ClearByType(BigEquipType::Coat);
+    ASSERT_TRUE(Item(801)->IsSelectedLook());
+    DressItemMgr::Instance().OnClickDressItem(Item(802));
+    Frames(1);
+    DressItemMgr::Instance().OnClickDressItem(Item(101));  // the body category's row 101 is a body
+    Frames(1);
+    EXPECT_FALSE(Item(801)->IsSelectedLook());
+    EXPECT_TRUE(Item(802)->IsSelectedLook());
+    EXPECT_TRUE(Item(101)->IsSelectedLook()) << "a worn body shows worn";
+}
+
+// A take-off waits a frame; what was put into the slot meanwhile stays on.
+TEST_F(CatalogueTest, ATakeOffLeavesAnItemPutOnDuringItsWait) {
+    DressItemMgr::Instance().CreateByData(Item(802));
+    DressItemMgr::Instance().OnClickDressItem(Item(802));
+    Frames(1);  // 802 comes off; it leaves its group a frame later
+    DressItemMgr::Instance().CreateByData(Item(803));  // say a draft or a suit goes on now
+    Frames(2);
+    EXPECT_EQ(Worn(BigEquipType::Coat, 8), Item(803));
+    EXPECT_EQ(role_->WornIds(), (std::vector<int>{803}));
+    EXPECT_FALSE(Item(801)->IsSelectedLook());
+}
+
 TEST_F(CatalogueTest, ADressTakesOffTheSkirtOfTheSameSmallSlot) {
     DressItemMgr::Instance().OnClickDressItem(Item(1002));
     Frames(1);

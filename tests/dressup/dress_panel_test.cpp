@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include "ads/AdScenarioManager.h"
 #include "ads/AdsController.h"
 #include "core/MainScene.h"
 #include "core/PanelController.h"
@@ -26,6 +27,7 @@
 #include "engine/Button.h"
 #include "engine/Graphic.h"
 #include "engine/Renderer.h"
+#include "platform/FakeAdMediation.h"
 #include "support/scene_input.h"
 #include "core/log_capture.h"
 
@@ -162,6 +164,14 @@ TEST_F(DressPanelTest, ThreeFreeRandomOutfitsThenTheVideoRefillsWithoutDressing)
             EXPECT_FALSE(row.isUnlock) << id << " is locked";
         }
         EXPECT_FALSE(skirt && dress);
+        // The button counts down on its free face until the video face takes over.
+        const int left = 2 - i;
+        EXPECT_EQ(panel->freeTimes, left);
+        EXPECT_EQ(bool(GroupShown(panel->FindInView("UI/MenuPanel/RadomBtn/free"))), left > 0) << left;
+        EXPECT_EQ(bool(GroupShown(panel->FindInView("UI/MenuPanel/RadomBtn/video"))), left == 0) << left;
+        if (left > 0) {
+            EXPECT_EQ(panel->ViewComponent<engine::Text>("UI/MenuPanel/RadomBtn/free/Text")->text, std::to_string(left));
+        }
     }
     Shot("dress_panel_random.png");
     EXPECT_EQ(panel->freeTimes, 0);
@@ -280,6 +290,18 @@ TEST_F(DressPanelTest, ABookSuitIsANewCharacterOnTheDefaultBody) {
     ASSERT_TRUE(panel->Save(false));
     EXPECT_EQ(CommonData::Instance().GameData().BodySaveSum(), 3);
     EXPECT_EQ(Saved(3), worn);
+}
+
+TEST_F(DressPanelTest, EveryOpeningReportsItsInterstitialScene) {
+    Boot();
+    auto sdk = std::make_shared<platform::FakeAdMediation>();
+    AdScenarioManager::Instance().Bind(sdk, "REWARDED", "INTER");
+    for (PanelArgs args : {PanelArgs{DressOpenType::Create}, PanelArgs{DressOpenType::Suit, 1}}) {
+        ASSERT_TRUE(Open(std::move(args)));
+        PanelController::Instance().Close(DressPanel::kName);
+        Seconds(0.1f);
+    }
+    EXPECT_EQ(sdk->interstitialScenarios, (std::vector<std::string>{"DressPanel", "DressPanel"}));
 }
 
 TEST_F(DressPanelTest, QuestionTextsComeFromTheLanguageTable) {
