@@ -184,6 +184,23 @@ TEST_F(DressPanelTest, ThreeFreeRandomOutfitsThenTheVideoRefillsWithoutDressing)
     EXPECT_EQ(DressRole::_instance->WornIds(), before) << "the video gives draws, not an outfit";
 }
 
+TEST_F(DressPanelTest, ARandomOutfitTakesOffEverythingWornBeforeButTheBody) {
+    Boot();
+    auto* panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    // Locked items are never drawn; the skirt, the dress and the trousers never all return.
+    const std::vector<int> before{705, 805, 905, 1005, 1104, 1305};
+    for (int id : before) DressItemMgr::Instance().CreateByData(DressData::Instance().Item(id));
+    world_->routines().Start(this, DressPanel::RandomDress());
+    Seconds(0.1f);
+    auto worn = DressRole::_instance->WornIds();
+    EXPECT_EQ(std::count(worn.begin(), worn.end(), 101), 1) << "the body stays";
+    for (int id : before) {
+        EXPECT_EQ(std::count(worn.begin(), worn.end(), id), 0) << id << " is still worn";
+        EXPECT_FALSE(DressData::Instance().Item(id)->IsSelectedLook()) << id;
+    }
+}
+
 TEST_F(DressPanelTest, FlexingTwiceReturnsToTheHairPosition) {
     Boot();
     auto* panel = Open({DressOpenType::Create});
@@ -290,6 +307,17 @@ TEST_F(DressPanelTest, ABookSuitIsANewCharacterOnTheDefaultBody) {
     ASSERT_TRUE(panel->Save(false));
     EXPECT_EQ(CommonData::Instance().GameData().BodySaveSum(), 3);
     EXPECT_EQ(Saved(3), worn);
+}
+
+TEST_F(DressPanelTest, OpeningShowsEveryCategoryButTheBodyCleared) {
+    Boot();
+    ASSERT_TRUE(Open({DressOpenType::Create}));
+    for (const auto& [key, row] : CommonData::Instance().DressPath) {
+        auto* clear = DressData::Instance().Item(row.DeleteID);
+        if (!clear || BigEquipType(row.ID) == BigEquipType::Body) continue;
+        EXPECT_TRUE(clear->IsSelectedLook()) << "category " << row.ID;
+    }
+    EXPECT_EQ(DressRole::_instance->WornIds(), (std::vector<int>{101}));
 }
 
 TEST_F(DressPanelTest, EveryOpeningReportsItsInterstitialScene) {
@@ -465,6 +493,8 @@ TEST_F(DressSafety, AFailedSaveKeepsThePanelOpenAndSaysSo) {
     EXPECT_EQ(ToastText(), Lang(13005));
     EXPECT_EQ(CommonData::Instance().GameData().BodySaveSum(), 2) << "no slot was used up";
     EXPECT_TRUE(Saved(3).empty());
+    EXPECT_TRUE(EventTempData::Instance().Event_IsFirstClickSaveDBtn()) << "the first save is still to come";
+    EXPECT_FALSE(panel->Save(false)) << "the caller hears of it too";
 
     SetAtomicWriteFault(0);
     ASSERT_TRUE(panel->Save(false));
