@@ -3,9 +3,12 @@
 #include "book_world.h"
 
 #include <cmath>
+#include <set>
 
+#include "ads/AdScenarioManager.h"
 #include "books/BookCalls.h"
 #include "books/BookRewardSuitPanel.h"
+#include "core/EventCenter.h"
 #include "core/ToastTip.h"
 #include "dressup/DressData.h"
 #include "dressup/DressOpenType.h"
@@ -236,6 +239,35 @@ TEST_F(AirDrop, SuitRewardWindowShowsTheBookUnderATurningGlow) {
     }
 }
 
+// Each tap draws the offered book afresh from every candidate, and shows its cover.
+TEST_F(AirDrop, EveryCandidateBookComesUpAndShowsItsCover) {
+    Launch();
+    auto* air = OpenAir();
+    ASSERT_TRUE(air);
+    std::set<int32_t> offered;
+    for (int tap = 0; tap < 40; ++tap) {
+        ASSERT_TRUE(Tap(std::string(kAirPanel) + "/Air"));
+        ASSERT_EQ(air->kachaPool, (std::vector<int32_t>{3, 4, 5}));
+        ASSERT_GE(air->ran, 0);
+        ASSERT_LT(air->ran, 3);
+        const int32_t book = air->kachaPool[air->ran];
+        offered.insert(book);
+        EXPECT_EQ(Find(Offer("BG/show"))->GetComponent<engine::Image>()->SpriteName(), std::to_string(book));
+    }
+    EXPECT_EQ(offered, (std::set<int32_t>{3, 4, 5}));
+}
+
+// The air drop and the book panel each tell the ad service they are rewarded-video scenes.
+TEST_F(AirDrop, AirDropAndBookPanelReportTheirRewardedScenes) {
+    Launch();
+    AdScenarioManager::Instance().Bind(sdk, "R", "I");  // the book stand-in ads leave it unbound
+    sdk->rewardedScenarios.clear();
+    ASSERT_TRUE(OpenAir());
+    EXPECT_EQ(sdk->rewardedScenarios, std::vector<std::string>{"AirPanel"});
+    ASSERT_TRUE(OpenBooks({BookPanel::kFromDress}));
+    EXPECT_EQ(sdk->rewardedScenarios, (std::vector<std::string>{"AirPanel", "suit"}));
+}
+
 TEST_F(AirDrop, OffersItemsOnceAsManyBooksAreObtainedAsTheListHolds) {
     struct Case {
         const char* list;
@@ -264,6 +296,7 @@ TEST_F(AirDrop, OffersItemsOnceAsManyBooksAreObtainedAsTheListHolds) {
                   offer == "toast");
         if (offer == "items") {
             EXPECT_EQ(air->ItemIdList.size(), 3u);
+            EXPECT_EQ(Text(Offer("window/Des")), books::FormatText(Lang(10253), 0, 1));
             // Each slot of the list shows its item's picture.
             const auto& slots = Find(Offer("window/ItemList"))->Children();
             ASSERT_EQ(slots.size(), air->ItemIdList.size());
@@ -308,7 +341,10 @@ TEST_F(AirDrop, ItemRewardFreesTheItemsInTheOpenCatalogue) {
     const auto items = air->ItemIdList;
     ASSERT_EQ(items.size(), 3u);
     for (int id : items) ASSERT_TRUE(DressData::Instance().Item(id)->isAdsItem) << id;
+    Wait(45);  // the drop is falling again
+    ASSERT_NE(DropY(), air->oldPos.y);
     ASSERT_TRUE(Tap(Offer("window/YesButton")));
+    EXPECT_FLOAT_EQ(DropY(), air->oldPos.y) << "the reward restarts the pause";
     for (int id : items) {
         EXPECT_TRUE(Has(Game().GetDressItem(), id)) << id;
         EXPECT_FALSE(DressData::Instance().Item(id)->isAdsItem) << id;
@@ -352,16 +388,23 @@ TEST_F(AirDrop, GrantingTheTargetBookMovesTheCountdownOn) {
         }
         ASSERT_EQ(air->kachaPool[air->ran], 3);
         ASSERT_EQ(Game().TargetBook->ID, c.target);
+        int entries = 0, stops = 0;  // UpdateBookItem and UpdateBookAni heard
+        EventCenter::AddListener(EventType::UpdateBookItem, MakeListener<>(ListenerKey::Tag(this, "entries"), [&] { ++entries; }));
+        EventCenter::AddListener(EventType::UpdateBookAni, MakeListener<>(ListenerKey::Tag(this, "stops"), [&] { ++stops; }));
         Game().bookTime = 50;
         Game().IsReceiveBook = true;  // its free pack is waiting
         ASSERT_TRUE(Tap(Offer("BG/YesButton")));
         EXPECT_EQ(Game().TargetBook->ID, 3) << "not granted yet";
         EXPECT_GT(Game().bookTime, 479.f) << "each video for the target restarts its countdown";
         EXPECT_TRUE(Game().IsReceiveBook) << "the free pack stays with its book";
+        EXPECT_EQ(entries, 1);
+        EXPECT_EQ(stops, 1);
         Game().bookTime = 50;
         ASSERT_TRUE(Tap(Offer("BG/YesButton")));
         EXPECT_TRUE(Has(Game().GetADSDressSuit(), 3));
         EXPECT_FALSE(Game().IsReceiveBook) << "a new target has no free pack yet";
+        EXPECT_EQ(entries, c.next < 0 ? 1 : 2);
+        EXPECT_EQ(stops, c.next < 0 ? 1 : 2);
         if (c.next < 0) {
             EXPECT_FALSE(Game().TargetBook);
             EXPECT_FALSE(Game().BookTimeIsStart);

@@ -31,6 +31,17 @@ TEST_F(BookContent, PacksSplitTheWholeOutfitTwoItemsEach) {
     EXPECT_EQ(books, 8);
 }
 
+TEST(BookIds, OnlyWholeIntegersBetweenTheMarksCount) {
+    struct Case {
+        const char* text;
+        std::vector<int32_t> ids;
+    };
+    const Case cases[] = {
+        {"1106#1206", {1106, 1206}}, {"", {}}, {"#5##", {5}}, {"12x#7", {7}}, {"abc", {}}, {"-3#4", {-3, 4}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(books::ParseIds(c.text, "test"), c.ids) << c.text;
+}
+
 TEST_F(BookContent, EveryEntryFindsItsCoverAndSixPreviews) {
     Launch();
     auto* panel = OpenBooks({BookPanel::kFromDress});

@@ -363,7 +363,7 @@ TEST_F(BookEntries, ListEndsWithTheLastBookRow) {
         std::vector<int> notBooks;  // rows turned into other kinds
         float height;
     };
-    const Case cases[] = {{{}, 8 * 623.f}, {{7, 8}, 6 * 623.f}, {{1, 8}, 7 * 623.f}};
+    const Case cases[] = {{{}, 8 * 623.f}, {{7, 8}, 6 * 623.f}, {{1, 8}, 7 * 623.f}, {{1, 2, 3, 4, 5, 6, 7, 8}, 0.f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.notBooks));
         Launch();
