@@ -392,6 +392,9 @@ TEST_F(CommonConfigTest, GameDataGateReadsTheUserGroupsRow) {
     game.IsOrganicUser = false;
     EXPECT_EQ(game.GetInsertCD(), 25);
     EXPECT_TRUE(game.GetIsCompliance());
+    // The gate reads whichever configuration is live: a destroyed one is no longer offered.
+    config.reset();
+    EXPECT_EQ(CommonConfig::GetInstance(), nullptr);
 }
 
 }  // namespace
