@@ -15,12 +15,13 @@
 namespace {
 
 int g_writeFault = 0;
+unsigned long long g_synced = 0;
 
 std::string Errno(const char* step, const std::string& path) { return std::string(step) + " " + path + ": " + std::strerror(errno); }
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error) {
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error, WriteSync sync) {
     const std::filesystem::path target(path);
     const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
     std::string tmpl = path + kTempFileMarker + "XXXXXX";
@@ -54,7 +55,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (fsync(fd) != 0) return fail("fsync", tmp);
+    if (sync == WriteSync::Disk && fsync(fd) != 0) return fail("fsync", tmp);
     if (close(fd) != 0) {
         fd = -1;
         return fail("close", tmp);
@@ -67,7 +68,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(it->path(), ec);
     }
+    if (sync == WriteSync::System) return true;
     // The rename is durable only once the folder entry is on disk.
+    ++g_synced;
     int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
         fsync(dir);
@@ -77,6 +80,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
 }
 
 void SetAtomicWriteFault(int err) { g_writeFault = err; }
+
+unsigned long long AtomicWritesSynced() { return g_synced; }
 
 bool KeepAsBackup(const std::string& path, const std::string& backup, std::string& error) {
     // The file is complete and on disk already: a second name for it costs no copy.

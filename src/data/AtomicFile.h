@@ -8,9 +8,18 @@
 // Marker inside the names of temporary files ("BodySave_1.data.tmp-Ab12Cd").
 inline constexpr const char* kTempFileMarker = ".tmp-";
 
+// How far a write goes before it counts as done. `System`: in the system's hands, so it
+// survives a crash of the game but not a power loss (for autosaves that come back every
+// second and must not wait for a busy disk); `Disk`: on the disk.
+enum class WriteSync { Disk, System };
+
 // Writes `contents` to `path`; false with `error` set when any step failed (the target is
 // then untouched and no temporary file stays behind).
-bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error);
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error,
+                         WriteSync sync = WriteSync::Disk);
+
+// How many writes have waited for the disk so far (benchmarks and tests).
+unsigned long long AtomicWritesSynced();
 
 // Marker inside the names of unreadable saves set aside ("RoomSave_0.data.unreadable-…").
 inline constexpr const char* kSetAsideMarker = ".unreadable-";

@@ -67,7 +67,8 @@ std::optional<nlohmann::json> ParseRecordFile(const std::string& path, const cha
 }  // namespace
 
 bool LocalDataManager::WriteRecord(const std::string& pathName, const std::string& text,
-                                   const std::function<bool(const nlohmann::json&)>& readable, const char* recordType) {
+                                   const std::function<bool(const nlohmann::json&)>& readable, const char* recordType,
+                                   WriteSync sync) {
     // A save names what the player unlocked and counted: that goes to the store's file first
     // (not synced: an autosave must not wait for the disk twice; the player's own saves sync).
     LocalPrefs::Instance().Commit();
@@ -91,7 +92,7 @@ bool LocalDataManager::WriteRecord(const std::string& pathName, const std::strin
         }
         spdlog::warn("Write: {} was unreadable; kept as {}", pathName, aside);
     }
-    if (!WriteFileAtomically(*path, text, error)) {
+    if (!WriteFileAtomically(*path, text, error, sync)) {
         spdlog::error("Write:{}", error);
         return false;
     }

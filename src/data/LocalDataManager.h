@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/SingleTon.h"
+#include "data/AtomicFile.h"
 #include "data/LocalData.h"
 
 class LocalDataManager : public SingleTon<LocalDataManager> {
@@ -25,16 +26,17 @@ public:
     // atomically. The file it replaces is kept as the last good copy (".bak") when it
     // reads as a record, and set aside (".unreadable-<time>") when it does not, so no
     // save is ever overwritten by one that failed to load. On failure logs "Write:" + the
-    // reason and returns false.
+    // reason and returns false. `sync` as for WriteFileAtomically.
     template <class T>
-    bool SaveData(const T& data, const std::string& pathName) {
+    bool SaveData(const T& data, const std::string& pathName, WriteSync sync = WriteSync::Disk) {
         nlohmann::json j = nlohmann::json::object();
         j[kTypeKey] = T::kRecordType;
         data.Write(j);
         // A nickname cut inside a multi-byte letter must not cost the save: bad bytes become U+FFFD.
         return WriteRecord(pathName + std::to_string(data.SaveNameID) + ".data",
                            j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                           [](const nlohmann::json& old) { return Parse<T>(old, "").has_value(); }, T::kRecordType);
+                           [](const nlohmann::json& old) { return Parse<T>(old, "").has_value(); }, T::kRecordType,
+                           sync);
     }
 
     // How the last ReadData went.
@@ -105,7 +107,8 @@ private:
         }
     }
     bool WriteRecord(const std::string& pathName, const std::string& text,
-                     const std::function<bool(const nlohmann::json&)>& readable, const char* recordType);
+                     const std::function<bool(const nlohmann::json&)>& readable, const char* recordType,
+                     WriteSync sync);
     // The record file's JSON when it carries `recordType`; `present` tells whether a file was there.
     std::optional<nlohmann::json> ReadRecord(const std::string& pathName, const char* recordType, bool& present);
 

@@ -389,7 +389,7 @@ void DressPanel::Update() {
     draftTimer_ += GetWorld().time().deltaTime;
     if (draftTimer_ >= kDraftSeconds) {
         draftTimer_ = 0;
-        KeepDraft();
+        KeepDraft(WriteSync::System);
     }
     auto& game = CommonData::Instance().GameData();
     if (!game.BookTimeIsStart) return;
@@ -476,14 +476,17 @@ std::string DressPanel::Signature(const LocalDressDraft& draft) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void DressPanel::KeepDraft() {
+void DressPanel::KeepDraft(WriteSync sync) {
     if (!draftReady_ || draftBaseline_.empty() || !DressRole::_instance) return;
     LocalDressDraft draft = CurrentDraft();
     const std::string signature = Signature(draft);
     // An untouched character is not worth a question next time; an unchanged one is on disk.
     if (draftWritten_.empty() && signature == draftBaseline_) return;
-    if (signature == draftWritten_) return;
-    if (LocalDataManager::Instance().SaveData(draft, LocalDressDraft::kStem)) draftWritten_ = signature;
+    if (signature == draftWritten_ && (draftOnDisk_ || sync == WriteSync::System)) return;
+    if (LocalDataManager::Instance().SaveData(draft, LocalDressDraft::kStem, sync)) {
+        draftWritten_ = signature;
+        draftOnDisk_ = sync == WriteSync::Disk;
+    }
 }
 
 void DressPanel::DropDraft() {

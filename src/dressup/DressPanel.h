@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/PanelBase.h"
+#include "data/AtomicFile.h"
 #include "data/LocalData.h"
 #include "dressup/DressOpenType.h"
 #include "engine/Node.h"
@@ -58,8 +59,10 @@ public:
 
     // ---- the draft: the character being dressed, kept against crashes and closed windows ----
     // Writes the draft when the character changed since the opening and since the last
-    // write (the per-frame update calls it once a second).
-    void KeepDraft();
+    // write (the per-frame update calls it once a second). The once-a-second writes only
+    // outlive a crash of the game (a dressing frame must not wait for the disk); the one
+    // when the window loses focus reaches the disk.
+    void KeepDraft(WriteSync sync = WriteSync::Disk);
     // Removes the draft (saved, or left on purpose).
     void DropDraft();
     // True while the continue-or-discard question is up.
@@ -108,4 +111,5 @@ private:
     bool draftReady_ = false;     // the opening and its question are over: changes are kept
     std::string draftBaseline_;   // the character as it opened
     std::string draftWritten_;    // the character as last written to the draft
+    bool draftOnDisk_ = true;     // that write reached the disk, not only the system
 };

@@ -543,7 +543,9 @@ TEST_F(DressSafety, TheDollBeingDressedIsKeptAtMostOnceASecondAndOnlyWhenChanged
     DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(1102));
     Seconds(0.3f);
     EXPECT_FALSE(Exists(LocalDressDraft::kFile)) << "not on every frame";
+    const auto synced = AtomicWritesSynced();
     Seconds(1.f);
+    EXPECT_EQ(AtomicWritesSynced(), synced) << "a dressing frame does not wait for the disk";
     auto draft = LocalDataManager::Instance().ReadData<LocalDressDraft>(LocalDressDraft::kFile);
     ASSERT_TRUE(draft);
     EXPECT_EQ(draft->roleData, (std::vector<int>{101, 1102}));
@@ -560,7 +562,9 @@ TEST_F(DressSafety, AWindowClosedWhileDressingOffersTheDollAgain) {
     DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(1102));
     Seconds(0.1f);
     // The window closes at once: the driver takes focus away before the scene goes.
+    const auto synced = AtomicWritesSynced();
     world_->SetFocus(false);
+    EXPECT_GT(AtomicWritesSynced(), synced) << "a window that may not come back keeps its draft on the disk";
     Vanish();
 
     Boot();
