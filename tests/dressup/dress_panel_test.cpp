@@ -523,7 +523,9 @@ TEST_F(DressSafety, LeavingAsksEachTimeAndOnlyYesLeavesWithoutSaving) {
             EXPECT_TRUE(GroupHidden(tip));
             EXPECT_EQ(PanelController::Instance().Get<DressPanel>(), panel) << "still dressing";
             EXPECT_TRUE(Exists(LocalDressDraft::kFile));
+            EXPECT_TRUE(EventTempData::Instance().Event_IsFirstClickSaveDBtn());
         } else {
+            EXPECT_FALSE(EventTempData::Instance().Event_IsFirstClickSaveDBtn()) << "leaving counts as the first";
             EXPECT_EQ(PanelController::Instance().Get<DressPanel>(), nullptr);
             EXPECT_TRUE(log.Contains("no panel named RoomPanel")) << "the room is asked for";
             EXPECT_FALSE(Exists(LocalDressDraft::kFile)) << "left on purpose";
