@@ -42,7 +42,8 @@ public:
         else if (pays && callBack) callBack();
         return pays;
     }
-    void PlayInsertAds(std::function<void()>, const std::string&, const std::string&) override {}
+    int insertsAsked = 0;
+    void PlayInsertAds(std::function<void()>, const std::string&, const std::string&) override { ++insertsAsked; }
     void ShowBanner(int) override {}
     void HideBanner() override {}
 };

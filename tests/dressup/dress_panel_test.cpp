@@ -121,7 +121,9 @@ TEST_F(DressPanelTest, NewCharacterGetsTheNextNumberAndAnEditKeepsItsOwn) {
     EXPECT_EQ(DressRole::_instance->WornIds(), (std::vector<int>{101})) << "only the default body";
     DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(1102));
     Seconds(0.1f);
+    const int inserts = ads_->insertsAsked;
     panel->Save(false);
+    EXPECT_EQ(ads_->insertsAsked - inserts, 1) << "a saved character is followed by an interstitial";
     // The player's save and its count are in the store's file at once, not at the frame's end.
     EXPECT_EQ(StoredCount(), "5");
     Seconds(0.1f);
@@ -517,8 +519,10 @@ TEST_F(DressSafety, LeavingAsksEachTimeAndOnlyYesLeavesWithoutSaving) {
         ASSERT_TRUE(TapNode(*world_, ui + "MenuPanel/LeftBtn/BackBtn", 1.f / 60.f));
         EXPECT_TRUE(GroupShown(tip)) << "before " << answer;
         LogCapture log;
+        const int inserts = ads_->insertsAsked;
         ASSERT_TRUE(TapNode(*world_, ui + "SaveTip/bg/" + answer, 1.f / 60.f));
         Seconds(0.1f);
+        EXPECT_EQ(ads_->insertsAsked - inserts, std::string(answer) == "Yes" ? 1 : 0) << "an interstitial on leaving only";
         if (std::string(answer) == "No") {
             EXPECT_TRUE(GroupHidden(tip));
             EXPECT_EQ(PanelController::Instance().Get<DressPanel>(), panel) << "still dressing";
