@@ -151,6 +151,24 @@ TEST_F(WideRoomWorld, APictureTakenAfterTurningWideHasTheNewShapeAndTheCoveringB
     SDL_FreeSurface(picture);
 }
 
+TEST_F(ScreenshotWorld, EachPhotoStepClearsItsOwnFirstTimeFlagOnly) {
+    OpenRoom();
+    auto& flags = EventTempData::Instance();
+    auto state = [&] {
+        return std::vector<bool>{flags.Event_IsFirstClickPhotoBtn(), flags.Event_IsFirstSavePhotoToLocal(),
+                                 flags.Event_IsFirstSharePhotoToOther()};
+    };
+    ASSERT_EQ(state(), (std::vector<bool>{true, true, true}));
+    panel->OpenScreen();
+    EXPECT_EQ(state(), (std::vector<bool>{false, true, true})) << "the camera button";
+    panel->CloseScreen();
+    Capture("ScreenPanel/UI/Screen");
+    EXPECT_EQ(state(), (std::vector<bool>{false, false, true})) << "a picture kept";
+    panel->CloseScreen();
+    Capture("ScreenPanel/UI/Share");
+    EXPECT_EQ(state(), (std::vector<bool>{false, false, false})) << "a picture shared";
+}
+
 TEST_F(ScreenshotWorld, AFailedWriteBringsTheControlsBack) {
     OpenRoom();
     std::ofstream(data.path() + "/blocker") << "a file, not a folder";
