@@ -1,8 +1,10 @@
 // The character list: newest first, nickname rewrites, delete and edit, and the rebuilt figure.
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "data/AtomicFile.h"
 #include "data/CommonData.h"
 #include "dressup/RoleItem.h"
 #include "engine/Button.h"
@@ -245,4 +247,27 @@ TEST_F(RoomWorld, RenamingWritesTheSlotTheFileNameGivesOrElseTheOneItHolds) {
         EXPECT_EQ(renamed->NickName, "Zoe");
         CloseRoom();
     }
+}
+
+// A name that cannot be written says so once per run of failures, and the name typed stays.
+TEST_F(RoomWorld, ANameThatCannotBeWrittenIsToldOnceUntilAWriteWorksAgain) {
+    SaveCharacter(1, "Mia");
+    OpenRoom();
+    auto* entry = panel->CreateBodyGridTransform->Find("RoomGridBodyItem");
+    ASSERT_TRUE(entry);
+    auto* field = entry->Find("InputField")->GetComponent<engine::InputField>();
+    auto stored = [] { return LocalDataManager::Instance().ReadData<LocalRoleData>("BodyDir/BodySave_1.data")->NickName; };
+    SetAtomicWriteFault(ENOSPC);
+    field->SetText("Zo");
+    field->SetText("Zoe");
+    EXPECT_EQ(toasts, std::vector<int>{13007});
+    EXPECT_EQ(stored(), "Mia");
+    SetAtomicWriteFault(0);
+    field->SetText("Zoey");
+    EXPECT_EQ(stored(), "Zoey");
+    SetAtomicWriteFault(ENOSPC);
+    field->SetText("Zoe");
+    SetAtomicWriteFault(0);
+    EXPECT_EQ(toasts, (std::vector<int>{13007, 13007})) << "a new failure after a write that worked";
+    CloseRoom();
 }
