@@ -231,7 +231,7 @@ TEST(ParseHtmlColor, AcceptsHashedHexOnly) {
 TEST_F(RoomWorld, RenamingWritesTheSlotTheFileNameGivesOrElseTheOneItHolds) {
     namespace fs = std::filesystem;
     struct { const char* file; int slot; } cases[] = {
-        {"BodySave_1.data", 1}, {"Mia copy.data", 4}, {"BodySave_5000000000.data", 4}};
+        {"BodySave_1.data", 1}, {"Mia copy.data", 4}, {"BodySave_0.data", 4}, {"BodySave_5000000000.data", 4}};
     for (auto c : cases) {
         SCOPED_TRACE(c.file);
         fs::remove_all(data.path() + "/BodyDir");
