@@ -63,7 +63,7 @@ bool LineFile::Open() {
     return true;
 }
 
-bool LineFile::WriteOut(const char* data, std::size_t n) {
+bool LineFile::WriteOut(const char* data, std::size_t n, std::atomic<std::size_t>* progress) {
     while (n > 0) {
         const ssize_t w = ::write(fd_, data, n);
         if (w < 0 && errno == EINTR) continue;
@@ -76,27 +76,16 @@ bool LineFile::WriteOut(const char* data, std::size_t n) {
         }
         data += w;
         n -= static_cast<std::size_t>(w);
+        if (progress) progress->store(progress->load(std::memory_order_relaxed) + static_cast<std::size_t>(w), std::memory_order_release);
     }
     return true;
 }
 
 bool LineFile::Flush() {
-    std::size_t from = written_.load(std::memory_order_relaxed);
+    const std::size_t from = written_.load(std::memory_order_relaxed);
     const std::size_t to = used_.load(std::memory_order_relaxed);
     if (from == to) return true;
-    if (!Open()) return false;
-    while (from < to) {
-        const ssize_t w = ::write(fd_, buf_.get() + from, to - from);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            error_ = std::string("cannot write: ") + (w < 0 ? std::strerror(errno) : "nothing written");
-            ::close(fd_);
-            fd_ = -1;
-            return false;
-        }
-        from += static_cast<std::size_t>(w);
-        written_.store(from, std::memory_order_release);
-    }
+    if (!Open() || !WriteOut(buf_.get() + from, to - from, &written_)) return false;
     // Emptied: the handler sees written_ > used_ in between and writes nothing.
     used_.store(0, std::memory_order_release);
     written_.store(0, std::memory_order_release);

@@ -43,7 +43,9 @@ public:
 
 private:
     bool Open();
-    bool WriteOut(const char* data, std::size_t n);
+    // Writes all of it; `progress`, when given, grows by each part written (what a crash
+    // handler must not write again).
+    bool WriteOut(const char* data, std::size_t n, std::atomic<std::size_t>* progress = nullptr);
 
     std::string path_;
     std::string folder_;
