@@ -24,9 +24,9 @@
 #include "dressup/DressPanel.h"
 #include "dressup/DressRole.h"
 #include "dressup/DressSetup.h"
-#include "engine/Renderer.h"
-#include "engine/Routine.h"
-#include "engine/World.h"
+#include "engine/motion/Routine.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
 
 namespace {
 

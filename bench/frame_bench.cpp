@@ -9,10 +9,10 @@
 
 #include <SDL.h>
 
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/Renderer.h"
-#include "engine/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "app/Drivers.h"
 #include "app/GameScene.h"
 #include "app/ScriptRunner.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "core/BundleLoader.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "startup_world.h"
 
 namespace fs = std::filesystem;

@@ -10,11 +10,11 @@
 
 #include "core/CommonObject.h"
 #include "core/Helper.h"
-#include "core/ToastTip.h"
 #include "core/MusicSource.h"
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/SceneDump.h"
+#include "core/ToastTip.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/SceneDump.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "core/ToastTip.h"
 #include <set>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Slider.h"
-#include "engine/Graphic.h"
-#include "engine/SceneDump.h"
-#include "engine/SpriteLibrary.h"
+#include "engine/assets/SpriteLibrary.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/SceneDump.h"
+#include "engine/ui/Slider.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "core/LoadingPanel.h"
 #include "core/MatrixPanel.h"
 #include "core/ToastTip.h"
-#include "engine/Graphic.h"
-#include "engine/SceneDump.h"
-#include "engine/ViewTemplate.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/SceneDump.h"
+#include "engine/views/ViewTemplate.h"
 
 #include <functional>
 

@@ -4,10 +4,10 @@
 #include "core/GMPanel.h"
 #include "core/MatrixPanel.h"
 #include "core/ToastTip.h"
-#include "engine/Button.h"
-#include "engine/Graphic.h"
-#include "engine/Canvas.h"
-#include "engine/SceneDump.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/SceneDump.h"
 #include "platform/BuildConfig.h"
 
 namespace {

@@ -29,9 +29,9 @@
 #include "data/LocalDataManager.h"
 #include "data/LocalPrefs.h"
 #include "data/TableManager.h"
-#include "engine/Renderer.h"
-#include "engine/World.h"
-#include "platform/FakeDeviceServices.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
+#include "support/FakeDeviceServices.h"
 #include "services/AnalyticsController.h"
 #include "services/SDKManager.h"
 

@@ -10,8 +10,8 @@
 
 #include "core/log_capture.h"
 #include "data_world.h"
-#include "engine/FrameEnd.h"
-#include "engine/World.h"
+#include "engine/base/FrameEnd.h"
+#include "engine/scene/World.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -7,7 +7,7 @@
 #include "support/scene_input.h"
 #include <fstream>
 
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "room_world.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The room is written on close and focus loss, and rebuilt in order on the next opening.
 #include <fstream>
 
-#include "engine/Button.h"
-#include "engine/InputField.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "room_world.h"
 #include "support/recording_analytics.h"
 #include "support/scene_input.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "room/RoomAssets.h"
 #include "room/RoomPicture.h"
 #include "room_world.h"
