@@ -11,7 +11,6 @@ namespace engine {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 
 struct Glyph {
@@ -233,65 +232,15 @@ namespace {
 Decoded DecodeWithStarts(std::string_view text) {
     Decoded d;
     d.bytes = text.size();
-    std::u32string& out = d.cps;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        unsigned char b = static_cast<unsigned char>(text[i]);
-        int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        if (len == 0 || i + static_cast<size_t>(len) > text.size()) {
-            out.push_back(kReplacement);
-            d.starts.push_back(i);
-            ++i;
-            continue;
-        }
-        char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cb = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((cb & 0xC0) != 0x80) { ok = false; break; }
-            c = (c << 6) | (cb & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are malformed too.
-        static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!ok || c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out.push_back(kReplacement);
-            d.starts.push_back(i);
-            ++i;
-            continue;
-        }
-        out.push_back(c);
+    d.cps.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
         d.starts.push_back(i);
-        i += static_cast<size_t>(len);
+        d.cps.push_back(DecodeUtf8At(text, i));
     }
     return d;
 }
 
 }  // namespace
-
-std::u32string DecodeUtf8(std::string_view text) { return DecodeWithStarts(text).cps; }
-
-std::string EncodeUtf8(std::u32string_view text) {
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const TextSettings& s, Vec2 box) {
     Decoded cps = DecodeWithStarts(text);

@@ -8,16 +8,13 @@
 #include <SDL_ttf.h>
 
 #include "engine/base/Math.h"
+#include "engine/base/Utf8.h"
 #include "engine/text/TextAnchor.h"
 
 namespace engine {
 
 class FontLibrary;
 
-// Code points of a UTF-8 string; each malformed byte becomes U+FFFD.
-std::u32string DecodeUtf8(std::string_view text);
-// The UTF-8 form of code points.
-std::string EncodeUtf8(std::u32string_view text);
 // Scripts written without spaces, where a line may break between any two characters.
 bool IsCjk(char32_t c);
 

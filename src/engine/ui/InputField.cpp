@@ -2,6 +2,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/base/Guard.h"
+#include "engine/base/Utf8.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/World.h"
 #include "engine/text/Scripts.h"
@@ -11,18 +12,8 @@
 namespace engine {
 
 namespace {
-// Index just past the code point starting at `i`. The lead byte says how long it is;
-// a malformed sequence ends at the first byte that is not a continuation.
-size_t NextCodePoint(std::string_view s, size_t i) {
-    unsigned char c = s[i];
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    size_t j = i + 1;
-    while (j < s.size() && j < i + len && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
-    return j;
-}
-
 char32_t CodePointAt(std::string_view s, size_t i) {
-    std::u32string one = DecodeUtf8(s.substr(i, NextCodePoint(s, i) - i));
+    std::u32string one = DecodeUtf8(s.substr(i, Utf8SequenceEnd(s, i) - i));
     return one.empty() ? 0 : one.front();
 }
 
@@ -35,14 +26,14 @@ size_t NextCluster(std::string_view s, size_t i) {
     if (i >= s.size()) return s.size();
     char32_t prev = CodePointAt(s, i);
     bool flagOpen = IsRegionalIndicator(prev);
-    size_t j = NextCodePoint(s, i);
+    size_t j = Utf8SequenceEnd(s, i);
     while (j < s.size()) {
         char32_t c = CodePointAt(s, j);
         bool closesFlag = flagOpen && IsRegionalIndicator(c);
         if (!JoinsPrevious(c) && prev != kZeroWidthJoiner && !closesFlag) break;
         flagOpen = false;
         prev = c;
-        j = NextCodePoint(s, j);
+        j = Utf8SequenceEnd(s, j);
     }
     return j;
 }
@@ -56,13 +47,13 @@ size_t PrevCluster(std::string_view s, size_t i) {
 
 size_t Utf8Length(std::string_view s) {
     size_t n = 0;
-    for (size_t i = 0; i < s.size(); i = NextCodePoint(s, i)) ++n;
+    for (size_t i = 0; i < s.size(); i = Utf8SequenceEnd(s, i)) ++n;
     return n;
 }
 
 size_t Utf8Prefix(std::string_view s, size_t count) {
     size_t i = 0;
-    for (size_t n = 0; n < count && i < s.size(); ++n) i = NextCodePoint(s, i);
+    for (size_t n = 0; n < count && i < s.size(); ++n) i = Utf8SequenceEnd(s, i);
     return i;
 }
 
@@ -70,15 +61,15 @@ void Utf8PopBack(std::string& s) {
     if (s.empty()) return;
     // Walk forward so that malformed bytes are grouped exactly as Utf8Length counts them.
     size_t last = 0;
-    for (size_t i = 0; i < s.size(); i = NextCodePoint(s, i)) last = i;
+    for (size_t i = 0; i < s.size(); i = Utf8SequenceEnd(s, i)) last = i;
     s.erase(last);
 }
 
-size_t Utf8Next(std::string_view s, size_t i) { return i >= s.size() ? s.size() : NextCodePoint(s, i); }
+size_t Utf8Next(std::string_view s, size_t i) { return i >= s.size() ? s.size() : Utf8SequenceEnd(s, i); }
 
 size_t Utf8Prev(std::string_view s, size_t i) {
     size_t prev = 0;
-    for (size_t j = 0; j < s.size() && j < i; j = NextCodePoint(s, j)) prev = j;
+    for (size_t j = 0; j < s.size() && j < i; j = Utf8SequenceEnd(s, j)) prev = j;
     return std::min(prev, s.size());
 }
 
