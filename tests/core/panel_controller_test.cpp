@@ -1,5 +1,6 @@
 // The panel framework: open, re-show, caching timeline, loading screen, "ui_open".
-#include "startup_world.h"
+#include "support/recording_analytics.h"
+#include "support/test_world.h"
 
 #include "log_capture.h"
 
@@ -98,7 +99,7 @@ TEST_F(PanelControllerTest, ReopeningAnOpenPanelReshowsTheSameInstance) {
 
 TEST_F(PanelControllerTest, ReopeningDuringSetUpMakesNoSecondInstanceAndShowsTheLatestArguments) {
     ProbePanel::setUpFrames = 5;
-    auto events = RecordAnalytics();
+    auto events = InstallRecordingAnalytics();
     panels().Open<ProbePanel>({std::string("first")});
     Frames(1);
     panels().Close(ProbePanel::kName);  // not registered yet: no effect
@@ -113,7 +114,7 @@ TEST_F(PanelControllerTest, ReopeningDuringSetUpMakesNoSecondInstanceAndShowsThe
 
 TEST_F(PanelControllerTest, EveryOpenSendsUiOpenWithTheClassName) {
     ProbePanel::cache = CacheType::Cache;
-    auto events = RecordAnalytics();
+    auto events = InstallRecordingAnalytics();
     panels().Open<ProbePanel>();   // new
     Frames(2);
     panels().Open<ProbePanel>();   // open: re-show

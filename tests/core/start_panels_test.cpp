@@ -1,5 +1,5 @@
 // The title screen's branches, the cross-promotion screen, the debug panel and toasts.
-#include "startup_world.h"
+#include "support/test_world.h"
 
 #include "core/GMPanel.h"
 #include "core/MatrixPanel.h"
@@ -42,7 +42,7 @@ protected:
     // One launch on the same data dir: a new world and fresh singletons over the same prefs.
     void Launch() {
         world.reset();
-        ResetGameSingletons();
+        ResetAllSingletons();
         LocalPrefs::Reset();
         LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(dir.path()));
         LanguageManager::Instance().SetLanguageOverride(language_code::kEnglish);

@@ -1,5 +1,5 @@
 // Tools: the looped-tween timer, underlined links, the store page, sharing and scanning.
-#include "startup_world.h"
+#include "support/test_world.h"
 
 #include "engine/scene/Graphic.h"
 #include "engine/ui/Button.h"

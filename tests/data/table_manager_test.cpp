@@ -10,7 +10,7 @@
 #include "data/BookJsonObject.h"
 #include "data/DressJsonObject.h"
 #include "data/TableRecords.h"
-#include "data_world.h"
+#include "support/test_world.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;

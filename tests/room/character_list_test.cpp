@@ -11,7 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "room/RoomCharacterFiles.h"
 #include "room/RoomColor.h"
-#include "room_world.h"
+#include "support/test_world.h"
 
 namespace {
 std::vector<std::string> ListedNames(RoomPanel& panel) {

@@ -3,9 +3,9 @@
 #include "core/EventCenter.h"
 #include "engine/scene/Graphic.h"
 #include "engine/ui/Button.h"
-#include "room_world.h"
 #include "support/recording_analytics.h"
 #include "support/scene_input.h"
+#include "support/test_world.h"
 
 namespace {
 

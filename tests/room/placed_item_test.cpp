@@ -4,8 +4,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "room_world.h"
 #include "support/scene_input.h"
+#include "support/test_world.h"
 
 namespace {
 engine::Vec2 AnchoredOf(RoomMoveItem* m) { return m->GetNode().rect().anchoredPosition; }

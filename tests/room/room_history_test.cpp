@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "room/RoomHistory.h"
-#include "room_world.h"
+#include "support/test_world.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "engine/scene/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "room/RoomHistory.h"
-#include "room_world.h"
 #include "support/recording_analytics.h"
+#include "support/test_world.h"
 
 namespace fs = std::filesystem;
 

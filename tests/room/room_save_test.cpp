@@ -3,9 +3,9 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
-#include "room_world.h"
 #include "support/recording_analytics.h"
 #include "support/scene_input.h"
+#include "support/test_world.h"
 
 namespace {
 struct Snapshot {

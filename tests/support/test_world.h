@@ -1,22 +1,35 @@
 #pragma once
-// A clean world with the built assets and tables, an empty data dir and the room panel
-// opened on a bare canvas, with fake links that record what the room asked for.
+// One world for the game's tests: freshly built singletons, a temporary data dir and, when a
+// test asks, an engine world on the build's assets. Three set-ups stand on it: the data
+// stores on the fixture tables (DataWorld), the shipped game up to its main scene
+// (StartupWorld) and the room panel on a bare canvas with fake links (RoomWorld).
 #include <gtest/gtest.h>
-
-#include "support/reset_singletons.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/EventCenter.h"
+#include "core/GameLanuch.h"
+#include "core/LaunchHooks.h"
+#include "core/LoaderManager.h"
+#include "core/MainScene.h"
+#include "core/PanelController.h"
+#include "core/StartPanel.h"
+#include "core/Tools.h"
 #include "data/CommonData.h"
 #include "data/EventTempData.h"
+#include "data/IConfigRows.h"
+#include "data/LanguageCode.h"
+#include "data/LanguageManager.h"
 #include "data/LocalDataManager.h"
 #include "data/LocalPrefs.h"
 #include "data/TableManager.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/World.h"
 #include "room/RoomData.h"
@@ -24,33 +37,134 @@
 #include "room/RoomLinks.h"
 #include "room/RoomMoveItem.h"
 #include "room/RoomPanel.h"
+#include "services/AnalyticsController.h"
+#include "services/SDKManager.h"
+#include "support/FakeDeviceServices.h"
+#include "support/reset_singletons.h"
+#include "support/scene_input.h"
 
-class RoomTempDir {
+// A folder under /tmp removed with everything in it at the end of the test.
+class TempDir {
 public:
-    RoomTempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "atelier-room-XXXXXX").string();
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "atelier-test-XXXXXX").string();
         path_ = mkdtemp(tmpl.data());
     }
-    ~RoomTempDir() {
+    ~TempDir() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
 
 private:
     std::string path_;
 };
 
-class RoomWorld : public ::testing::Test {
+// The tables the data tests read, kept beside them.
+inline std::string FixtureAssets() { return std::string(ATELIER_SOURCE_DIR) + "/tests/data/fixtures/assets"; }
+
+class TestWorld : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.f / 60.f;
+
+    void SetUp() override { ResetAllSingletons(); }
+    void TearDown() override {
+        world.reset();
+        ResetAllSingletons();
+    }
+
+    // A world of the given screen size on the build's assets, at a fixed seed.
+    engine::World& MakeWorld(engine::Vec2 screen = {1080, 1920}) {
+        engine::WorldOptions o;
+        o.screenSize = screen;
+        o.assetsDir = ATELIER_TEST_ASSETS;
+        o.seed = 7;
+        world = std::make_unique<engine::World>(o);
+        return *world;
+    }
+    // Simulates a restart of the preference store: a new connection to the same file.
+    void ReopenPrefs() {
+        LocalPrefs::Reset();
+        LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(dir.path()));
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world->Step(kFrame);
+    }
+    void Step(int frames = 1) { Frames(frames); }
+
+    TempDir dir;
+    std::unique_ptr<engine::World> world;
+};
+
+// The data stores on the fixture tables, an empty event bus, no engine world.
+class DataWorld : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        TableManager::SetInstance(std::make_unique<TableManager>(FixtureAssets()));
+        ReopenPrefs();
+        LocalDataManager::SetInstance(std::make_unique<LocalDataManager>(dir.path()));
+    }
+    void TearDown() override {
+        TestWorld::TearDown();
+        CommonData::SetDressPoolBuilder(nullptr);
+    }
+    LocalPrefs& prefs() { return LocalPrefs::Instance(); }
+    ::GameData& game() { return CommonData::Instance().GameData(); }
+};
+
+// The shipped assets, English, and the main scene when a test builds it.
+class StartupWorld : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(dir.path()));
+        LanguageManager::Instance().SetLanguageOverride(language_code::kEnglish);
+    }
+    // The game's main scene, with the SDK start-up replaced by a recorder.
+    bool BuildScene(GameSettings settings = {}) {
+        if (!world) MakeWorld();
+        settings.dataDir = dir.path();
+        settings.headless = true;
+        settings.remoteConfig = false;
+        bool ok = BuildMainScene(*world, settings);
+        auto& hooks = LaunchHooks::Instance();
+        hooks.sdkInit = [this] { sdkInitFrames.push_back(world->time().frameCount); };
+        hooks.servicesUpdate = nullptr;
+        hooks.quit = [this] { ++quits; };
+        opener = std::make_shared<platform::FakeUrlOpener>();
+        Tools::Instance().urlOpener = opener;
+        return ok;
+    }
+    void Wait(float seconds) { Frames(int(seconds / kFrame + 0.5f)); }
+    engine::Node* Find(const std::string& path) const { return world->Find(path); }
+    bool Tap(const std::string& path) { return TapNode(*world, path, kFrame); }
+    // Renders the scene to a PNG under the build's test output folder, for looking at.
+    void Shot(const std::string& name) {
+        auto size = world->ScreenSize();
+        auto r = engine::Renderer::CreateHeadless(int(size.x), int(size.y));
+        ASSERT_TRUE(r);
+        r->Render(*world);
+        std::filesystem::create_directories("core_shots");
+        ASSERT_TRUE(r->SavePng("core_shots/" + name + ".png"));
+    }
+
+    std::vector<uint64_t> sdkInitFrames;
+    int quits = 0;
+    std::shared_ptr<platform::FakeUrlOpener> opener;
+};
+
+// The built assets and tables, an empty data dir and the room panel opened on a bare
+// canvas, with fake links that record what the room asked for.
+class RoomWorld : public TestWorld {
 protected:
     void SetUp() override {
         ResetSingletons();
         LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(data.path()));
         LocalDataManager::SetInstance(std::make_unique<LocalDataManager>(data.path()));
-        engine::WorldOptions options;
-        options.assetsDir = ATELIER_TEST_ASSETS;
-        options.seed = 7;
-        world = std::make_unique<engine::World>(options);
+        MakeWorld();
         CommonData::Instance().Init(ATELIER_TEST_ASSETS);
         auto root = world->CreateNode("CanvasRoot");
         root->AddComponent<engine::Canvas>();
@@ -97,8 +211,7 @@ protected:
     void Restart() {
         CommonData::Reset();
         EventTempData::Reset();
-        LocalPrefs::Reset();
-        LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(data.path()));
+        ReopenPrefs();
         CommonData::Instance().Init(ATELIER_TEST_ASSETS);
     }
     // Opens the room and runs frames until its opening routine has shown it.
@@ -115,9 +228,6 @@ protected:
         panel->Destroy(panel, RoomPanel::kName);
         panel = nullptr;
         Step();
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Step(1.f / 60.f);
     }
     // Placed items under Content, back to front.
     std::vector<RoomMoveItem*> Placed() const {
@@ -150,8 +260,7 @@ protected:
         ASSERT_TRUE(LocalDataManager::Instance().SaveData(role, "//BodyDir/BodySave_"));
     }
 
-    RoomTempDir data;
-    std::unique_ptr<engine::World> world;
+    TempDir& data = dir;  // the room's data dir
     engine::Node* host = nullptr;
     engine::Node* layer = nullptr;
     RoomPanel* panel = nullptr;

@@ -1,0 +1,45 @@
+#pragma once
+// What the benchmarks set up alike: the build's assets, a temporary folder, a world on them.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/scene/World.h"
+
+namespace bench {
+
+// The build's assets folder sits beside bench/; ATELIER_ASSETS overrides it.
+inline std::string AssetsDir() {
+    if (const char* env = std::getenv("ATELIER_ASSETS")) return env;
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? std::string(base) + "../assets" : "assets";
+    SDL_free(base);
+    return dir;
+}
+
+// A folder under /tmp, removed with everything in it when it goes.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "atelier-bench-XXXXXX").string();
+        path_ = mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A phone-sized world on the build's assets at a fixed seed, so that runs repeat.
+inline engine::WorldOptions Options(uint64_t seed = 7) { return engine::WorldOptions{{1080, 1920}, AssetsDir(), seed}; }
+
+}  // namespace bench
