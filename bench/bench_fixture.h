@@ -1,5 +1,5 @@
 #pragma once
-// What the benchmarks set up alike: the build's assets, a temporary folder, a world on them.
+// What the benchmarks set up alike: the build's assets, a temporary folder (the tests' own), a world on them.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "engine/scene/World.h"
+#include "support/temp_dir.h"
 
 namespace bench {
 
@@ -21,23 +22,7 @@ inline std::string AssetsDir() {
 }
 
 // A folder under /tmp, removed with everything in it when it goes.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "atelier-bench-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using TempDir = ::TempDir;
 
 // A phone-sized world on the build's assets at a fixed seed, so that runs repeat.
 inline engine::WorldOptions Options(uint64_t seed = 7) { return engine::WorldOptions{{1080, 1920}, AssetsDir(), seed}; }

@@ -151,18 +151,26 @@ void BM_RoomPictureSpread(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomPictureSpread)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The same in a window (Mesa llvmpipe under Xvfb): each frame also draws the window, which
-// skips unchanged frames as the game does. Needs a display (xvfb-run -s "-screen 0 1200x2000x24").
-void BM_RoomPictureSpreadWindow(benchmark::State& state) {
+// A phone-sized window, or nullptr with the benchmark skipped when there is no display
+// (run under xvfb-run -s "-screen 0 1200x2000x24").
+std::unique_ptr<Renderer> PhoneWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display (run under xvfb-run)");
-        return;
+        return nullptr;
     }
     auto window = Renderer::CreateWindow("bench", 1080, 1920, false);
     if (!window || window->OutputSize() != Vec2{1080, 1920}) {
         state.SkipWithError("no 1080x1920 window");
-        return;
+        return nullptr;
     }
+    return window;
+}
+
+// The same in a window (Mesa llvmpipe under Xvfb): each frame also draws the window, which
+// skips unchanged frames as the game does. Needs a display (xvfb-run -s "-screen 0 1200x2000x24").
+void BM_RoomPictureSpreadWindow(benchmark::State& state) {
+    auto window = PhoneWindow(state);
+    if (!window) return;
     World world(bench::Options(1));
     world.SetWaitForPictures(false);
     Node* room = BuildRoom(world, int(state.range(0)));
@@ -174,15 +182,8 @@ BENCHMARK(BM_RoomPictureSpreadWindow)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchma
 // The same frame in a window: the room is drawn by the window's renderer with the textures
 // it already has and read back. Needs a display (xvfb-run -s "-screen 0 1200x2000x24").
 void BM_RoomPictureFrameWindow(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    auto window = Renderer::CreateWindow("bench", 1080, 1920, false);
-    if (!window || window->OutputSize() != Vec2{1080, 1920}) {
-        state.SkipWithError("no 1080x1920 window");
-        return;
-    }
+    auto window = PhoneWindow(state);
+    if (!window) return;
     World world(bench::Options(1));
     world.SetWaitForPictures(false);
     world.SetScreenRenderer(window.get());

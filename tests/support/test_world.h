@@ -42,25 +42,7 @@
 #include "support/FakeDeviceServices.h"
 #include "support/reset_singletons.h"
 #include "support/scene_input.h"
-
-// A folder under /tmp removed with everything in it at the end of the test.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "atelier-test-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+#include "support/temp_dir.h"
 
 // The tables the data tests read, kept beside them.
 inline std::string FixtureAssets() { return std::string(ATELIER_SOURCE_DIR) + "/tests/data/fixtures/assets"; }

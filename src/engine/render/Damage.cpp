@@ -19,13 +19,7 @@ bool SceneDrawer::Command::operator==(const Command& o) const {
 bool SceneDrawer::SameAsLast() const { return !texturesMade_ && commands_ == last_; }
 
 bool SceneDrawer::Bounds(const Command& c, SDL_Rect& out) const {
-    float minX = c.q.corners[0].x, maxX = minX, minY = c.q.corners[0].y, maxY = minY;
-    for (const SDL_FPoint& p : c.q.corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
+    const auto [minX, minY, maxX, maxY] = ExtentOf(c.q.corners);
     // A pixel of slack on each side: filtering and the scaled clip may reach that far.
     SDL_Rect r{int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, 0, 0};
     r.w = int(std::ceil(maxX)) + 1 - r.x;

@@ -62,6 +62,21 @@ struct Clip {
     SDL_Rect rect{0, 0, 0, 0};
 };
 
+// The upright box around a quad's four corners, in drawing units.
+struct Extent {
+    float minX, minY, maxX, maxY;
+};
+inline Extent ExtentOf(const SDL_FPoint (&corners)[4]) {
+    Extent e{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const SDL_FPoint& p : corners) {
+        e.minX = std::min(e.minX, p.x);
+        e.maxX = std::max(e.maxX, p.x);
+        e.minY = std::min(e.minY, p.y);
+        e.maxY = std::max(e.maxY, p.y);
+    }
+    return e;
+}
+
 }  // namespace drawing
 
 // Draws the scene with one SDL renderer: a frame is collected into a draw list by the scene

@@ -6,13 +6,7 @@ namespace engine {
 using namespace drawing;
 
 void SceneDrawer::Push(Command&& c) {
-    float minX = c.q.corners[0].x, maxX = minX, minY = c.q.corners[0].y, maxY = minY;
-    for (const SDL_FPoint& p : c.q.corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
+    const auto [minX, minY, maxX, maxY] = ExtentOf(c.q.corners);
     float left = 0, top = 0, right = view_.x, bottom = view_.y;
     if (c.clip.on) {
         left = std::max(left, float(c.clip.rect.x));
