@@ -9,7 +9,7 @@
 #include "data/CommonData.h"
 #include "data/DressJsonObject.h"
 #include "dressup/RoleTint.h"
-#include "engine/TextLayout.h"
+#include "engine/base/Utf8.h"
 
 namespace dollcode {
 
