@@ -75,7 +75,6 @@ std::optional<std::string> ExportSlot(int slot) {
         return std::nullopt;
     }
     doll->NickName = SharedNickName(*doll);
-    AnalyticsController::Instance().Send("doll_export", "slot", slot);
     return dollcode::Encode(*doll);
 }
 

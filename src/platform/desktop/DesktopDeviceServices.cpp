@@ -27,11 +27,26 @@ bool DesktopUrlOpener::OpenUrl(const std::string& url) {
 }
 
 bool DesktopClipboard::SetText(const std::string& text) {
+    // Headless runs have no system clipboard (SDL's needs the video subsystem): one of the run's own.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        memory_ = text;
+        return true;
+    }
     if (SDL_SetClipboardText(text.c_str()) != 0) {
         spdlog::warn("clipboard unavailable: {}", SDL_GetError());
         return false;
     }
     return true;
+}
+
+std::optional<std::string> DesktopClipboard::GetText() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return memory_;
+    if (!SDL_HasClipboardText()) return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    if (!text) return std::nullopt;
+    std::string out = text;
+    SDL_free(text);
+    return out;
 }
 
 void DesktopShare::ShareImage(const std::string& filePath, const std::string& title, const std::string& shareUrl) {

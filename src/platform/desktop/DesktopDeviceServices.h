@@ -27,6 +27,10 @@ private:
 class DesktopClipboard : public IClipboard {
 public:
     bool SetText(const std::string& text) override;
+    std::optional<std::string> GetText() override;
+
+private:
+    std::optional<std::string> memory_;  // without a video subsystem (headless runs)
 };
 
 // Opens the picture with the desktop's default viewer and copies its path to the clipboard.
