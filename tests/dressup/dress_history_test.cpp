@@ -187,6 +187,9 @@ TEST_F(DressHistoryTest, UndoPutsBackTheDollBeforeEachKindOfStepAndRedoTheDollAf
             if (type == BigEquipType::Body || !clear) continue;
             EXPECT_EQ(clear->IsSelectedLook(), !worn.count(type)) << "clear item of category " << row.ID;
         }
+        // The worn body too: its clear item is the body itself.
+        for (auto& [type, group] : DressData::Instance().DressThumbItemDict())
+            for (auto& [slot, item] : group) EXPECT_TRUE(item->IsSelectedLook()) << "worn item " << item->m_table.ID;
         EXPECT_TRUE(history_->CanRedo());
 
         ASSERT_TRUE(history_->Redo());
