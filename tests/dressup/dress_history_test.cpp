@@ -269,6 +269,25 @@ TEST_F(DressHistoryTest, ShortcutKeysUndoAndRedo) {
     }
 }
 
+TEST_F(DressHistoryTest, ShortcutKeysGoToTheTopmostWindowOnly) {
+    Open();
+    Act([&] { Click(403); });
+    const auto dressed = DressHistory::Look();
+    for (const char* question : {"UI/Scroll/Delete", "UI/MenuPanel/LeftBtn/BackBtn"}) {
+        SCOPED_TRACE(question);
+        ClickButton(question);
+        Seconds(0.05f);
+        world_->PushInput({engine::InputEvent::Kind::Key, {}, {}, "ctrl+z"});
+        Seconds(0.05f);
+        EXPECT_EQ(DressHistory::Look(), dressed) << "the question window is on top";
+        ClickButton(std::string(question) == "UI/Scroll/Delete" ? "UI/DeleteTip/bg/No" : "UI/SaveTip/bg/No");
+        Seconds(0.05f);
+    }
+    world_->PushInput({engine::InputEvent::Kind::Key, {}, {}, "ctrl+z"});
+    Seconds(0.05f);
+    EXPECT_NE(DressHistory::Look(), dressed) << "with the questions gone the doll takes the shortcut";
+}
+
 TEST_F(DressHistoryTest, AtLeastAHundredStepsAreKept) {
     Open();
     const auto first = DressHistory::Look();

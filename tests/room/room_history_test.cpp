@@ -165,6 +165,24 @@ TEST_F(RoomHistoryWorld, ButtonsFollowTheStepsAndANewChangeDropsTheRedoSteps) {
     EXPECT_FALSE(undo->interactable);
 }
 
+TEST_F(RoomHistoryWorld, ShortcutsGoToTheTopmostWindowOnly) {
+    const RoomLook furnished = Now();
+    auto click = [&](const char* path) {
+        panel->panelTransform->Find(path)->GetComponent<engine::Button>()->Click();
+        Step(2);
+    };
+    click("UI/MenuPanel/LeftBtn/DeleteAll");
+    for (const char* key : {"ctrl+z", "ctrl+y"}) {
+        world->PushInput({engine::InputEvent::Kind::Key, {}, {}, key});
+        Step(2);
+        EXPECT_TRUE(Now() == furnished) << key << " under the clear-room question: " << Describe(Now());
+    }
+    click("UI/DeleteTip/bg/No");
+    world->PushInput({engine::InputEvent::Kind::Key, {}, {}, "ctrl+z"});
+    Step(2);
+    EXPECT_EQ(Placed().size(), 2u) << "with the question gone the room takes the shortcut";
+}
+
 TEST_F(RoomHistoryWorld, TheOpeningIsNoStep) {
     CloseRoom();
     OpenRoom();
