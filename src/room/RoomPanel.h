@@ -3,6 +3,7 @@
 // the screenshot mode. The room is saved on every close and every loss of focus and rebuilt
 // from "RoomSave_0.data" on every opening.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,15 +98,19 @@ public:
     // on every screen shape, and no window shape moves what the player placed.
     static engine::Vec2 ClampIntoRoom(engine::Vec2 p);
     static constexpr float kRoomHalfWidth = 440, kRoomHalfHeight = 860;
-    // Rebuilds the saved room in its order.
-    void CreateRoom(const LocalRoomData& localRoomData);
+    // Placed characters' records by save ID, as the room shows them.
+    using Characters = std::map<int, LocalRoleData>;
+    Characters PlacedCharacters() const;
+    // Rebuilds the saved room in its order. Characters found in `known` are built from it
+    // rather than from their files (undo puts back a doll whose file was deleted meanwhile).
+    void CreateRoom(const LocalRoomData& localRoomData, const Characters* known = nullptr);
     // What restoring a saved item came to.
     enum class RestoreResult { Placed, KeptAside, Dropped };
     // Rebuilds one saved item. Unknown kinds and deleted characters are dropped; a character
     // whose file cannot be read and a piece whose picture cannot be had are kept aside: not
     // shown, but written back at their place, as they may come back (a repaired file or
     // install).
-    RestoreResult CreateRoomItem(const LocalRoomDataItem& item);
+    RestoreResult CreateRoomItem(const LocalRoomDataItem& item, const Characters* known = nullptr);
     // The character record of save `id`, or nothing.
     std::optional<LocalRoleData> CreateRoleByData(int id);
     // Places a new decoration, bubble or word of room table row `id`.
