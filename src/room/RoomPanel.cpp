@@ -314,8 +314,8 @@ bool RoomPanel::Save() {
 engine::Vec2 RoomPanel::ClampIntoRoom(engine::Vec2 p) {
     if (!std::isfinite(p.x)) p.x = 0;
     if (!std::isfinite(p.y)) p.y = 0;
-    p.x = std::clamp(p.x, -kRoomHalfWidth, kRoomHalfWidth);
-    p.y = std::clamp(p.y, -kRoomHalfHeight, kRoomHalfHeight);
+    p.x = std::clamp(p.x, kFreeLeft, kFreeRight);
+    p.y = std::clamp(p.y, kFreeBottom, kFreeTop);
     return p;
 }
 
