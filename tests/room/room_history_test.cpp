@@ -144,7 +144,8 @@ TEST_F(RoomHistoryWorld, ADeletedItemComesBackWithItsPlaceOrderAndTextAndTheClos
     CloseRoom();
     auto saved = LocalDataManager::Instance().ReadData<LocalRoomData>("RoomSave_0.data");
     ASSERT_TRUE(saved);
-    EXPECT_TRUE(RoomLook{*saved} == before) << Describe(RoomLook{*saved});
+    const RoomLook reopened{*saved, {}};
+    EXPECT_TRUE(reopened == before) << Describe(reopened);
 }
 
 TEST_F(RoomHistoryWorld, ButtonsFollowTheStepsAndANewChangeDropsTheRedoSteps) {
