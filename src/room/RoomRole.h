@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "data/LocalData.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
 
 // Builds the layers of `record` under `parent`; `animate` adds frame animation.
 void BuildRoomCharacter(engine::Node& parent, const LocalRoleData* record, bool animate);
