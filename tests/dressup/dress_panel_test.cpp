@@ -614,6 +614,9 @@ TEST_F(DressSafety, AnEditedDollContinuesAsAnEditAndADiscardedDraftIsGone) {
     ASSERT_TRUE(panel && panel->DraftOffered());
     auto* question = world_->Find("CanvasRoot/Canvas/DressPanel/UI/DraftTip/bg/Text")->GetComponent<engine::Text>();
     EXPECT_EQ(question->text, "Continue your changes to Mia?");
+    PanelController::Instance().Close("MatrixPanel");  // a returning player's title-screen window
+    Seconds(0.5f);
+    Shot("dress_panel_draft_edit.png");
     Answer("Yes");
     ASSERT_TRUE(panel->Save(false));
     EXPECT_THAT(Saved(2), ::testing::UnorderedElementsAre(101, 204, 1102)) << "the edit went back to its own slot";
