@@ -68,7 +68,9 @@ TEST(VisibleCrop, TheCropKeepsPixelsAndTransparencyExactly) {
     EXPECT_EQ(b, 255);
     for (int y = 0; y < out->h; ++y)
         for (int x = 0; x < out->w; ++x)
-            if (!(x == 0 && y == 0) && !(x == 4 && y == 6)) EXPECT_EQ(AlphaAt(out, x, y), 0) << x << "," << y;
+            if (!(x == 0 && y == 0) && !(x == 4 && y == 6)) {
+                EXPECT_EQ(AlphaAt(out, x, y), 0) << x << "," << y;
+            }
     SDL_FreeSurface(out);
     SDL_FreeSurface(s);
     SDL_Surface* empty = Blank(4, 4, SDL_PIXELFORMAT_RGBA32);
