@@ -198,6 +198,58 @@ TEST_F(Dispatch, WatchersHearEveryPressBeforeItsHandlerAndOnlyTheKeysNoFieldHas)
 
 // An image with an alpha threshold takes presses only on its visible pixels; the rest of its
 // rect lets them through to what lies below. Without a threshold the whole rect hits.
+// Records where a press landed, in canvas units, and at what scale.
+class WhereProbe : public Component {
+public:
+    unsigned PointerHandlers() const override { return kDown | kClick; }
+    bool OnPointerDown(PointerEvent& e) override {
+        at = e.worldPosition;
+        scale = e.canvasScale;
+        return true;
+    }
+    bool OnPointerClick(PointerEvent&) override { return ++clicks, true; }
+    Vec2 at;
+    float scale = 0;
+    int clicks = 0;
+};
+
+// Phones and windows rarely have the canvas's own size: taps go where the scaled picture is.
+TEST(ScaledCanvas, TapsLandOnTheBoxWhereTheScreenShowsIt) {
+    struct Case {
+        const char* name;
+        Vec2 screen;
+        float match;
+        Vec2 tap;  // screen pixels, worked out by hand from the scale
+        bool hits;
+    };
+    // The box sits at canvas (100, 100), 200 x 200: on screen x from 100s to 300s, y from
+    // H - 300s to H - 100s.
+    const Case cases[] = {
+        {"HalfSizeInsideTopRight", {540, 960}, 0, {140, 820}, true},
+        {"HalfSizePastTheRightEdge", {540, 960}, 0, {160, 860}, false},
+        {"HalfSizeBelowTheBox", {540, 960}, 0, {100, 915}, false},
+        {"DoubleSizeInsideTopRight", {2160, 3840}, 0, {590, 3250}, true},
+        {"DoubleSizeLeftOfTheBox", {2160, 3840}, 0, {190, 3400}, false},
+        {"WideScreenMatchingHeight", {1080, 1440}, 1, {220, 1360}, true},  // scale 0.75
+        {"WideScreenPastTheRightEdge", {1080, 1440}, 1, {230, 1300}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = MakeWorld(c.screen);
+        Node& canvas = AddCanvas(*w, c.match);
+        Node& box = Box(canvas, "Box", {100, 100}, {200, 200});
+        auto* probe = box.AddComponent<WhereProbe>();
+        EXPECT_EQ(w->events().RaycastTop(c.tap) == &box, c.hits);
+        Tap(*w, c.tap);
+        EXPECT_EQ(probe->clicks, c.hits ? 1 : 0);
+        if (!c.hits) continue;
+        const float s = c.screen.x == 1080 ? 0.75f : c.screen.x / 1080;
+        EXPECT_FLOAT_EQ(probe->scale, s);
+        EXPECT_NEAR(probe->at.x, c.tap.x / s, 1e-3f);
+        EXPECT_NEAR(probe->at.y, (c.screen.y - c.tap.y) / s, 1e-3f);
+    }
+}
+
 TEST(AlphaHits, TransparentPixelsLetPressesThrough) {
     auto w = coretest::MakeWorld();
     Node& canvas = coretest::AddCanvas(*w);
