@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log_capture.h"
 #include "core_scene.h"
 #include "engine/Button.h"
 #include "engine/EventSystem.h"
@@ -109,6 +110,22 @@ TEST_F(Raycasts, RotatedRectIsHitInsideItsOwnShape) {
     EXPECT_EQ(w->events().RaycastTop(Screen(*w, {700, 960})), &back);
 }
 
+TEST_F(Raycasts, ATextLinkIsHitAndARectScaledToNothingNever) {
+    // Links are texts that take presses ("Privacy Policy"); a window tweened in from scale 0
+    // must not catch the whole screen on its first frame.
+    auto link = canvas.CreateChild("Link");
+    link->rect().anchorMin = link->rect().anchorMax = link->rect().pivot = {0, 0};
+    link->rect().anchoredPosition = {100, 100};
+    link->rect().sizeDelta = {200, 50};
+    link->AddComponent<Text>()->raycastTarget = true;
+    Node& popup = Box(canvas, "Popup", {0, 0}, {1080, 1920});
+    popup.rect().localScale = {0, 0, 1};
+    w->LayoutNow();
+    EXPECT_EQ(w->events().RaycastTop(Screen(*w, {150, 120})), link.get());
+    EXPECT_EQ(w->events().RaycastTop(Screen(*w, {150, 200})), &back);
+    EXPECT_EQ(w->events().RaycastTop(Screen(*w, {0, 0})), &back);
+}
+
 class Dispatch : public Raycasts {
 protected:
     std::vector<std::string> log;
@@ -134,6 +151,26 @@ TEST_F(Dispatch, DragStartsPastThresholdAndSuppressesClick) {
     log.clear();
     Drag(*w, p, p + Vec2{0, 40}, 4);
     EXPECT_EQ(log, (std::vector<std::string>{"item:down", "list:begin", "list:drag", "item:up", "list:end"}));
+}
+
+// Where the drag handler was told the pointer went.
+class DragTrail : public Component {
+public:
+    unsigned PointerHandlers() const override { return kBeginDrag | kDrag | kEndDrag; }
+    bool OnBeginDrag(PointerEvent&) override { return true; }
+    bool OnDrag(PointerEvent& e) override { return trail.push_back(e.position), true; }
+    bool OnEndDrag(PointerEvent&) override { return true; }
+    std::vector<Vec2> trail;
+};
+
+TEST_F(Dispatch, AReleaseAwayFromTheLastMoveIsTheDragsLastStep) {
+    auto* drag = back.AddComponent<DragTrail>();
+    const Vec2 p = Screen(*w, {200, 200});
+    Push(*w, InputEvent::Kind::PointerDown, p);
+    Push(*w, InputEvent::Kind::PointerMove, p + Vec2{0, 40});
+    Push(*w, InputEvent::Kind::PointerUp, p + Vec2{0, 120});  // a flick: no move event at the end
+    w->Step(1 / 60.f);
+    EXPECT_EQ(drag->trail, (std::vector<Vec2>{p + Vec2{0, 40}, p + Vec2{0, 120}}));
 }
 
 TEST_F(Dispatch, DropGoesToTheHandlerUnderTheReleaseAndHandlersMayThrow) {
@@ -194,6 +231,12 @@ TEST_F(Dispatch, WatchersHearEveryPressBeforeItsHandlerAndOnlyTheKeysNoFieldHas)
     w->PushInput({InputEvent::Kind::Key, {}, {}, "ctrl+z"});
     Tap(*w, Screen(*w, {130, 130}));
     EXPECT_EQ(log, (std::vector<std::string>{"button:down", "button:up", "button:click"}));
+}
+
+TEST_F(Dispatch, AKeyNameNobodyKnowsIsSaid) {
+    LogCapture capture;
+    Key(*w, InputEvent::Kind::Key, "ctrl+nosuchkey");
+    EXPECT_TRUE(capture.Contains("unknown key 'ctrl+nosuchkey'"));
 }
 
 // An image with an alpha threshold takes presses only on its visible pixels; the rest of its
