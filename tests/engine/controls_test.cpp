@@ -113,6 +113,20 @@ TEST_F(Scrolling, DragOverAnItemScrollsClampedAndDoesNotClick) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Scrolling, ASlantedDragMovesTheListOnlyUpAndDownAndListenersHearOnlyMoves) {
+    std::vector<float> heard;
+    scroll->AddListener([&](Vec2 p) { heard.push_back(p.y); });
+    const float x = std::as_const(*content).rect().anchoredPosition.x;
+    Drag(*w, Screen(*w, {300, 650}), Screen(*w, {150, 950}), 6);  // up 300, left 150
+    EXPECT_NEAR(ContentY(), 300, 1e-3);
+    EXPECT_EQ(std::as_const(*content).rect().anchoredPosition.x, x) << "a list that scrolls up and down never drifts sideways";
+    ASSERT_FALSE(heard.empty());
+    EXPECT_FLOAT_EQ(heard.back(), scroll->VerticalNormalizedPosition());
+    const size_t told = heard.size();
+    for (int i = 0; i < 5; ++i) w->Step(1 / 60.f);
+    EXPECT_EQ(heard.size(), told) << "a list at rest is not news";
+}
+
 TEST_F(Scrolling, WheelAndNormalizedPositionStayInBounds) {
     scroll->SetVerticalNormalizedPosition(0.5f);
     EXPECT_NEAR(ContentY(), 450, 1e-3);
