@@ -127,6 +127,14 @@ TEST_F(Scrolling, ASlantedDragMovesTheListOnlyUpAndDownAndListenersHearOnlyMoves
     EXPECT_EQ(heard.size(), told) << "a list at rest is not news";
 }
 
+TEST_F(Scrolling, AListDraggedBeforeStillSpringsBackWhenItShrinks) {
+    Drag(*w, Screen(*w, {300, 110}), Screen(*w, {300, 690}));  // down to 580
+    ASSERT_NEAR(ContentY(), 580, 1e-3);
+    content->rect().sizeDelta.y = 700;  // items taken away: only 100 left to scroll
+    w->Step(1 / 60.f);
+    EXPECT_NEAR(ContentY(), 100, 1e-3);
+}
+
 TEST_F(Scrolling, WheelAndNormalizedPositionStayInBounds) {
     scroll->SetVerticalNormalizedPosition(0.5f);
     EXPECT_NEAR(ContentY(), 450, 1e-3);
