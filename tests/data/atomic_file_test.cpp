@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "data/AtomicFile.h"
-#include "data_world.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 

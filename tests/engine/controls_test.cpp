@@ -194,6 +194,8 @@ TEST_F(Typing, LimitCountsCharactersAndEditEndsOnReturnOrPressElsewhere) {
     Key(*w, InputEvent::Kind::Text, "ab");
     Key(*w, InputEvent::Kind::Text, "你好");
     EXPECT_EQ(field->GetText(), "ab你");
+    Key(*w, InputEvent::Kind::Text, "x");  // full: nothing more goes in
+    EXPECT_EQ(field->GetText(), "ab你");
     Key(*w, InputEvent::Kind::Key, "Return");
     EXPECT_FALSE(field->IsFocused());
     Key(*w, InputEvent::Kind::Text, "x");  // not focused: ignored
@@ -202,6 +204,24 @@ TEST_F(Typing, LimitCountsCharactersAndEditEndsOnReturnOrPressElsewhere) {
     Tap(*w, Screen(*w, {900, 1500}));  // press elsewhere
     EXPECT_FALSE(field->IsFocused());
     EXPECT_EQ(ended, (std::vector<std::string>{"ab你", "ab你"}));
+}
+
+TEST_F(Typing, ALockedFieldTakesNoFocusAndCodeThatChangesTheTextIsHeard) {
+    Key(*w, InputEvent::Kind::Key, "Return");
+    field->interactable = false;
+    Tap(*w, Screen(*w, {200, 140}));
+    EXPECT_FALSE(field->IsFocused()) << "a field that may not be edited";
+    field->interactable = true;
+    auto* group = field->GetNode().AddComponent<CanvasGroup>();
+    group->interactable = false;
+    Tap(*w, Screen(*w, {200, 140}));
+    EXPECT_FALSE(field->IsFocused()) << "a field in a window that may not be used";
+
+    changes.clear();
+    field->SetText("Mia");
+    field->SetText("Mia");
+    field->SetText("Lou");
+    EXPECT_EQ(changes, (std::vector<std::string>{"Mia", "Lou"})) << "told of each change, only of a change";
 }
 
 TEST(Utf8, LengthAndPopBackOnMixedAndMalformedText) {
