@@ -84,6 +84,17 @@ TEST_F(FurnishedRoom, LosingFocusSavesSoANewRunFindsTheSameRoom) {
     EXPECT_EQ(panel->BGID(), 20005);
 }
 
+TEST_F(FurnishedRoom, ARoomTornDownWithoutClosingIsStillKept) {
+    Furnish();
+    // The game ends (its world goes) without the room's close path.
+    panel = nullptr;
+    world.reset();
+    auto saved = LocalDataManager::Instance().ReadData<LocalRoomData>("RoomSave_0.data");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->localRoomDataItems.size(), 4u);
+    EXPECT_EQ(saved->BGID, 20005);
+}
+
 TEST_F(RoomWorld, ItemsBeingDraggedAreNotSaved) {
     OpenRoom();
     RoomData::Instance().RoomAllGridItem.at(30001)->OnClickItem();
