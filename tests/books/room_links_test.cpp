@@ -1,0 +1,20 @@
+// The room's links as the game wires them, in the running game.
+#include <gtest/gtest.h>
+
+#include "book_world.h"
+#include "room/RoomLinks.h"
+
+namespace {
+
+class RoomLinksInTheGame : public BookWorld {};
+
+// A paid room entry's reward: the box window opens on the room's picture table.
+TEST_F(RoomLinksInTheGame, ARoomRewardOpensTheBoxWindow) {
+    Launch();
+    ASSERT_EQ(Find("CanvasRoot/CanvasWindows/AdsCongratulaWindow"), nullptr);
+    Links().openReward(RoomMoveType::Bg, 20006);
+    Wait(0.5f);
+    EXPECT_NE(Find("CanvasRoot/CanvasWindows/AdsCongratulaWindow/BG/Box"), nullptr);
+}
+
+}  // namespace
