@@ -10,6 +10,7 @@
 
 #include "data/AtomicFile.h"
 #include "data/LocalPrefs.h"
+#include "data/RecordSeal.h"
 #include "engine/JsonLimits.h"
 
 namespace fs = std::filesystem;
@@ -50,11 +51,22 @@ std::optional<nlohmann::json> ParseRecordFile(const std::string& path, const cha
     std::string text(static_cast<size_t>(size), '\0');
     in.read(text.data(), size);
     text.resize(static_cast<size_t>(in.gcount()));
+    std::string body;
+    const SealState seal = OpenSeal(text, body);
+    if (seal == SealState::Broken) {
+        if (!pathName.empty()) spdlog::warn("Read: {} fails its check (damaged)", pathName);
+        return std::nullopt;
+    }
     std::string parseError;
-    nlohmann::json j = engine::ParseJsonBounded(text, &parseError);
+    nlohmann::json j = engine::ParseJsonBounded(body, &parseError);
     if (j.is_discarded() || !j.is_object()) {
         if (!pathName.empty())
             spdlog::warn("Read: {} is not a save record{}", pathName, parseError.empty() ? "" : " (" + parseError + ")");
+        return std::nullopt;
+    }
+    // A sum that is not where the writer puts it: the record's end was damaged.
+    if (seal == SealState::Unsealed && j.contains(kRecordSumKey)) {
+        if (!pathName.empty()) spdlog::warn("Read: {} fails its check (damaged end)", pathName);
         return std::nullopt;
     }
     auto tag = j.find(LocalDataManager::kTypeKey);

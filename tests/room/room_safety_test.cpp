@@ -122,10 +122,10 @@ TEST_F(RoomSafety, ADamagedRoomOpensFromItsLastGoodCopy) {
 
 TEST_F(RoomSafety, PositionsOutsideTheRoomOrOutOfRangeComeBackInsideAndStayFinite) {
     std::string text = "{\"recordType\":\"LocalRoomData\",\"SaveNameID\":0,\"BGID\":20003,\"localRoomDataItems\":["
-                       "{\"type\":3,\"ID\":30001,\"posX\":1e39,\"posY\":0},"
-                       "{\"type\":3,\"ID\":30002,\"posX\":-1e300,\"posY\":1e300},"
-                       "{\"type\":3,\"ID\":30003,\"posX\":-1122,\"posY\":40},"
-                       "{\"type\":3,\"ID\":30004,\"posX\":25,\"posY\":-35}]}";
+                       "{\"SaveNameID\":0,\"Text\":\"\",\"type\":3,\"ID\":30001,\"posX\":1e39,\"posY\":0},"
+                       "{\"SaveNameID\":0,\"Text\":\"\",\"type\":3,\"ID\":30002,\"posX\":-1e300,\"posY\":1e300},"
+                       "{\"SaveNameID\":0,\"Text\":\"\",\"type\":3,\"ID\":30003,\"posX\":-1122,\"posY\":40},"
+                       "{\"SaveNameID\":0,\"Text\":\"\",\"type\":3,\"ID\":30004,\"posX\":25,\"posY\":-35}]}";
     std::ofstream(RoomFile()) << text;
     OpenRoom();
     ASSERT_EQ(Placed().size(), 4u);
