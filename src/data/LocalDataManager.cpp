@@ -1,6 +1,7 @@
 #include "data/LocalDataManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <string_view>
 #include <filesystem>
@@ -33,6 +34,18 @@ std::optional<std::string> LocalDataManager::Resolve(const std::string& pathName
 }
 
 namespace {
+LocalDataManager::WriteFailure FailureOf(int err) {
+    using F = LocalDataManager::WriteFailure;
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT: return F::NoSpace;
+        case EROFS:
+        case EACCES:
+        case EPERM: return F::ReadOnly;
+        default: return F::Other;
+    }
+}
+
 // The file's JSON when it reads as a record of `recordType`; nothing otherwise.
 std::optional<nlohmann::json> ParseRecordFile(const std::string& path, const char* recordType, bool& present,
                                               const std::string& pathName) {
@@ -88,6 +101,7 @@ bool LocalDataManager::WriteRecord(const std::string& pathName, const std::strin
     auto path = Resolve(pathName, error);
     if (!path) {
         spdlog::error("Write:{}", error);
+        lastWrite_ = WriteFailure::Other;
         return false;
     }
     bool present = false;
@@ -100,14 +114,17 @@ bool LocalDataManager::WriteRecord(const std::string& pathName, const std::strin
         if (aside.empty()) {
             // Writing over it would lose whatever the player had in it.
             spdlog::error("Write:{} is unreadable and could not be set aside; not replaced", pathName);
+            lastWrite_ = FailureOf(errno);
             return false;
         }
         spdlog::warn("Write: {} was unreadable; kept as {}", pathName, aside);
     }
     if (!WriteFileAtomically(*path, text, error, sync)) {
         spdlog::error("Write:{}", error);
+        lastWrite_ = FailureOf(LastAtomicWriteErrno());
         return false;
     }
+    lastWrite_ = WriteFailure::None;
     return true;
 }
 

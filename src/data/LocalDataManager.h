@@ -41,6 +41,10 @@ public:
                            sync);
     }
 
+    // Why the last failed SaveData failed, for what the player is told.
+    enum class WriteFailure { None, NoSpace, ReadOnly, Other };
+    WriteFailure LastWriteFailure() const { return lastWrite_; }
+
     // How the last ReadData went.
     enum class ReadOutcome { Missing, Read, FromBackup, Unreadable };
 
@@ -118,4 +122,5 @@ private:
     static constexpr const char* kBackup = ".bak";
     std::string dataDir_;
     ReadOutcome lastRead_ = ReadOutcome::Missing;
+    WriteFailure lastWrite_ = WriteFailure::None;
 };
