@@ -12,7 +12,7 @@
 #include "data/AtomicFile.h"
 #include "data/LocalPrefs.h"
 #include "data/RecordSeal.h"
-#include "engine/JsonLimits.h"
+#include "engine/base/JsonLimits.h"
 
 namespace fs = std::filesystem;
 

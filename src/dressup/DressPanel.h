@@ -9,8 +9,8 @@
 #include "data/LocalData.h"
 #include "data/LocalDataManager.h"
 #include "dressup/DressOpenType.h"
-#include "engine/Node.h"
-#include "engine/Tween.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/Node.h"
 
 namespace engine { class CanvasGroup; class Image; class Text; }
 

@@ -8,7 +8,7 @@
 
 #include "core/log_capture.h"
 #include "data/RecordSeal.h"
-#include "data_world.h"
+#include "support/test_world.h"
 #include "support/flip_check.h"
 
 namespace fs = std::filesystem;

@@ -15,12 +15,12 @@
 
 #include <SDL.h>
 
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/InputField.h"
-#include "engine/Renderer.h"
-#include "engine/TextLayout.h"
-#include "engine/World.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/render/Renderer.h"
+#include "engine/text/TextLayout.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
