@@ -135,7 +135,13 @@ bool LocalPrefs::Open(const std::string& dataDir) {
             auto values = AllValues();
             Close();
             if (SetAside(path) && OpenFile(path, false) == SQLITE_OK) {
-                for (auto& [key, value] : values) pending_.emplace_back(std::move(key), std::move(value));
+                // Behind any change made before the store opened, which is newer.
+                std::vector<std::pair<std::string, Value>> carried;
+                for (auto& [key, value] : values) {
+                    auto newer = std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == key; });
+                    if (newer == pending_.end()) carried.emplace_back(std::move(key), std::move(value));
+                }
+                pending_.insert(pending_.begin(), std::make_move_iterator(carried.begin()), std::make_move_iterator(carried.end()));
                 state_ = PrefsState::SetAside;
                 if (!Commit(true)) spdlog::error("LocalPrefs: the values of {} wait for the fresh store", setAsidePath_);
                 else spdlog::info("LocalPrefs: {} value(s) of {} carried into the fresh store", values.size(), setAsidePath_);
