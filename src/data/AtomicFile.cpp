@@ -16,9 +16,13 @@
 namespace {
 
 int g_writeFault = 0;
+int g_lastErrno = 0;
 unsigned long long g_synced = 0;
 
-std::string Errno(const char* step, const std::string& path) { return std::string(step) + " " + path + ": " + std::strerror(errno); }
+std::string Errno(const char* step, const std::string& path) {
+    g_lastErrno = errno;
+    return std::string(step) + " " + path + ": " + std::strerror(errno);
+}
 
 }  // namespace
 
@@ -81,6 +85,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
 }
 
 void SetAtomicWriteFault(int err) { g_writeFault = err; }
+
+int LastAtomicWriteErrno() { return g_lastErrno; }
 
 unsigned long long AtomicWritesSynced() { return g_synced; }
 

@@ -19,6 +19,10 @@ enum class WriteSync { Disk, System };
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error,
                          WriteSync sync = WriteSync::Disk);
 
+// The errno of the step that failed the last failed write (0 when none failed yet), so a
+// caller can tell the player a full disk from a read-only folder.
+int LastAtomicWriteErrno();
+
 // How many writes have waited for the disk so far (benchmarks and tests).
 unsigned long long AtomicWritesSynced();
 

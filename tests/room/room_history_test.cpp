@@ -265,3 +265,20 @@ TEST_F(RoomHistoryWorld, TheOpeningIsNoStep) {
 }
 
 }  // namespace
+
+// A bubble of megabytes from an edited save: the room's history keeps its steps to its byte bound.
+TEST(RoomLookHistory, BigBubbleTextsCountTowardsTheBound) {
+    RoomLook look;
+    LocalRoomDataItem bubble;
+    bubble.type = RoomMoveType::Chat;
+    bubble.ID = 40001;
+    bubble.Text = std::string(1u << 20, 'x');
+    look.room.localRoomDataItems = {bubble};
+    SnapshotHistory<RoomLook> history;
+    history.Reset(look);
+    for (int i = 1; i <= 150; ++i) {
+        look.room.localRoomDataItems[0].posX = static_cast<float>(i);
+        history.Mark(look);
+    }
+    EXPECT_LE(history.UndoSteps() * bubble.Text.size(), SnapshotHistory<RoomLook>::kMaxBytes);
+}
