@@ -165,6 +165,10 @@ void AirPanel::OpenSuit(const std::vector<int32_t>& temp, const std::vector<int3
 void AirPanel::OpenItem() {
     Helper::SetActive(FindInView("SuitPanel/BG"), false);
     Helper::SetActive(FindInView("SuitPanel/window"), true);
+    // A new offer, whatever the last one ended with: its title and the video button, not
+    // the "Claim" that closed the last one.
+    SetText("SuitPanel/window/title/Text", 10064);
+    Helper::SetActive(FindInView("SuitPanel/window/ReceiveBtn"), false);
     Helper::SetActive(SuitPanel.get(), true);
     ItemIdList = SelectData::Instance().GetRadomUnlockId(3);
     if (auto* t = des1.get()) t->text = books::FormatText(books::LangText(10253), 0, testAB);

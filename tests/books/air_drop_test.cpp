@@ -361,6 +361,30 @@ TEST_F(AirDrop, ItemRewardFreesTheItemsInTheOpenCatalogue) {
     EXPECT_FALSE(PanelController::Instance().Get<AirPanel>());
 }
 
+// A second item offer in one session starts as the first did: its title, its video
+// button and its progress line, not the first offer's "Claim" over the video button.
+TEST_F(AirDrop, EveryItemOfferOfASessionCanBeTaken) {
+    Launch({{ConstClass::ShopADSSuit, "3,4,5"}});
+    auto* air = OpenAir();
+    ASSERT_TRUE(air);
+    for (int offer = 0; offer < 2; ++offer) {
+        SCOPED_TRACE(offer);
+        ASSERT_TRUE(Tap(std::string(kAirPanel) + "/Air"));
+        EXPECT_EQ(Text(Offer("window/title/Text")), Lang(10064));
+        EXPECT_EQ(Text(Offer("window/Des")), books::FormatText(Lang(10253), 0, 1));
+        EXPECT_FALSE(Visible(Offer("window/ReceiveBtn")));
+        const auto items = air->ItemIdList;
+        ASSERT_EQ(items.size(), 3u);
+        ASSERT_TRUE(Tap(Offer("window/YesButton"))) << "the video button takes the tap";
+        for (int id : items) EXPECT_TRUE(Has(Game().GetDressItem(), id)) << id;
+        EXPECT_TRUE(Visible(Offer("window/ReceiveBtn")));
+        EXPECT_EQ(Text(Offer("window/title/Text")), Lang(10054));
+        ASSERT_TRUE(Tap(Offer("window/ReceiveBtn")));
+        EXPECT_FALSE(Visible(Offer("window/YesButton")));
+    }
+    EXPECT_EQ(ads->labels, std::vector<std::string>(2, "AirDrop"));
+}
+
 TEST_F(AirDrop, GrantingTheTargetBookMovesTheCountdownOn) {
     struct Case {
         const char* obtained;  // before the offer
