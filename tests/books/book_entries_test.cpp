@@ -392,6 +392,38 @@ TEST_F(BookEntries, MembersOfAnOwnedSuitShowTheirWearButton) {
     EXPECT_FALSE(Visible(Entry(5) + "/OneDress"));
 }
 
+// A book the player owns through a suit (the rate reward's suit 1 holds book 8, suit 2
+// books 6 and 7) is never the target: its countdown would hide under "Owned" for good.
+TEST_F(BookEntries, BooksOfAnOwnedSuitAreNeverTheTarget) {
+    struct Case {
+        const char* suits;
+        const char* obtained;
+        int target;  // at start-up; -1: none
+    };
+    const Case cases[] = {
+        {"1", "1,2,3,4,5,6,7", -1}, {"2", "1,2,3,4,5", 8}, {"2,1", "1,2,3,4,5", -1}, {"1", "", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.suits) + " / " + c.obtained);
+        Launch({{ConstClass::ShopSuit, c.suits}, {ConstClass::ShopADSSuit, c.obtained}});
+        if (c.target < 0) {
+            EXPECT_FALSE(Game().TargetBook);
+            EXPECT_FALSE(Game().BookTimeIsStart);
+            EXPECT_EQ(Game().GetBookId(), -1);
+            continue;
+        }
+        ASSERT_TRUE(Game().TargetBook);
+        EXPECT_EQ(Game().TargetBook->ID, c.target);
+    }
+    // Obtaining the last book before an owned suit's books moves the countdown past them.
+    Launch({{ConstClass::ShopSuit, "2"}, {ConstClass::ShopADSSuit, "1,2,3,4"}});
+    ASSERT_EQ(Game().TargetBook->ID, 5);
+    books::RechooseTarget();
+    Game().SetADSDressSuit(5);
+    books::RechooseTarget();
+    ASSERT_TRUE(Game().TargetBook);
+    EXPECT_EQ(Game().TargetBook->ID, 8);
+}
+
 TEST_F(BookEntries, WearingFromTheRoomSavesItAndDressesTheOutfit) {
     // A returning player with book 3 obtained.
     Launch();
