@@ -446,6 +446,30 @@ TEST_F(BookEntries, WearingFromTheRoomSavesItAndDressesTheOutfit) {
         EXPECT_TRUE(DressData::Instance().RoleItemDict().count(id)) << id << " is worn";
 }
 
+// Once the last book is obtained no countdown runs: the book buttons of the dress and room
+// screens show no time instead of the last one they wrote.
+TEST_F(BookEntries, BookButtonsShowNoTimeOnceEveryBookIsObtained) {
+    for (const char* screen : {"DressPanel", "RoomPanel"}) {
+        SCOPED_TRACE(screen);
+        // Book 8, the last, has two packs collected.
+        Launch({{ConstClass::ShopADSSuit, "1,2,3,4,5,6,7"}, {ConstClass::DressItem, "709,907,1208,1313"}});
+        CommonData::Instance().isFirstOpenDress = false;
+        Game().IsFirstOpenBox = false;
+        PanelController::Instance().OpenByName(screen, {DressOpenType::Create});
+        Wait(3);
+        const std::string label = std::string("CanvasRoot/Canvas/") + screen + "/UI/MenuPanel/LeftBtn/BookButton/time";
+        ASSERT_TRUE(Game().TargetBook);
+        ASSERT_EQ(Game().TargetBook->ID, 8);
+        EXPECT_NE(Text(label), "") << "the countdown shows";
+        books::CollectTargetPack(*Game().TargetBook);
+        Wait(1);
+        ASSERT_FALSE(Game().TargetBook);
+        EXPECT_EQ(Text(label), "");
+        PanelController::Instance().Close(screen);
+        Wait(1);
+    }
+}
+
 // A pack got while the dress panel is open is in its catalogue at once, hidden items too.
 TEST_F(BookEntries, PackGotOverTheOpenDressPanelShowsItsItemsAtOnce) {
     Launch();
