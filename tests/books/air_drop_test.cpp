@@ -385,6 +385,36 @@ TEST_F(AirDrop, EveryItemOfferOfASessionCanBeTaken) {
     EXPECT_EQ(ads->labels, std::vector<std::string>(2, "AirDrop"));
 }
 
+// A video for a target whose free pack is ready leaves it ready: no clock starts under the
+// entry's ready face, and the pack is still free to collect.
+TEST_F(AirDrop, VideoForAReadyTargetKeepsItReady) {
+    Launch({{ConstClass::ShopADSSuit, "1,2"}});
+    LocalPrefs::Instance().SetInt("TestAirAB", 2);
+    SetRewardList("3#3#3#3");
+    auto* air = OpenAir();
+    ASSERT_TRUE(air);
+    ASSERT_EQ(Game().TargetBook->ID, 3);
+    int ends = 0;  // BookTimeCom heard
+    EventCenter::AddListener(EventType::BookTimeCom, MakeListener<>(ListenerKey::Tag(this, "ends"), [&] { ++ends; }));
+    Game().bookTime = 0.5f;
+    Wait(1);
+    ASSERT_TRUE(Game().IsReceiveBook);
+    ASSERT_EQ(ends, 1);
+    ASSERT_TRUE(Tap(std::string(kAirPanel) + "/Air"));
+    ASSERT_TRUE(Tap(Offer("BG/YesButton")));
+    ASSERT_FALSE(Has(Game().GetADSDressSuit(), 3)) << "one video of two";
+    EXPECT_TRUE(Game().IsReceiveBook);
+    EXPECT_FALSE(Game().BookTimeIsStart) << "no clock runs while the pack is ready";
+    Wait(Game().TargetBook->Countdown + 5.f);
+    EXPECT_EQ(ends, 1) << "the countdown does not end a second time";
+    ASSERT_TRUE(OpenBooks({BookPanel::kFromDress}));
+    EXPECT_EQ(Text(Entry(3) + "/ToTime/Text"), Lang(10066));
+    ASSERT_TRUE(TapEntry(3, "ToTime"));
+    EXPECT_EQ(ads->labels, std::vector<std::string>{"AirDrop"}) << "collected without a video";
+    EXPECT_TRUE(books::PackCollected(*CommonData::Instance().BookTable.find(3), 1, Game().GetDressItem()));
+    EventCenter::RemoveListener(EventType::BookTimeCom, ListenerKey::Tag(this, "ends"));
+}
+
 TEST_F(AirDrop, GrantingTheTargetBookMovesTheCountdownOn) {
     struct Case {
         const char* obtained;  // before the offer
