@@ -47,6 +47,11 @@ void AirPanel::Wire(const char* path, void (AirPanel::*action)()) {
 
 engine::Routine AirPanel::Inited() {
     testAB = LocalPrefs::Instance().GetInt(kTestAirAB, 1);
+    if (testAB <= 0) {
+        // No count of videos is fewer than one: a book for nothing would be a bug.
+        spdlog::warn("AirPanel: TestAirAB is {}; one video per book", testAB);
+        testAB = 1;
+    }
     air = FindInView("Air");
     target = FindInView("Target");
     SuitPanel = ViewComponent<engine::CanvasGroup>("SuitPanel");

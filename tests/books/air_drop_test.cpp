@@ -145,11 +145,14 @@ TEST_F(AirDrop, BookOfferNeedsAsManyVideosAsTestAirAB) {
         int testAB;  // 0: the key is absent
         std::vector<std::string> progress;  // after each video but the last
     };
-    const Case cases[] = {{0, {}}, {3, {"(1/3)", "(2/3)"}}};
+    // 0 and below mean the default, as an absent key does.
+    const Case cases[] = {{0, {}}, {3, {"(1/3)", "(2/3)"}}, {-2, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.testAB);
         Launch();
         if (c.testAB) LocalPrefs::Instance().SetInt("TestAirAB", c.testAB);
+        // A damaged list of another kind does not cost the book its items.
+        if (c.testAB < 0) LocalPrefs::Instance().SetInt(ConstClass::DressItem, 5);
         auto* air = OpenAir();
         ASSERT_TRUE(air);
         ASSERT_TRUE(Tap(std::string(kAirPanel) + "/Air"));
@@ -157,7 +160,7 @@ TEST_F(AirDrop, BookOfferNeedsAsManyVideosAsTestAirAB) {
         EXPECT_FALSE(Visible(Offer("window/YesButton")));
         EXPECT_EQ(air->kachaPool, (std::vector<int32_t>{3, 4, 5}));
         const int book = air->kachaPool[air->ran];
-        const int need = c.testAB ? c.testAB : 1;
+        const int need = c.testAB > 0 ? c.testAB : 1;
         EXPECT_NE(Text(Offer("BG/Des")).find("(0/" + std::to_string(need) + ")"), std::string::npos);
         for (const std::string& line : c.progress) {
             ASSERT_TRUE(Tap(Offer("BG/YesButton")));
