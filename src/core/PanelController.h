@@ -57,6 +57,9 @@ public:
         RegisterPanel(T::kName, [](engine::Node& n) -> PanelBase* { return n.AddComponent<T>(); });
     }
     static bool IsPanelRegistered(const std::string& name);
+    // A window that is no managed panel (it builds and closes its own view): OpenByName(name)
+    // runs `open` and returns nullptr, and sends no "ui_open" (its openers send their own).
+    static void RegisterWindow(const std::string& name, std::function<void()> open);
 
 private:
     struct Pending {
@@ -77,4 +80,5 @@ private:
     engine::Ref<engine::Behaviour> host_;
     std::map<std::string, Pending> settingUp_;
     static std::map<std::string, Factory>& Factories();
+    static std::map<std::string, std::function<void()>>& Windows();
 };
