@@ -226,6 +226,8 @@ engine::Vec2 ContactItem::LinkPosition(const std::string& linkName) {
 void ContactItem::Init(const ContactData& row, const ContactPanel& panel) {
     data = row;
     copiedText = panel.Text(ContactPanel::kCopiedText);
+    linkCopiedText = panel.Text(ContactPanel::kLinkCopiedText);
+    copyFailedText = panel.Text(ContactPanel::kCopyFailedText);
     engine::Node& root = GetNode();
     if (auto* icon = ComponentAt<engine::Image>(root, "icon")) {
         icon->sprite = GetWorld().sprites().Resolve("res:Sprite/" + row.icon);
@@ -243,13 +245,20 @@ void ContactItem::Init(const ContactData& row, const ContactPanel& panel) {
 }
 
 void ContactItem::OnClickLink() {
+    auto copy = [](const std::string& text) {
+        auto& clipboard = Tools::Instance().clipboard;
+        if (clipboard && clipboard->SetText(text)) return true;
+        spdlog::warn("ContactItem: \"{}\" could not be copied{}", text, clipboard ? "" : " (no clipboard)");
+        return false;
+    };
+    auto toast = [](const std::string& text) { PanelController::Instance().Open<ToastTip>({ToastType::Text, text}); };
     if (data.formLink) {
-        Tools::Instance().OpenUrl(data.arriveLink);
+        if (Tools::Instance().OpenUrl(data.arriveLink)) return;
+        // The player still gets the address, and is told what happened.
+        toast(copy(data.arriveLink) ? linkCopiedText : copyFailedText);
         return;
     }
-    if (auto& clipboard = Tools::Instance().clipboard) clipboard->SetText(data.linkName);
-    else spdlog::warn("ContactItem: no clipboard to copy \"{}\" to", data.linkName);
-    PanelController::Instance().Open<ToastTip>({ToastType::Text, copiedText});
+    toast(copy(data.linkName) ? copiedText : copyFailedText);
 }
 
 // ---- underline ----

@@ -14,6 +14,11 @@ namespace platform {
 // Store addresses ("market://details?id=X") become the store's web page.
 std::string DesktopAddressOf(const std::string& url);
 
+// The program that opens addresses on a Linux desktop, and whether one of the folders of
+// `path` (a PATH value) holds it.
+inline constexpr const char* kDesktopLauncher = "xdg-open";
+bool DesktopLauncherOnPath(const char* path);
+
 class DesktopUrlOpener : public IUrlOpener {
 public:
     // With `launch` false (headless runs) addresses are only logged, never opened.

@@ -299,6 +299,60 @@ TEST_F(ContactPanelTest, LinkRowsOpenTheBrowserAndAccountRowsCopyWithAToast) {
     EXPECT_TRUE(saysCopied);
 }
 
+// A link that cannot be opened gets its address copied, and the toast says so; a copy that
+// fails never says "Copied".
+TEST_F(ContactPanelTest, FailedOpeningsAndCopiesAreToldAsTheyAre) {
+    struct Case {
+        bool opens, copies;
+        bool link;               // tap a link row, else an account row
+        const char* clipboard;   // "link", "account" or "" (nothing copied)
+        int toast;               // contact text shown (0: none)
+    };
+    const Case cases[] = {
+        {true, true, true, "", 0},
+        {false, true, true, "link", ContactPanel::kLinkCopiedText},
+        {false, false, true, "", ContactPanel::kCopyFailedText},
+        {true, true, false, "account", ContactPanel::kCopiedText},
+        {true, false, false, "", ContactPanel::kCopyFailedText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.opens << c.copies << c.link);
+        Relaunch();
+        opener->works = c.opens;
+        clipboard->works = c.copies;
+        clipboard->text.clear();
+        auto* panel = OpenContactBtn::Open(*world);
+        ASSERT_TRUE(panel);
+        Frames(2);
+        engine::Node* content = Find(std::string(kMenuPanel) + "/ScrollView/Viewport/Content");
+        ContactItem* row = nullptr;
+        for (size_t i = 0; i < content->ChildCount() && !row; ++i) {
+            auto* item = content->Child(i)->GetComponent<ContactItem>();
+            if (item->data.formLink == c.link) row = item;
+        }
+        ASSERT_TRUE(row);
+        const std::string copied = std::string(c.clipboard) == "link"      ? row->data.arriveLink
+                                   : std::string(c.clipboard) == "account" ? row->data.linkName
+                                                                           : "";
+        row->OnClickLink();
+        EXPECT_EQ(clipboard->text, copied);
+        Frames(3);
+        auto* tip = PanelController::Instance().Get<ToastTip>();
+        std::string shown;
+        if (tip && tip->panelTransform) {
+            std::vector<engine::Text*> texts;
+            tip->panelTransform->GetComponentsInChildren(texts);
+            for (auto* t : texts) shown += t->text;
+        }
+        if (c.toast == 0) {
+            EXPECT_EQ(shown, "");
+        } else {
+            EXPECT_FALSE(panel->Text(c.toast).empty());
+            EXPECT_NE(shown.find(panel->Text(c.toast)), std::string::npos) << shown;
+        }
+    }
+}
+
 TEST_F(ContactPanelTest, TheSystemLanguageChoosesTheRowsAndTheTexts) {
     struct Case {
         int language;
