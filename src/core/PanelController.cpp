@@ -68,6 +68,18 @@ bool PanelController::IsSettingUp(const std::string& name) const {
     return it != settingUp_.end() && it->second.panel;
 }
 
+bool PanelController::AnyOpenOn(PanelOrder order) const {
+    for (const auto& [name, ref] : panels) {
+        const PanelBase* p = ref.get();
+        if (p && !p->isCaching && p->panelOrder == order) return true;
+    }
+    for (const auto& [name, pending] : settingUp_) {
+        const PanelBase* p = pending.panel.get();
+        if (p && p->panelOrder == order) return true;
+    }
+    return false;
+}
+
 engine::Behaviour* PanelController::Host() const { return host_.get(); }
 
 PanelBase* PanelController::OpenByName(const std::string& name, PanelArgs para) {

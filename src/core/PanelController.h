@@ -48,6 +48,8 @@ public:
     T* Get() const { return static_cast<T*>(Get(T::kName)); }
     // True while a panel of that name is being set up (created, not yet registered).
     bool IsSettingUp(const std::string& name) const;
+    // A panel on layer `order` is open (shown, or still being set up; cached ones do not count).
+    bool AnyOpenOn(PanelOrder order) const;
 
     // Makes OpenByName(name) create panels with `factory` (process-wide, kept across resets).
     static void RegisterPanel(const std::string& name, Factory factory);

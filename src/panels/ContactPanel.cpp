@@ -6,6 +6,7 @@
 
 #include "core/Helper.h"
 #include "core/PanelController.h"
+#include "core/SideWindows.h"
 #include "core/ToastTip.h"
 #include "core/Tools.h"
 #include "data/LanguageCode.h"
@@ -190,9 +191,11 @@ std::string ContactPanel::Text(int id) const {
 
 void ContactPanel::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    SideWindows::Closed(this);
 }
 
 void ContactPanel::ShowPanel() {
+    SideWindows::Opened(this);
     engine::Node& root = GetNode();
     root.rect().localScale = {1, 1, 1};
     Helper::SetActive(&root, true);
@@ -203,6 +206,7 @@ void ContactPanel::ShowPanel() {
 void ContactPanel::ClosePanel() {
     if (waitCoroutine) StopCoroutine(waitCoroutine);
     waitCoroutine = 0;
+    SideWindows::Closed(this);
     GetNode().Destroy();
 }
 
@@ -213,6 +217,9 @@ void ContactPanel::WaitShowPanel() {
 
 engine::Routine ContactPanel::ShowLater() {
     co_await engine::Seconds{kWelcomeDelay};
+    // One window at a time: a window that came first (the cross-promotion screen of a
+    // returning player, say) is closed before the welcome shows.
+    while (PanelController::Instance().AnyOpenOn(PanelOrder::CanvasWindows)) co_await engine::NextFrame{};
     waitCoroutine = 0;
     ShowPanel();
 }

@@ -13,6 +13,9 @@
 #include "dressup/DressData.h"
 #include "dressup/DressOpenType.h"
 #include "dressup/DressPanel.h"
+#include "panels/ContactPanel.h"
+#include "panels/H5GamePanel.h"
+#include "panels/SidePanels.h"
 
 namespace {
 
@@ -416,6 +419,44 @@ TEST_F(AirDrop, VideoForAReadyTargetKeepsItReady) {
     EXPECT_EQ(ads->labels, std::vector<std::string>{"AirDrop"}) << "collected without a video";
     EXPECT_TRUE(books::PackCollected(*CommonData::Instance().BookTable.find(3), 1, Game().GetDressItem()));
     EventCenter::RemoveListener(EventType::BookTimeCom, ListenerKey::Tag(this, "ends"));
+}
+
+// The first dress screen of a launch with a side window opened before the drop lands (the
+// web game, or the contact window): the drop and its book window wait, out of sight, until
+// that window closes, then the fall goes on where it stopped.
+TEST_F(AirDrop, DropWaitsWhileASideWindowIsUp) {
+    for (const char* side : {"H5GamePanel", "contact"}) {
+        SCOPED_TRACE(side);
+        Launch();
+        InstallSidePanels(*world, true, nullptr);
+        PanelController::Instance().OpenByName("DressPanel", {DressOpenType::Create});
+        Wait(3);
+        ASSERT_TRUE(Tap(std::string(kBookPanel) + "/BG/Close")) << "the first dress screen shows the books";
+        Wait(3);
+        const size_t inserts = ads->inserts.size();
+        const bool web = std::string(side) == "H5GamePanel";
+        if (web) PanelController::Instance().OpenByName(H5GamePanel::kName, {std::string("Game")});
+        else ASSERT_TRUE(OpenContactBtn::Open(*world));
+        Wait(10);  // the air drop opens meanwhile
+        auto* air = PanelController::Instance().Get<AirPanel>();
+        ASSERT_TRUE(air);
+        EXPECT_TRUE(air->Covered());
+        EXPECT_FALSE(Visible(std::string(kAirPanel) + "/Air")) << "nothing of the drop over the window";
+        const float stopped = DropY();
+        Wait(40);
+        EXPECT_FALSE(PanelController::Instance().Get<BookPanel>()) << "no book window over or under the side window";
+        EXPECT_FLOAT_EQ(DropY(), stopped);
+        if (web) ASSERT_TRUE(Tap("CanvasRoot/CanvasWindows/H5GamePanel/ban/closeBtn"));
+        else ASSERT_TRUE(Tap("CanvasRoot/Canvas/contactPanel/closeBtn"));
+        Wait(0.5f);
+        EXPECT_FALSE(air->Covered());
+        EXPECT_TRUE(Visible(std::string(kAirPanel) + "/Air"));
+        Wait(10);
+        EXPECT_TRUE(PanelController::Instance().Get<BookPanel>()) << "the first landing, once the window went";
+        EXPECT_EQ(ads->inserts.size(), inserts) << "no interstitial under a page";
+        PanelController::Instance().Close("DressPanel");
+        Wait(1);
+    }
 }
 
 TEST_F(AirDrop, GrantingTheTargetBookMovesTheCountdownOn) {

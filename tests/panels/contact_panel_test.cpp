@@ -8,6 +8,7 @@
 
 #include "core/ToastTip.h"
 #include "core/log_capture.h"
+#include "data/ConstClass.h"
 #include "data/LocalPrefs.h"
 #include "engine/scene/Graphic.h"
 #include "engine/ui/Button.h"
@@ -156,6 +157,24 @@ TEST_F(ContactPanelTest, WelcomeShowsThreeSecondsAfterCreation) {
     EXPECT_TRUE(Welcome()->Find("ScrollView")->GetComponent<engine::ScrollRect>()->enabled);
 }
 
+// A returning player gets the cross-promotion window first; the welcome window waits for it
+// to close instead of showing behind it.
+TEST_F(ContactPanelTest, WelcomeWaitsForTheCrossPromotionWindow) {
+    StartWithPanels();
+    LocalPrefs::Instance().SetInt(ConstClass::FirstGame, 1);
+    Relaunch();
+    PlaceWelcomePanel(*world);
+    Wait(2);
+    ASSERT_TRUE(PanelController::Instance().Get("MatrixPanel")) << "a returning player's first window";
+    Wait(5);
+    ASSERT_TRUE(Welcome());
+    EXPECT_FALSE(WelcomeShown()) << "not behind the cross-promotion window";
+    ASSERT_TRUE(Tap("CanvasRoot/CanvasWindows/MatrixPanel/Window/Close"));
+    Wait(1);
+    EXPECT_FALSE(PanelController::Instance().Get("MatrixPanel"));
+    EXPECT_TRUE(WelcomeShown());
+}
+
 TEST_F(ContactPanelTest, NeverKeepsTheWelcomeAwayButNotTheMenuButton) {
     StartWithPanels();
     PlaceWelcomePanel(*world);
@@ -198,6 +217,9 @@ TEST_F(ContactPanelTest, NotTodayKeepsTheWelcomeAwayForTheRestOfTheDay) {
         Relaunch();
         PlaceWelcomePanel(*world);
         Wait(3.5f);
+        // A returning player's cross-promotion window comes first; the welcome waits for it.
+        ASSERT_TRUE(Tap("CanvasRoot/CanvasWindows/MatrixPanel/Window/Close"));
+        Wait(0.5f);
         EXPECT_EQ(WelcomeShown(), c.shown) << c.day.tm_mday;
     }
 }
