@@ -23,7 +23,9 @@ void AppFocus::Minimised() { Lose(); }
 void AppFocus::WindowGained() {
     pendingSince_.reset();
     inPage_ = false;
-    if (!world_.HasFocus()) world_.SetFocus(true);
+    if (world_.HasFocus()) return;
+    spdlog::info("focus: the app is in front again");
+    world_.SetFocus(true);
 }
 
 void AppFocus::Frame(double now, const Probe& probe) {
@@ -40,6 +42,7 @@ void AppFocus::Frame(double now, const Probe& probe) {
         // Back from elsewhere straight into the page: the app is in front again.
         if (!world_.HasFocus() && probe.pageFocus) {
             inPage_ = true;
+            spdlog::info("focus: back in the web game's page; the app is in front again");
             world_.SetFocus(true);
         }
         return;
@@ -55,7 +58,9 @@ void AppFocus::Frame(double now, const Probe& probe) {
 void AppFocus::Lose() {
     pendingSince_.reset();
     inPage_ = false;
-    if (world_.HasFocus()) world_.SetFocus(false);
+    if (!world_.HasFocus()) return;
+    spdlog::info("focus: the app lost the focus");
+    world_.SetFocus(false);
 }
 
 }  // namespace app

@@ -50,6 +50,11 @@ bool DesktopUrlOpener::OpenUrl(const std::string& url) {
 }
 
 bool DesktopClipboard::SetText(const std::string& text) {
+    if (!system_) {
+        kept_ = text;
+        spdlog::info("copied (kept in the game in a headless run): {}", text);
+        return true;
+    }
     if (SDL_SetClipboardText(text.c_str()) != 0) {
         spdlog::warn("clipboard unavailable: {}", SDL_GetError());
         return false;
