@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev libssl-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji
   libwebkit2gtk-4.1-dev
-  xvfb xauth
+  xvfb xauth libx11-dev
   desktop-file-utils appstream dpkg-dev
   python3
 )

@@ -540,7 +540,7 @@ std::vector<int32_t> LocalPrefs::GetIntList(const std::string& key) {
     auto v = Read(key);
     if (!v) return list;
     if (v->kind != Value::Kind::Text) {
-        spdlog::warn("LocalPrefs: '{}' does not hold a list; read as empty", key);
+        spdlog::warn("LocalPrefs: '{}' does not hold a list; read as empty until the next change sets it aside", key);
         return list;
     }
     std::string_view text = v->s;
@@ -574,8 +574,18 @@ void LocalPrefs::SetList(const std::string& key, int32_t addValue) {
     }
     auto v = Read(key);
     if (v && v->kind != Value::Kind::Text) {
-        // Never overwrite a value of another kind (it may belong to the native side).
-        spdlog::error("LocalPrefs: '{}' does not hold a list; {} is not added", key, addValue);
+        // A damaged list: what it held is kept under a key of its own, never lost, and the
+        // list starts anew so that what the player gets from now on is kept.
+        std::string aside = key + kDamagedSuffix;
+        for (int n = 2; HasKey(aside) && n <= kMaxDamaged; ++n) aside = key + kDamagedSuffix + "-" + std::to_string(n);
+        if (HasKey(aside)) {
+            spdlog::error("LocalPrefs: '{}' does not hold a list and {} damaged values are kept already; {} is not added",
+                          key, kMaxDamaged, addValue);
+            return;
+        }
+        Write(aside, *v);
+        spdlog::warn("LocalPrefs: '{}' did not hold a list; its value is kept as '{}', the list starts anew", key, aside);
+        SetString(key, std::to_string(addValue));
         return;
     }
     if (v && !v->s.empty()) {

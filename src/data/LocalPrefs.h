@@ -99,8 +99,12 @@ public:
     // The comma list under `key` (empty when missing); a piece that is not an integer is
     // skipped with a log line naming the key and the piece.
     std::vector<int32_t> GetIntList(const std::string& key);
-    // Appends `addValue` to the comma list under `key`.
+    // Appends `addValue` to the comma list under `key`. A key holding a number is a damaged
+    // list: its value moves to `key` + ".damaged" (then ".damaged-2" …) and the list starts
+    // with `addValue`.
     void SetList(const std::string& key, int32_t addValue);
+    static constexpr const char* kDamagedSuffix = ".damaged";
+    static constexpr int kMaxDamaged = 8;
 
     // True when `key` holds a value.
     bool HasKey(const std::string& key);

@@ -402,8 +402,11 @@ void DressPanel::Update() {
         KeepDraft(WriteSync::System);
     }
     auto& game = CommonData::Instance().GameData();
+    auto* text = timeTxt.get();
+    // No book left to count down: no time rather than the last one written.
+    if (text && !game.TargetBook && !text->text.empty()) text->text.clear();
     if (!game.BookTimeIsStart) return;
-    if (auto* text = timeTxt.get()) text->text = dressup::BookTimeText(game.bookTime);
+    if (text) text->text = dressup::BookTimeText(game.bookTime);
 }
 
 void DressPanel::TimeCom() {

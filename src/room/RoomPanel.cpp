@@ -568,6 +568,9 @@ void RoomPanel::PlaceRoom() {
 void RoomPanel::Update() {
     PlaceRoom();
     auto& game = CommonData::Instance().GameData();
+    auto* t = timeTxt.get();
+    // No book left to count down: no time rather than the last one written.
+    if (t && !game.TargetBook && !t->text.empty()) t->text.clear();
     if (!game.BookTimeIsStart) return;
-    if (auto* t = timeTxt.get()) t->text = BookCountdownText(game.bookTime);
+    if (t) t->text = BookCountdownText(game.bookTime);
 }

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "books/BookCalls.h"
 #include "content/shipped_world.h"
 
 namespace {
@@ -97,5 +98,15 @@ TEST_P(TextTable, HoldsEveryScreenTextWithItsPlaceholders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextTable, ::testing::Values(10, 40, 41));
+
+// The air drop's progress line reads right for one video as for several: English has no
+// plural after a count that may be 1.
+TEST_F(LanguageTables, VideoCountReadsForOneVideoAsForSeveral) {
+    auto texts = TextsFor(10);
+    const std::string line = books::FormatText(texts.at(10253).text, 0, 1);
+    EXPECT_EQ(line.find("1 videos"), std::string::npos) << line;
+    EXPECT_NE(line.find("0/1"), std::string::npos) << line;
+}
+
 
 }  // namespace
