@@ -52,6 +52,7 @@ void InstallServices(const GameSettings& settings, const platform::BuildConfig& 
     sdk.dataDir = settings.dataDir;
     sdk.build = build;
     sdk.installAds = settings.installAds;
+    sdk.crashReporter = settings.crashReporter;
     SDKManager::Instance().Configure(std::move(sdk));
     ConfigRows::Install(std::make_shared<CommonConfigRows>());
 
