@@ -86,6 +86,7 @@ bool BuildMainScene(engine::World& world, const GameSettings& settings) {
     if (!settings.dataDir.empty()) {
         LocalPrefs::Instance().Open(settings.dataDir);
         LocalDataManager::Instance().SetDataDir(settings.dataDir);
+        LocalDataManager::Instance().RemoveInterruptedWrites();
     }
     if (settings.language) LanguageManager::Instance().SetLanguageOverride(*settings.language);
 
