@@ -162,7 +162,6 @@ engine::Routine RoomPanel::Inited() {
     if (auto* view = panelTransform.get()) view->AddComponent<RoomHistory>();
 
     co_await BuildCatalogue();
-    co_await BuildCharacterList();
     ScreenInit();
 
     auto& files = LocalDataManager::Instance();
@@ -191,6 +190,9 @@ engine::Routine RoomPanel::Inited() {
     EventCenter::AddListener(EventType::UpdateBookAni, this, &RoomPanel::KillBookAni);
     checkBookBtn();
     H5LineEff();
+    // The character list fills once the room shows: a player with a thousand dolls must not
+    // wait behind the loading screen for every one of them.
+    StartCoroutine(BuildCharacterList());
     co_await engine::NextFrame{};
 }
 
@@ -230,8 +232,10 @@ engine::Routine RoomPanel::BuildCharacterList() {
     files.EnsureFolder("//BodyDir");
     auto dated = DatedFilesIn(files.DataDir() + "/BodyDir", files.ListFolder("BodyDir"));
     SortNewestFirst(dated);
+    int made = 0;
     for (auto& [name, when] : dated) {
-        co_await engine::EndOfFrame{};
+        // A few entries a frame (each builds a small doll), so the room stays responsive.
+        if (made++ % kCharacterEntriesPerFrame == 0) co_await engine::EndOfFrame{};
         auto record = files.ReadData<LocalRoleData>("//BodyDir/" + name);
         if (!record || !CreateBodyGridTransform) continue;
         // The file name is the slot: renaming writes there, whatever number the file holds.
