@@ -20,7 +20,7 @@
 #include "core/log_capture.h"
 #include "data/LocalData.h"
 #include "data/LocalDataManager.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "support/reset_singletons.h"
 #include "support/scene_input.h"
 
