@@ -39,14 +39,19 @@ LIMIT = 120
 # Written by the saving script once the room is up: the kill is timed from there.
 READY = "ready.json"
 
+# The start button shows at once but answers only after the start panel's first second; a
+# window's close answers once the window has finished opening (a second at most).
 FIRST_GAME = f"""
 wait-for {LIMIT} {START}
+wait 1.5
 tap {START}
 wait-for {LIMIT} {BOOK_CLOSE}
+wait 1
 tap {BOOK_CLOSE}
 wait 0.5
 tap {SAVE_DOLL}
 wait-for {LIMIT} CanvasRoot/CanvasEffect/RatePanel/Google/Google/Close
+wait 1
 tap CanvasRoot/CanvasEffect/RatePanel/Google/Google/Close
 wait-for {LIMIT} {DOLL_ENTRY}
 tap {DOLL_ENTRY}
@@ -57,6 +62,7 @@ quit
 
 RETURN_TO_ROOM = f"""
 wait-for {LIMIT} {MATRIX_CLOSE}
+wait 1
 tap {MATRIX_CLOSE}
 wait-for {LIMIT} {START}
 tap {START}
@@ -80,7 +86,7 @@ def saving_script(rng, actions):
             lines.append(f"type {rng.choice(['Mia', 'Zoe', 'Ann'])}\nkey Return\nframes 2")
         else:
             lines.append(f"tap {ROOM}/UI/Scroll/Vertical/RoomBodyVerticalItem/Viewport/Content/AddBG/Add")
-            lines.append(f"wait-for {LIMIT} {BOOK_CLOSE}\ntap {BOOK_CLOSE}\nwait 0.5")
+            lines.append(f"wait-for {LIMIT} {BOOK_CLOSE}\nwait 1\ntap {BOOK_CLOSE}\nwait 0.5")
             lines.append(f"tap {SAVE_DOLL}")
             lines.append(f"wait-for {LIMIT} {DOLL_ENTRY}")
             dressed = True
