@@ -20,6 +20,7 @@
 #include "platform/desktop/DesktopCrashReporter.h"
 
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -165,6 +166,7 @@ TEST_F(TempDir, LineFilesWriteNeitherThroughLinksNorIntoFifos) {
         bool eventsWritten;      // the analytics line reaches events.jsonl
     };
     const fs::path log = dir / "atelier.log", events = dir / "analytics" / "events.jsonl";
+    int reader = -1;
     const Case cases[] = {
         {"LinkedLog", [&] { fs::create_symlink(outside / "victim", log); }, true, true},
         {"LinkedEvents",
@@ -179,6 +181,15 @@ TEST_F(TempDir, LineFilesWriteNeitherThroughLinksNorIntoFifos) {
          [&] {
              fs::create_directories(events.parent_path());
              ASSERT_EQ(::mkfifo(events.c_str(), 0644), 0);
+         },
+         true, false},
+        // Someone reads at the other end: the open would succeed, the file type says no.
+        {"FifoEventsWithAReader",
+         [&] {
+             fs::create_directories(events.parent_path());
+             ASSERT_EQ(::mkfifo(events.c_str(), 0644), 0);
+             reader = ::open(events.c_str(), O_RDONLY | O_NONBLOCK);
+             ASSERT_GE(reader, 0);
          },
          true, false},
     };
@@ -210,6 +221,12 @@ TEST_F(TempDir, LineFilesWriteNeitherThroughLinksNorIntoFifos) {
         }
         EXPECT_EQ(Read(outside / "victim"), "precious\n");
         EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1) << "nothing new outside";
+        if (reader >= 0) {
+            char buf[64];
+            EXPECT_LE(::read(reader, buf, sizeof buf), 0) << "nothing was written into the FIFO";
+            ::close(reader);
+            reader = -1;
+        }
     }
 }
 
