@@ -59,18 +59,42 @@ protected:
         std::ofstream(dir() / "script.txt") << kFirstGameThenWait;
     }
     void TearDown() override {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
+        for (pid_t* p : {&pid_, &xvfb_})
+            if (*p > 0) {
+                ::kill(*p, SIGKILL);
+                ::waitpid(*p, nullptr, 0);
+            }
+    }
+    // A virtual X display of its own; empty when there is no Xvfb.
+    std::string StartXvfb() {
+        if (!fs::exists("/usr/bin/Xvfb")) return {};
+        const int n = 200 + ::getpid() % 700;
+        const std::string display = ":" + std::to_string(n);
+        xvfb_ = ::fork();
+        if (xvfb_ == 0) {
+            ::freopen("/dev/null", "w", stderr);
+            ::execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
         }
+        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        for (int i = 0; i < 1000 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return fs::exists(socket) ? display : std::string();
     }
     fs::path dir() const { return tmp_.path(); }
-    void Start() {
+    // Headless, or in a window on the X display `display` (":N").
+    void Start(const std::string& display = "") {
         pid_ = ::fork();
         ASSERT_GE(pid_, 0);
         if (pid_ == 0) {
             if (::chdir(dir().c_str()) != 0) ::_exit(126);
-            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            if (display.empty()) {
+                ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            } else {
+                ::unsetenv("SDL_VIDEODRIVER");
+                ::unsetenv("WAYLAND_DISPLAY");
+                ::setenv("DISPLAY", display.c_str(), 1);
+            }
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
             // The test runner's own handlers and masks must not reach the game.
@@ -78,8 +102,12 @@ protected:
             const std::string data = (dir() / "data").string(), script = (dir() / "script.txt").string();
             ::freopen((dir() / "stderr.txt").c_str(), "w", stderr);
             ::freopen("/dev/null", "w", stdout);
-            ::execl(ATELIER_TEST_BINARY, ATELIER_TEST_BINARY, "--headless", "--data-dir", data.c_str(), "--seed", "7",
-                    "--lang", "en", "--script", script.c_str(), static_cast<char*>(nullptr));
+            if (display.empty())
+                ::execl(ATELIER_TEST_BINARY, ATELIER_TEST_BINARY, "--headless", "--data-dir", data.c_str(), "--seed", "7",
+                        "--lang", "en", "--script", script.c_str(), static_cast<char*>(nullptr));
+            else
+                ::execl(ATELIER_TEST_BINARY, ATELIER_TEST_BINARY, "--window", "540x960", "--data-dir", data.c_str(),
+                        "--seed", "7", "--lang", "en", "--script", script.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
     }
@@ -114,6 +142,7 @@ protected:
 
     TempDir tmp_;
     pid_t pid_ = -1;
+    pid_t xvfb_ = -1;
 };
 
 // A closed terminal (SIGHUP) or a plain kill (SIGTERM) ends the game as a closed window
@@ -136,6 +165,20 @@ TEST_F(GameProcess, HangupAndTerminateSaveTheRoomLikeAClosedWindow) {
         const std::string room = ReadAll(dir() / "data/RoomSave_0.data");
         EXPECT_NE(room.find("\"type\":1"), std::string::npos) << "the placed doll is saved: " << room;
     }
+}
+
+// The same in a window, whose frames read SDL's events: a closed terminal still saves.
+TEST_F(GameProcess, HangupInAWindowSavesTheRoom) {
+    const std::string display = StartXvfb();
+    if (display.empty()) GTEST_SKIP() << "no Xvfb";
+    Start(display);
+    ASSERT_TRUE(WaitFor(dir() / "placed.json")) << "the doll was never placed\n" << Stderr();
+    ASSERT_EQ(Stderr().find("running headless"), std::string::npos) << "no window opened";
+    ASSERT_EQ(::kill(pid_, SIGHUP), 0);
+    const int status = WaitForExit();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself\n" << Stderr();
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(ReadAll(dir() / "data/RoomSave_0.data").find("\"type\":1"), std::string::npos);
 }
 
 // The crash reporter is there before the game builds its world: a crash right after the
