@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -103,12 +104,12 @@ bool KeepAsBackup(const std::string& path, const std::string& backup, std::strin
     return WriteFileAtomically(backup, ss.str(), error);
 }
 
-std::string SetFileAside(const std::string& path, const char* marker) {
-    char stamp[32];
-    std::time_t now = std::time(nullptr);
+std::string SetFileAside(const std::string& path, const char* marker, std::time_t now) {
+    // A time the calendar cannot show (a clock far off) still names the file: by its seconds.
+    char stamp[32] = {};
     std::tm tm{};
-    gmtime_r(&now, &tm);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    if (!gmtime_r(&now, &tm) || std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm) == 0)
+        std::snprintf(stamp, sizeof stamp, "%lld", static_cast<long long>(now));
     std::string aside = path + marker + stamp;
     std::error_code ec;
     for (int n = 1; std::filesystem::exists(aside, ec); ++n) aside = path + marker + stamp + "-" + std::to_string(n);

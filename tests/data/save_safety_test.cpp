@@ -378,6 +378,29 @@ TEST_F(SaveFiles, AFileThatIsThereButUnreadableWithoutACopyReadsAsUnreadable) {
     EXPECT_FALSE(saves().ReadData<LocalRoomData>("RoomSave_0.data"));
 }
 
+TEST_F(SaveFiles, ANumberNoItemIdHoldsMakesTheFileDamagedAndTheLastGoodCopyOpens) {
+    LocalRoleData role;
+    role.SaveNameID = 1;
+    role.RoleDataIDList() = {101, 201};
+    ASSERT_TRUE(saves().SaveData(role, "BodySave_"));
+    role.RoleDataIDList() = {101, 305};
+    ASSERT_TRUE(saves().SaveData(role, "BodySave_"));
+    const std::string good = ReadAll(Path("BodySave_1.data"));
+    const size_t at = good.find("305]");
+    ASSERT_NE(at, std::string::npos) << good;
+    // 2^32 + 305 would wrap to 305 and pass for the newer save.
+    for (const char* number : {"4294967601", "-2147483649"}) {
+        SCOPED_TRACE(number);
+        std::string bytes = good;
+        bytes.replace(at, 3, number);
+        WriteAll(Path("BodySave_1.data"), bytes);
+        auto back = saves().ReadData<LocalRoleData>("BodySave_1.data");
+        ASSERT_TRUE(back);
+        EXPECT_EQ(saves().LastRead(), LocalDataManager::ReadOutcome::FromBackup);
+        EXPECT_EQ(back->RoleDataIDList(), (std::vector<int32_t>{101, 201}));
+    }
+}
+
 TEST_F(SaveFiles, AFullDiskFailsTheSaveAndLeavesTheOldFileAndNoTemporary) {
     ASSERT_TRUE(saves().SaveData(Room(1), "RoomSave_"));
     const std::string before = ReadAll(Path("RoomSave_0.data"));
