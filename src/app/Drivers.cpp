@@ -1,6 +1,9 @@
 #include "app/Drivers.h"
 
 #include <algorithm>
+#include <csignal>
+
+#include <signal.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,10 +15,30 @@
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "platform/GameWindow.h"
+#include "platform/desktop/DesktopWebView.h"
 
 namespace app {
 
 using engine::InputEvent;
+
+namespace {
+volatile std::sig_atomic_t g_quitSignal = 0;
+extern "C" void OnQuitSignal(int sig) { g_quitSignal = sig; }
+}  // namespace
+
+void InstallQuitSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = &OnQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGHUP, SIGTERM, SIGINT}) {
+        struct sigaction previous {};
+        // A signal ignored by whoever started us (nohup) stays ignored.
+        if (::sigaction(sig, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+        ::sigaction(sig, &sa, nullptr);
+    }
+}
+
+int QuitSignal() { return g_quitSignal; }
 
 HeadlessHost::HeadlessHost(engine::World& world, const AppOptions& options)
     : world_(world), dt_(1.f / float(options.fps)) {}
@@ -23,6 +46,12 @@ HeadlessHost::HeadlessHost(engine::World& world, const AppOptions& options)
 HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::StepFrame() {
+    if (QuitSignal() && !signalled_) {
+        signalled_ = true;
+        spdlog::info("signal {}: ending the game", QuitSignal());
+        world_.SetFocus(false);
+        world_.RequestQuit();
+    }
     // Headless frames skip drawing: a picture is rendered only when a script asks for one.
     world_.Step(dt_);
 }
@@ -49,7 +78,7 @@ bool HeadlessHost::Shot(const std::string& file, std::string& error) {
 
 void HeadlessHost::SetAdsMode(const std::string& mode) { SetDesktopAdFill(mode); }
 
-bool HeadlessHost::QuitRequested() const { return world_.QuitRequested(); }
+bool HeadlessHost::QuitRequested() const { return world_.QuitRequested() || (QuitSignal() && signalled_); }
 
 bool HeadlessHost::Resize(int width, int height, std::string&) {
     world_.SetScreenSize({float(width), float(height)});
@@ -203,6 +232,11 @@ engine::Vec2 WindowHost::DrawableScale(unsigned windowId) const {
 }
 
 void WindowHost::PumpEvents() {
+    if (QuitSignal() && !quit_) {
+        spdlog::info("signal {}: ending the game", QuitSignal());
+        world_.SetFocus(false);
+        quit_ = true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -246,10 +280,12 @@ void WindowHost::PumpEvents() {
                 renderer_->Invalidate();
             // A minimised window is a phone app in the background: it has lost focus too
             // (some window managers send only one of the two, others both).
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                if (world_.HasFocus()) world_.SetFocus(false);
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                focus_.Minimised();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                focus_.WindowLost(SDL_GetTicks64() / 1000.0, FocusProbe());
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                if (!world_.HasFocus()) world_.SetFocus(true);
+                focus_.WindowGained();
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 world_.SetScreenSize(renderer_->OutputSize());
             }
@@ -260,8 +296,18 @@ void WindowHost::PumpEvents() {
     }
 }
 
+AppFocus::Probe WindowHost::FocusProbe() const {
+    AppFocus::Probe p;
+    p.anyPage = platform::AnyEmbeddedWebView();
+    p.pageFocus = p.anyPage && platform::EmbeddedWebViewHoldsFocus();
+    SDL_Window* w = renderer_ ? renderer_->Window() : nullptr;
+    p.windowFocus = w && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    return p;
+}
+
 void WindowHost::Frame(float dt, bool skipUnchanged) {
     PumpEvents();
+    focus_.Frame(SDL_GetTicks64() / 1000.0, FocusProbe());
     world_.Step(dt, [&] { renderer_->Render(world_, skipUnchanged); });
 }
 

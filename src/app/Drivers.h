@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppFocus.h"
 #include "app/AppOptions.h"
 #include "app/ScriptRunner.h"
 
@@ -13,6 +14,13 @@ union SDL_Event;
 namespace engine { class Renderer; }
 
 namespace app {
+
+// SIGHUP, SIGTERM and SIGINT only note that the game is to end; the next frame of either
+// host then ends it as a closed window does (focus lost first, so the room is saved).
+// Installed before SDL starts, which then leaves SIGINT and SIGTERM to us.
+void InstallQuitSignals();
+// The signal that asked the game to end, or 0.
+int QuitSignal();
 
 // Fixed-step frames, pictures only when a script asks for one.
 class HeadlessHost : public ScriptHost {
@@ -31,6 +39,7 @@ private:
     engine::World& world_;
     float dt_;
     std::unique_ptr<engine::Renderer> renderer_;
+    bool signalled_ = false;  // a quit signal was acted on
 };
 
 // A real window: SDL events become input, frames step by wall time (capped at 1/3 s), or
@@ -55,11 +64,14 @@ private:
     engine::Vec2 DrawableScale(unsigned windowId) const;
     void Frame(float dt, bool skipUnchanged);
     void ToggleFullscreen();  // F11
+    // Where the focus is now: the game's window, one of its pages, or neither.
+    AppFocus::Probe FocusProbe() const;
 
     engine::World& world_;
     float dt_;
     std::unique_ptr<engine::Renderer> renderer_;
     bool quit_ = false;
+    AppFocus focus_{world_};
 };
 
 // Opens a window (icon, minimum size, shrunk to fit the screen, full screen when asked), or

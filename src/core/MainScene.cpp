@@ -41,7 +41,7 @@ std::string ReadText(const std::string& path) {
 
 void InstallServices(const GameSettings& settings, const platform::BuildConfig& build) {
     auto opener = std::make_shared<platform::DesktopUrlOpener>(!settings.headless);
-    auto clipboard = std::make_shared<platform::DesktopClipboard>();
+    auto clipboard = std::make_shared<platform::DesktopClipboard>(!settings.headless);
     Tools& tools = Tools::Instance();
     tools.urlOpener = opener;
     tools.share = std::make_shared<platform::DesktopShare>(opener, clipboard);
@@ -52,6 +52,7 @@ void InstallServices(const GameSettings& settings, const platform::BuildConfig& 
     sdk.dataDir = settings.dataDir;
     sdk.build = build;
     sdk.installAds = settings.installAds;
+    sdk.crashReporter = settings.crashReporter;
     SDKManager::Instance().Configure(std::move(sdk));
     ConfigRows::Install(std::make_shared<CommonConfigRows>());
 
@@ -85,6 +86,7 @@ bool BuildMainScene(engine::World& world, const GameSettings& settings) {
     if (!settings.dataDir.empty()) {
         LocalPrefs::Instance().Open(settings.dataDir);
         LocalDataManager::Instance().SetDataDir(settings.dataDir);
+        LocalDataManager::Instance().RemoveInterruptedWrites();
     }
     if (settings.language) LanguageManager::Instance().SetLanguageOverride(*settings.language);
 

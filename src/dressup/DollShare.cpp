@@ -1,7 +1,6 @@
 #include "dressup/DollShare.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -79,11 +78,9 @@ std::optional<std::string> ExportSlot(int slot) {
 }
 
 std::optional<int> NewSlot() {
-    auto& files = LocalDataManager::Instance();
-    const int highest = std::max(CommonData::Instance().GameData().BodySaveSum(), files.HighestSlot("BodyDir", "BodySave_"));
-    // A damaged count or a stray file may hold the largest number: never wrap onto slot 1.
-    if (highest >= std::numeric_limits<int>::max() || highest < 0) return std::nullopt;
-    int slot = highest + 1;
+    // The dress panel's own rule: no save is ever replaced, even with the numbers run out.
+    const int slot = LocalDataManager::Instance().NewSlot("BodyDir", "BodySave_", CommonData::Instance().GameData().BodySaveSum());
+    if (slot <= 0) return std::nullopt;
     return slot;
 }
 

@@ -31,13 +31,12 @@ struct ImportResult {
     std::vector<int32_t> leftOut;  // locked items that were not saved
     std::string error;             // why nothing was saved (English, for logs and the command line)
 };
-// Saves `doll` into a new slot: one past both the doll count and every slot file, so no save
-// is ever replaced. Locked items are left out of the saved doll (and listed). The doll count
+// Saves `doll` into a new slot (NewSlot), so no save is ever replaced. Locked items are left out of the saved doll (and listed). The doll count
 // is raised and committed with the file. Sends "doll_import".
 ImportResult SaveImported(LocalRoleData doll);
 
-// The slot a new doll gets: one past the doll count and every slot file on disk, or nothing
-// when the numbers have run out.
+// The slot a new doll gets, as the dress panel gives it (one past the doll count and every slot
+// file; past the largest number, the highest one no file uses); nothing when none is left.
 std::optional<int> NewSlot();
 
 }  // namespace dollshare

@@ -271,6 +271,14 @@ void DressPanel::PutOnDefaultLook() {
 
 void DressPanel::OnShowed() { dressup::ClosePanel("StartPanel"); }
 
+int SaveFailureNotice(LocalDataManager::WriteFailure why) {
+    switch (why) {
+        case LocalDataManager::WriteFailure::NoSpace: return 13005;
+        case LocalDataManager::WriteFailure::ReadOnly: return 13012;
+        default: return 13015;
+    }
+}
+
 bool DressPanel::Save(bool ToRoom) {
     // A code never unlocks anything: the player unlocks its locked items first or leaves them.
     if (imported_ && !dressup::LockedWorn().empty()) {
@@ -282,20 +290,24 @@ bool DressPanel::Save(bool ToRoom) {
     int newCount = 0;
     if (isAdd) {
         // One past both the count and every slot file on disk: a lost or wrong count never
-        // makes a new character overwrite an old one.
-        auto& files = LocalDataManager::Instance();
-        newCount = std::max(common.GameData().BodySaveSum(), files.HighestSlot("BodyDir", "BodySave_")) + 1;
+        // makes a new character overwrite an old one (nor does a count at the largest int).
+        newCount = LocalDataManager::Instance().NewSlot("BodyDir", "BodySave_", common.GameData().BodySaveSum());
+        if (newCount <= 0) {
+            dressup::Toast(13005);
+            return false;
+        }
         common.currentSaveID = newCount;
     }
     if (!DressRole::_instance || !DressRole::_instance->SaveRole()) {
         // The character is still on screen: nothing is lost while the player can try again.
         common.currentSaveID = editedSlot;
-        dressup::Toast(13005);
+        dressup::Toast(SaveFailureNotice(DressRole::_instance ? LocalDataManager::Instance().LastWriteFailure()
+                                                              : LocalDataManager::WriteFailure::Other));
         return false;
     }
     if (isAdd) {
         isAdd = false;
-        common.GameData().SetBodySaveSum(newCount);
+        common.GameData().SetBodySaveSum(std::max(newCount, common.GameData().BodySaveSum()));
     }
     LocalPrefs::Instance().Commit(true);  // the player's save and its count last from here
     DropDraft();
@@ -439,8 +451,11 @@ void DressPanel::Update() {
         KeepDraft(WriteSync::System);
     }
     auto& game = CommonData::Instance().GameData();
+    auto* text = timeTxt.get();
+    // No book left to count down: no time rather than the last one written.
+    if (text && !game.TargetBook && !text->text.empty()) text->text.clear();
     if (!game.BookTimeIsStart) return;
-    if (auto* text = timeTxt.get()) text->text = dressup::BookTimeText(game.bookTime);
+    if (text) text->text = dressup::BookTimeText(game.bookTime);
 }
 
 void DressPanel::TimeCom() {

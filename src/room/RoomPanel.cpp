@@ -47,6 +47,13 @@ std::string LangText(int id) {
 }
 }  // namespace
 
+int OpeningNotice(LocalDataManager::ReadOutcome room, size_t unreadableDolls) {
+    using R = LocalDataManager::ReadOutcome;
+    if (room == R::Unreadable) return 13003;
+    if (room == R::FromBackup) return unreadableDolls > 0 ? 13014 : 13004;
+    return unreadableDolls > 0 ? 13011 : 0;
+}
+
 std::string BookCountdownText(float seconds) {
     int s = seconds > 0 ? static_cast<int>(seconds) : 0;
     char buf[32];
@@ -162,16 +169,16 @@ engine::Routine RoomPanel::Inited() {
     if (auto* view = panelTransform.get()) view->AddComponent<RoomHistory>();
 
     co_await BuildCatalogue();
-    co_await BuildCharacterList();
     ScreenInit();
 
     auto& files = LocalDataManager::Instance();
     auto saved = files.ReadData<LocalRoomData>("RoomSave_0.data");
+    // Taken before the dolls' files are read: each read has its own outcome.
+    const auto roomRead = files.LastRead();
     if (saved) CreateRoom(*saved);
     else SetBGID(bGID);
-    // A damaged room file is set aside by the next save, never lost; the player is told.
-    if (files.LastRead() == LocalDataManager::ReadOutcome::Unreadable) CallLink(Links().toast, "toast", 13003);
-    else if (files.LastRead() == LocalDataManager::ReadOutcome::FromBackup) CallLink(Links().toast, "toast", 13004);
+    // A damaged file is set aside by the next save, never lost; the player is told what happened.
+    if (int notice = OpeningNotice(roomRead, unreadableDolls_.size())) CallLink(Links().toast, "toast", notice);
     restored_ = true;
 
     // Unlock pass: entries whose video was watched on an earlier run.
@@ -191,6 +198,9 @@ engine::Routine RoomPanel::Inited() {
     EventCenter::AddListener(EventType::UpdateBookAni, this, &RoomPanel::KillBookAni);
     checkBookBtn();
     H5LineEff();
+    // The character list fills once the room shows: a player with a thousand dolls must not
+    // wait behind the loading screen for every one of them.
+    StartCoroutine(BuildCharacterList());
     co_await engine::NextFrame{};
 }
 
@@ -230,9 +240,12 @@ engine::Routine RoomPanel::BuildCharacterList() {
     files.EnsureFolder("//BodyDir");
     auto dated = DatedFilesIn(files.DataDir() + "/BodyDir", files.ListFolder("BodyDir"));
     SortNewestFirst(dated);
+    int made = 0;
     for (auto& [name, when] : dated) {
-        co_await engine::EndOfFrame{};
+        // A few entries a frame (each builds a small doll), so the room stays responsive.
+        if (made++ % kCharacterEntriesPerFrame == 0) co_await engine::EndOfFrame{};
         auto record = files.ReadData<LocalRoleData>("//BodyDir/" + name);
+        if (!record && files.LastRead() == LocalDataManager::ReadOutcome::Unreadable) unreadableDolls_.insert(name);
         if (!record || !CreateBodyGridTransform) continue;
         // The file name is the slot: renaming writes there, whatever number the file holds.
         if (when > 0 && when <= INT32_MAX) record->SaveNameID = static_cast<int32_t>(when);
@@ -305,8 +318,10 @@ bool RoomPanel::Save() {
                                                {"item_id", id},
                                                {"item_type2", static_cast<int>(item.type)}});
     }
-    bool ok = LocalDataManager::Instance().SaveData(room, "RoomSave_");
-    if (!ok && !saveFailed_) CallLink(Links().toast, "toast", 13006);
+    auto& files = LocalDataManager::Instance();
+    bool ok = files.SaveData(room, "RoomSave_");
+    if (!ok && !saveFailed_)
+        CallLink(Links().toast, "toast", files.LastWriteFailure() == LocalDataManager::WriteFailure::ReadOnly ? 13013 : 13006);
     saveFailed_ = !ok;
     return ok;
 }
@@ -399,6 +414,7 @@ RoomPanel::RestoreResult RoomPanel::CreateRoomItem(const LocalRoomDataItem& item
                 if (LocalDataManager::Instance().LastRead() != LocalDataManager::ReadOutcome::Unreadable)
                     return RestoreResult::Dropped;
                 spdlog::warn("room: character {} cannot be read; kept in the room file", item.SaveNameID);
+                unreadableDolls_.insert("BodySave_" + std::to_string(item.SaveNameID) + ".data");
                 return RestoreResult::KeptAside;
             }
             mover = CreateCharacter(*record);
@@ -556,6 +572,9 @@ void RoomPanel::PlaceRoom() {
 void RoomPanel::Update() {
     PlaceRoom();
     auto& game = CommonData::Instance().GameData();
+    auto* t = timeTxt.get();
+    // No book left to count down: no time rather than the last one written.
+    if (t && !game.TargetBook && !t->text.empty()) t->text.clear();
     if (!game.BookTimeIsStart) return;
-    if (auto* t = timeTxt.get()) t->text = BookCountdownText(game.bookTime);
+    if (t) t->text = BookCountdownText(game.bookTime);
 }

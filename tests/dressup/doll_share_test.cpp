@@ -78,14 +78,13 @@ TEST_F(DollShareTest, ImportedDollTakesASlotPastEveryFileAndTheCount) {
     }
 }
 
-TEST_F(DollShareTest, TheLastSlotNumberRefusesInsteadOfWrapping) {
+TEST_F(DollShareTest, PastTheLastSlotNumberTheDollTakesANumberNoFileUses) {
     Write(SlotFile(1), "first");
-    Write((dataDir_ / "BodyDir" / "BodySave_2147483647.data").string(), "{}");
+    Write((dataDir_ / "BodyDir" / "BodySave_2147483647.data").string(), "last");
     auto result = dollshare::SaveImported(Friend({101}));
-    EXPECT_EQ(result.slot, 0);
-    EXPECT_FALSE(result.error.empty());
+    EXPECT_EQ(result.slot, 2147483646) << result.error;
     EXPECT_EQ(Read(SlotFile(1)), "first");
-    EXPECT_EQ(CommonData::Instance().GameData().BodySaveSum(), 0);
+    EXPECT_EQ(Read((dataDir_ / "BodyDir" / "BodySave_2147483647.data").string()), "last");
 }
 
 TEST_F(DollShareTest, LockedItemsAreLeftOutAndStayLocked) {
