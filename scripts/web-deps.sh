@@ -51,7 +51,7 @@ for s in "${SOURCES[@]}"; do
 done
 emver=$(emcc --version | head -1 | sed -E 's/.* ([0-9]+\.[0-9]+\.[0-9]+).*/\1/')
 # Bumped whenever a library below is built differently.
-recipe=r1
+recipe=r2
 key="em$emver-sdl${VERSION[libsdl2]}-$(for s in "${SOURCES[@]}"; do echo "$s=${VERSION[$s]}"; done | sha256sum | cut -c1-12)-$recipe"
 key=${key//[^A-Za-z0-9._=+-]/_}
 PREFIX="$CACHE_ROOT/$key"
@@ -143,12 +143,14 @@ ttf=$(dir_of libsdl2-ttf)
 archive sdl2_ttf libSDL2_ttf.a -DTTF_USE_HARFBUZZ=1 $SDL_INC -I"$P/include/freetype2" -I"$P/include/harfbuzz" -- "$ttf/SDL_ttf.c"
 cp "$ttf/SDL_ttf.h" "$P/include/SDL2/"
 img=$(dir_of libsdl2-image)
-archive sdl2_image libSDL2_image.a -DLOAD_PNG -DLOAD_BMP $SDL_INC -I"$P/include" -- "$img"/IMG.c "$img"/IMG_png.c "$img"/IMG_bmp.c "$img"/IMG_stb.c
+# Every format's file, so the ones left out answer "not supported" instead of being missing.
+archive sdl2_image libSDL2_image.a -DLOAD_PNG -DLOAD_BMP $SDL_INC -I"$P/include" -- "$img"/IMG.c \
+  "$img"/IMG_{avif,bmp,gif,jpg,jxl,lbm,pcx,png,pnm,qoi,stb,svg,tga,tif,webp,xcf,xpm,xv}.c
 cp "$img/SDL_image.h" "$P/include/SDL2/"
 # The shipped music is WAV, which SDL_mixer reads itself: no codec library is needed.
 mix=$(dir_of libsdl2-mixer)
 archive sdl2_mixer libSDL2_mixer.a -DMUSIC_WAV $SDL_INC -I"$mix/include" -I"$mix/src" -I"$mix/src/codecs" -- \
-  "$mix"/src/*.c "$mix"/src/codecs/music_wav.c "$mix"/src/codecs/load_aiff.c "$mix"/src/codecs/load_voc.c
+  "$mix"/src/*.c "$mix"/src/codecs/{music_wav,load_aiff,load_voc,mp3utils}.c
 cp "$mix/include/SDL_mixer.h" "$P/include/SDL2/"
 # The amalgamation is made by SQLite's own build on the host (tclsh), then compiled for the browser.
 sq=$(dir_of sqlite3)

@@ -14,8 +14,7 @@
 #include "panels/ContactPanel.h"
 #include "panels/SidePanels.h"
 #include "platform/DesktopAdNetwork.h"
-#include "platform/GameWindow.h"
-#include "platform/webkit/WebKitWebView.h"
+#include "platform/EmbeddedWebView.h"
 #include "room/RoomData.h"
 #include "room/RoomWiring.h"
 
@@ -47,7 +46,7 @@ bool BuildGameScene(engine::World& world, const AppOptions& o) {
     InstallRoomLinks(s);
     InstallBooks();
     InstallSidePanels(world, o.headless,
-                      [](std::string& why) { return platform::CreateWebKitWebView(platform::GameWindow(), why); });
+                      [](std::string& why) { return platform::CreateEmbeddedWebView(why); });
     // A scene reload empties the screens' data slots too; they are rebuilt on next use.
     LaunchHooks::Instance().resetSceneSlots = [] {
         RoomData::Reset();

@@ -300,7 +300,7 @@ void World::LayOut(Node& n) {
     for (int order = 0; order < 2; ++order)
         for (auto& [c, lc] : n.layoutControllers_)
             if (c->enabled && lc->LayoutOrder() == order)
-                if (!Guard("layout", [&] { lc->ApplyLayout(); })) memo.valid = false;
+                if (!Guard("layout", [&, ctl = lc] { ctl->ApplyLayout(); })) memo.valid = false;
 }
 
 // ---- input ----

@@ -5,7 +5,6 @@
 #include "engine/Guard.h"
 #include "platform/DesktopAnalyticsPlugin.h"
 #include "platform/DesktopAttribution.h"
-#include "platform/DesktopCrashReporter.h"
 #include "platform/DesktopSecondaryAnalytics.h"
 #include "services/AnalyticsController.h"
 #include "services/AndroidSDK.h"
@@ -31,7 +30,7 @@ void SDKManager::FillDefaults() {
     if (!s.plugin) s.plugin = std::make_shared<platform::DesktopAnalyticsPlugin>(s.dataDir);
     if (!s.attribution) s.attribution = std::make_unique<platform::DesktopAttribution>(s.build.conversionDataJson, 1.0f,
                                                                                       s.dataDir + "/analytics");
-    if (!s.crashReporter) s.crashReporter = std::make_unique<platform::DesktopCrashReporter>(s.dataDir);
+    if (!s.crashReporter) s.crashReporter = platform::MakeCrashReporter(s.dataDir);
     if (!s.secondaryAnalytics) s.secondaryAnalytics = std::make_unique<platform::DesktopSecondaryAnalytics>();
 }
 

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The browser version of the game.
+#   bash scripts/web.sh build                 writes the site into build/web/site/
+#   bash scripts/web.sh serve [--host ADDR] [--port N]
+#                                             builds, then serves it (127.0.0.1:8080)
+# The libraries come from scripts/web-deps.sh (cached outside the clone); the game's files
+# are made by a host build (ATELIER_WEB_HOST_BUILD, default build/release).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v ccache || true)}"
+export CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-$(command -v ccache || true)}"
+
+build() {
+  bash scripts/setup.sh >&2
+  local deps host
+  deps=$(bash scripts/web-deps.sh | tail -1)
+  host="${ATELIER_WEB_HOST_BUILD:-build/release}"
+  if [ ! -f "$host/CMakeCache.txt" ]; then
+    if [ "$host" = build/release ]; then cmake --preset release >&2
+    else echo "web: no host build in $host" >&2; exit 2; fi
+  fi
+  cmake --build "$host" --target atelier_assets atelier_scripts -j "${JOBS:-$(nproc)}" >&2
+  emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DATELIER_WEB_DEPS="$deps" -DATELIER_WEB_ASSETS="$root/$host/assets" >&2
+  cmake --build build/web -j "${JOBS:-$(nproc)}" >&2
+  # Served compressed: the files are compressed once here.
+  for f in build/web/site/*.{js,wasm,data,html}; do
+    [ -f "$f" ] || continue
+    if [ ! -f "$f.gz" ] || [ "$f" -nt "$f.gz" ]; then gzip -9 -n -k -f "$f"; fi
+  done
+  echo "web: site in $root/build/web/site" >&2
+}
+
+case "${1:-}" in
+  build) build ;;
+  serve)
+    shift
+    host=127.0.0.1 port=8080
+    while [ $# -gt 0 ]; do
+      case "$1" in
+        --host) host="$2"; shift 2 ;;
+        --port) port="$2"; shift 2 ;;
+        *) echo "web: unknown option $1" >&2; exit 2 ;;
+      esac
+    done
+    build
+    exec python3 scripts/web_serve.py --dir build/web/site --host "$host" --port "$port"
+    ;;
+  *) echo "usage: bash scripts/web.sh build | serve [--host ADDR] [--port N]" >&2; exit 2 ;;
+esac
