@@ -3,6 +3,8 @@
 #   bash scripts/web.sh build                 writes the site into build/web/site/
 #   bash scripts/web.sh serve [--host ADDR] [--port N]
 #                                             builds, then serves it (127.0.0.1:8080)
+#   bash scripts/web.sh test                  builds, then plays it in headless Chromium as a
+#                                             phone (screenshots in build/web/test-out/)
 # The libraries come from scripts/web-deps.sh (cached outside the clone); the game's files
 # are made by a host build (ATELIER_WEB_HOST_BUILD, default build/release).
 set -euo pipefail
@@ -33,8 +35,23 @@ build() {
   echo "web: site in $root/build/web/site" >&2
 }
 
+# The tests' driver goes into the build folder, never globally.
+node_modules() {
+  local dir=build/web/node
+  mkdir -p "$dir"
+  if ! cmp -s tests/web/package.json "$dir/package.json" || [ ! -d "$dir/node_modules/puppeteer-core" ]; then
+    cp tests/web/package.json "$dir/package.json"
+    (cd "$dir" && npm install --no-audit --no-fund --loglevel=error >&2)
+  fi
+}
+
 case "${1:-}" in
   build) build ;;
+  test)
+    build
+    node_modules
+    node tests/web/phone_test.mjs --site build/web/site --out build/web/test-out --modules build/web/node
+    ;;
   serve)
     shift
     host=127.0.0.1 port=8080
@@ -48,5 +65,5 @@ case "${1:-}" in
     build
     exec python3 scripts/web_serve.py --dir build/web/site --host "$host" --port "$port"
     ;;
-  *) echo "usage: bash scripts/web.sh build | serve [--host ADDR] [--port N]" >&2; exit 2 ;;
+  *) echo "usage: bash scripts/web.sh build | test | serve [--host ADDR] [--port N]" >&2; exit 2 ;;
 esac

@@ -59,6 +59,11 @@ bool HttpGet::Start(const std::string& url, const HttpGetOptions& options) {
         auto colon = h.find(':');
         if (colon == std::string::npos) continue;
         std::string name = h.substr(0, colon), value = h.substr(colon + 1);
+        // A GET carries no body: a content type would only make the browser ask the server
+        // first (a CORS preflight) for a header that means nothing here.
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (lower == "content-type") continue;
         while (!value.empty() && value.front() == ' ') value.erase(value.begin());
         d.headerStore.push_back(name);
         d.headerStore.push_back(value);
