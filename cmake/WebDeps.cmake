@@ -36,6 +36,8 @@ atelier_web_lib(PkgConfig::SDL2 INCLUDES ${_p}/include/SDL2 ${_p}/include
   LIBS ${_p}/lib/libSDL2_image.a ${_p}/lib/libSDL2_ttf.a ${_p}/lib/libSDL2_mixer.a ${_p}/lib/libSDL2.a
        ${_p}/lib/libharfbuzz.a ${_p}/lib/libfreetype.a PNG::PNG)
 atelier_web_lib(PkgConfig::LIBZIP INCLUDES ${_p}/include LIBS ${_p}/lib/libzip.a ZLIB::ZLIB)
+atelier_web_lib(PkgConfig::FRIBIDI INCLUDES ${_p}/include/fribidi LIBS ${_p}/lib/libfribidi.a)
+atelier_web_lib(PkgConfig::UNIBREAK INCLUDES ${_p}/include LIBS ${_p}/lib/libunibreak.a)
 atelier_web_lib(SQLite::SQLite3 INCLUDES ${_p}/include LIBS ${_p}/lib/libsqlite3.a)
 atelier_web_lib(nlohmann_json::nlohmann_json INCLUDES ${ATELIER_WEB_HEADERS})
 atelier_web_lib(spdlog::spdlog INCLUDES ${ATELIER_WEB_HEADERS}

@@ -6,7 +6,8 @@
 # and a Debian update rebuilds them. apt runs with a private configuration (its own source
 # list with deb-src entries, lists and cache folders); the machine's apt set-up is not touched.
 # Emscripten's "ports" are never used: they download from outside Debian.
-# Prints the prefix on its last line of stdout; everything else goes to stderr.
+# Prints the prefix on its last line of stdout; everything else goes to stderr. Exits 3 when
+# a source package cannot be had from the mirror (nothing of ours is at fault then).
 set -euo pipefail
 
 say() { echo "web-deps: $*" >&2; }
@@ -15,7 +16,7 @@ CACHE_ROOT="${XDG_CACHE_HOME:-$HOME/.cache}/atelier/web-deps"
 APT_DIR="$CACHE_ROOT/apt"
 JOBS="${JOBS:-$(nproc)}"
 SUITE="${ATELIER_WEB_DEPS_SUITE:-bookworm}"
-SOURCES=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype harfbuzz libpng1.6 zlib libzip sqlite3)
+SOURCES=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype harfbuzz libpng1.6 zlib libzip sqlite3 fribidi libunibreak)
 
 # Debian's emcc runs node tools that need Debian's node modules (acorn), whatever node is first on PATH.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
@@ -51,7 +52,7 @@ for s in "${SOURCES[@]}"; do
 done
 emver=$(emcc --version | head -1 | sed -E 's/.* ([0-9]+\.[0-9]+\.[0-9]+).*/\1/')
 # Bumped whenever a library below is built differently.
-recipe=r2
+recipe=r3
 key="em$emver-sdl${VERSION[libsdl2]}-$(for s in "${SOURCES[@]}"; do echo "$s=${VERSION[$s]}"; done | sha256sum | cut -c1-12)-$recipe"
 key=${key//[^A-Za-z0-9._=+-]/_}
 PREFIX="$CACHE_ROOT/$key"
@@ -76,8 +77,11 @@ mkdir -p "$WORK" "$PREFIX.partial/include" "$PREFIX.partial/lib"
 P="$PREFIX.partial"
 cd "$WORK"
 if [ ! -f "$WORK/.sources" ]; then
-  apt-get "${APT_OPTS[@]}" -qq source "${SOURCES[@]}" >"$WORK/apt-source.log" 2>&1 || {
-    cat "$WORK/apt-source.log" >&2; say "apt-get source failed"; exit 1; }
+  if ! apt-get "${APT_OPTS[@]}" -qq source "${SOURCES[@]}" >"$WORK/apt-source.log" 2>&1; then
+    grep -E '^(E|W):' "$WORK/apt-source.log" >&2 || cat "$WORK/apt-source.log" >&2
+    say "a source package could not be fetched from the Debian mirror"
+    exit 3
+  fi
   touch "$WORK/.sources"
 fi
 done_step() { [ -f "$WORK/.done-$1" ]; }
@@ -158,6 +162,22 @@ sq=$(dir_of sqlite3)
   tail -20 "$WORK/sqlite-configure.log" >&2; say "sqlite amalgamation failed"; exit 1; }
 archive sqlite libsqlite3.a -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 -- "$sq/sqlite3.c"
 cp "$sq/sqlite3.h" "$P/include/"
+
+# FriBidi's tables come generated in its tarball; only its configuration header is made here.
+fb=$(dir_of fribidi)
+mkdir -p "$WORK/fribidi-config" "$P/include/fribidi"
+fbver=${VERSION[fribidi]%%-*}
+sed -e "s/@configure_input@/made by web-deps.sh/; s/@PACKAGE@/fribidi/; s/@PACKAGE_NAME@/GNU FriBidi/" \
+    -e "s/@PACKAGE_BUGREPORT@//; s/@FRIBIDI_VERSION@/$fbver/; s/@FRIBIDI_MAJOR_VERSION@/${fbver%%.*}/" \
+    -e "s/@FRIBIDI_MINOR_VERSION@/$(echo "$fbver" | cut -d. -f2)/; s/@FRIBIDI_MICRO_VERSION@/$(echo "$fbver" | cut -d. -f3)/" \
+    -e "s/@FRIBIDI_INTERFACE_VERSION@/4/g; s/@SIZEOF_INT@/4/; s/@FRIBIDI_MSVC_BUILD_PLACEHOLDER@//" \
+    "$fb/lib/fribidi-config.h.in" > "$WORK/fribidi-config/fribidi-config.h"
+printf '#define HAVE_STDLIB_H 1\n#define HAVE_STRING_H 1\n#define HAVE_STRINGIZE 1\n#define STDC_HEADERS 1\n' > "$WORK/fribidi-config/config.h"
+archive fribidi libfribidi.a -DHAVE_CONFIG_H -DFRIBIDI_BUILD -I"$WORK/fribidi-config" -I"$fb/lib" -- "$fb"/lib/*.c
+cp "$fb"/lib/fribidi*.h "$WORK/fribidi-config/fribidi-config.h" "$P/include/fribidi/"
+ub=$(dir_of libunibreak)
+archive libunibreak libunibreak.a -I"$ub/src" -- $(ls "$ub"/src/*.c | grep -v -E '/(filter_dup|test_)')
+cp "$ub"/src/*.h "$P/include/"
 
 # Which sources went in, for anyone who looks.
 for s in "${SOURCES[@]}"; do echo "$s ${VERSION[$s]}"; done > "$P/VERSIONS"

@@ -16,8 +16,13 @@ export CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-$(command -v ccac
 
 build() {
   bash scripts/setup.sh >&2
-  local deps host
-  deps=$(bash scripts/web-deps.sh | tail -1)
+  local deps host rc=0
+  deps=$(bash scripts/web-deps.sh | tail -1) || rc=$?
+  if [ "$rc" -eq 3 ] && [ "${ATELIER_WEB_MISSING_SOURCES_OK:-0}" = 1 ]; then
+    echo "web: SKIPPED: the browser build and its tests did not run (a Debian source package is missing from the mirror; see above)" >&2
+    exit 0
+  fi
+  [ "$rc" -eq 0 ] || exit "$rc"
   host="${ATELIER_WEB_HOST_BUILD:-build/release}"
   if [ ! -f "$host/CMakeCache.txt" ]; then
     if [ "$host" = build/release ]; then cmake --preset release >&2

@@ -13,8 +13,8 @@
 #include "dressup/DressSetup.h"
 #include "panels/ContactPanel.h"
 #include "panels/SidePanels.h"
-#include "platform/DesktopAdNetwork.h"
 #include "platform/EmbeddedWebView.h"
+#include "platform/desktop/DesktopAdNetwork.h"
 #include "room/RoomData.h"
 #include "room/RoomWiring.h"
 

@@ -14,9 +14,9 @@
 #include "app/Drivers.h"
 #include "app/GameScene.h"
 #include "app/ScriptRunner.h"
-#include "engine/Renderer.h"
-#include "engine/SceneDump.h"
-#include "engine/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/SceneDump.h"
+#include "engine/scene/World.h"
 #include "platform/LineFileSink.h"
 #include "platform/web/WebPage.h"
 

@@ -1,5 +1,6 @@
 #include "panels/ContactPanel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <spdlog/spdlog.h>
@@ -11,13 +12,13 @@
 #include "data/LanguageCode.h"
 #include "data/LanguageManager.h"
 #include "data/LocalPrefs.h"
-#include "engine/Button.h"
-#include "engine/Graphic.h"
-#include "engine/Resources.h"
-#include "engine/ScrollRect.h"
-#include "engine/SpriteLibrary.h"
-#include "engine/ViewJson.h"
-#include "engine/World.h"
+#include "engine/assets/SpriteLibrary.h"
+#include "engine/base/Resources.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/views/ViewJson.h"
 
 ContactPanel* ContactPanel::Instance = nullptr;
 
@@ -180,6 +181,13 @@ void ContactPanel::FillTexts() {
         {"Title/Text", kTitleText}, {"nextText/Text", kNotTodayText}, {"neverText/Text", kNeverText}};
     for (auto [path, id] : labels) {
         if (auto* t = ComponentAt<engine::Text>(GetNode(), path)) t->text = Text(id);
+    }
+    // The two answers side by side read as a pair: both at the size the longer one fits at.
+    auto* notToday = ComponentAt<engine::Text>(GetNode(), "nextText/Text");
+    auto* never = ComponentAt<engine::Text>(GetNode(), "neverText/Text");
+    if (notToday && never) {
+        const int size = std::min(notToday->FittedSize(), never->FittedSize());
+        notToday->fontSize = never->fontSize = size;
     }
 }
 

@@ -4,8 +4,8 @@
 
 #include "data/CommonData.h"
 #include "dressup/RoleItem.h"
-#include "engine/Graphic.h"
-#include "engine/Node.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/Node.h"
 #include "room/RoomAssets.h"
 #include "room/RoomColor.h"
 
@@ -62,6 +62,9 @@ void BuildRoomCharacter(engine::Node& parent, const LocalRoleData* record, bool 
     }
 }
 
-void RoomRole::CreateRole(const LocalRoleData* localRoleData) { BuildRoomCharacter(GetNode(), localRoleData, true); }
+void RoomRole::CreateRole(const LocalRoleData* localRoleData) {
+    if (localRoleData) record_ = *localRoleData;
+    BuildRoomCharacter(GetNode(), localRoleData, true);
+}
 
 void RoomGridRole::CreateRole(const LocalRoleData* localRoleData) { BuildRoomCharacter(GetNode(), localRoleData, false); }

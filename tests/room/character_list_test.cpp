@@ -7,11 +7,11 @@
 #include "data/AtomicFile.h"
 #include "data/CommonData.h"
 #include "dressup/RoleItem.h"
-#include "engine/Button.h"
-#include "engine/InputField.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "room/RoomCharacterFiles.h"
 #include "room/RoomColor.h"
-#include "room_world.h"
+#include "support/test_world.h"
 
 namespace {
 std::vector<std::string> ListedNames(RoomPanel& panel) {
@@ -80,9 +80,13 @@ TEST_F(RoomWorld, DeletedCharacterStaysInTheRoomUntilTheNextOpening) {
     entry->GetComponent<engine::Button>()->Click();
     EXPECT_EQ(inserts, 1);
     ASSERT_EQ(Placed().size(), 1u);
+    LocalDressDraft draft;  // an unfinished edit of hers
+    draft.SaveNameID = draft.editSlot = 2;
+    ASSERT_TRUE(LocalDataManager::Instance().SaveData(draft, LocalDressDraft::kStem));
     entry->Find("Delete")->GetComponent<engine::Button>()->Click();
     Step();
     EXPECT_FALSE(std::filesystem::exists(data.path() + "/BodyDir/BodySave_2.data"));
+    EXPECT_FALSE(std::filesystem::exists(data.path() + "/" + LocalDressDraft::FileOf(2))) << "her draft goes with her";
     EXPECT_TRUE(ListedNames(*panel).empty());
     EXPECT_EQ(Placed().size(), 1u) << "the placed copy stays for now";
     CloseRoom();

@@ -1,7 +1,7 @@
 // HttpGet through the browser's fetch (Emscripten fetch): asynchronous, finished requests are
 // picked up by Poll on the main loop, with the desktop's time-out and body limit. The browser
 // follows redirects itself and never downgrades a page's https.
-#include "platform/HttpGet.h"
+#include "platform/desktop/HttpGet.h"
 
 #include <emscripten/fetch.h>
 #include <spdlog/spdlog.h>

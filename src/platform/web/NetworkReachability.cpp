@@ -1,6 +1,6 @@
 // The browser tells only whether it is online; it does not say through what, so an online
 // browser counts as a local network (a phone's browser prefers its Wi-Fi too).
-#include "platform/NetworkReachability.h"
+#include "platform/desktop/NetworkReachability.h"
 
 #include <emscripten.h>
 
