@@ -13,7 +13,8 @@ const require = createRequire(path.join(path.resolve(arg('modules', '.')), 'x.js
 const puppeteer = require('puppeteer-core');
 const repo = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const site = path.resolve(arg('site', path.join(repo, 'build/web/site')));
-const chromium = arg('chromium', process.env.ATELIER_CHROMIUM || 'chromium');
+const onPath = (name) => (process.env.PATH || '').split(':').map((d) => path.join(d, name)).find((f) => fs.existsSync(f));
+const chromium = arg('chromium', process.env.ATELIER_CHROMIUM || onPath('chromium') || onPath('chromium-browser'));
 
 const server = await new Promise((resolve) => {
   const p = spawn('python3', [path.join(repo, 'scripts/web_serve.py'), '--dir', site, '--port', '0'],
@@ -53,6 +54,19 @@ async function touch(re) {
   await page.touchscreen.tap(b[0] + (n.rect[0] + n.rect[2] / 2) * b[2], b[1] + (n.rect[1] + n.rect[3] / 2) * b[3]);
 }
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+const step = (what) => console.error(`measure: ${what}`);
+const shows = async (re) => (await nodes()).some((n) => n.active && n.visible && re.test(n.path));
+// Taps until `expect` shows (a tap that lands during a transition is lost): three tries.
+async function tapUntil(re, expect) {
+  for (let i = 0; i < 3; i++) {
+    await touch(re);
+    for (let t = 0; t < 10; t++) {
+      if (await shows(expect)) return;
+      await pause(200);
+    }
+  }
+  throw new Error('no ' + expect + ' after tapping ' + re);
+}
 // Longest gap between animation frames while `work` runs.
 async function longestFrame(work) {
   await page.evaluate(() => {
@@ -71,28 +85,44 @@ await page.waitForFunction(() => window.atelier, { timeout: 60000 });
 await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 const titleMs = await page.evaluate(() => performance.now());
 const titleBytes = bytes;
+step(`title: ${titleBytes} bytes, ${Math.round(titleMs)} ms`);
 await pause(2000);
 await touch(/StartPanel\/BG\/Start$/);
 await touch(/BookPanel\/BG\/Close$/);
 await pause(800);
 const dressing = await longestFrame(async () => {
-  for (const tab of ['FrontHair', 'BackHair', 'FrontHair']) {
-    await touch(new RegExp(`Content\\/Tab_${tab}$`));
-    await pause(500);
+  for (const [tab, item] of [['FrontHair', 204], ['BackHair', 303]]) {
+    const itemRe = new RegExp(`List_${tab}\\/Viewport\\/Content\\/${item}$`);
+    await tapUntil(new RegExp(`Content\\/Tab_${tab}$`), itemRe);
+    await touch(itemRe);
+    await pause(600);
   }
-  await touch(/List_FrontHair\/Viewport\/Content\/204$/);
-  await pause(800);
 });
+step('dressed');
 await touch(/DressPanel\/UI\/MenuPanel\/Save$/);
 await touch(/RatePanel\/Google\/Google\/Close$/);
 await pause(1500);
-await touch(/RoomPanel\/UI\/Scroll\/Screen$/);
-await pause(1200);
-const picture = await longestFrame(async () => {
-  await touch(/RoomPanel\/ScreenPanel\/UI\/Screen$/);
-  await pause(2500);
-});
+step('room');
+// The room may still be settling (its first-time windows): the camera is tapped until the
+// picture mode opens.
+for (let i = 0; i < 4; i++) {
+  await touch(/RoomPanel\/UI\/Scroll\/Screen$/);
+  await pause(1500);
+  if ((await nodes()).some((n) => n.visible && /RoomPanel\/ScreenPanel\/UI\/Screen$/.test(n.path))) break;
+}
+let picture = { max: NaN, p95: NaN, n: 0 };
+if ((await nodes()).some((n) => n.visible && /RoomPanel\/ScreenPanel\/UI\/Screen$/.test(n.path))) {
+  picture = await longestFrame(async () => {
+    await touch(/RoomPanel\/ScreenPanel\/UI\/Screen$/);
+    await pause(2500);
+  });
+} else {
+  const shot = path.join(os.tmpdir(), 'atelier-bench-room.png');
+  await page.screenshot({ path: shot });
+  step(`the picture mode did not open (the room as it was: ${shot})`);
+}
 const gameBytes = bytes;
+step('picture');
 await browser.close();
 server.p.kill();
 fs.rmSync(profile, { recursive: true, force: true });
