@@ -30,6 +30,7 @@ bool ParseCommandLine(int argc, char** argv, AppOptions& out, int& exitCode) {
     cli.add_option("--script", out.script, "automation script, one command a line");
     cli.add_option("--ads", out.adsMode, "desktop ad network fill: ask, fill, nofill")
         ->check(CLI::IsMember({"ask", "fill", "nofill"}));
+    cli.add_flag("--offline", out.offline, "ask no configuration server at start (built-in settings)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& e) {  // --help, --version: print and exit 0

@@ -19,6 +19,7 @@ struct AppOptions {
     int fps = 60;
     std::string script;       // automation script file
     std::string adsMode;      // ask | fill | nofill; empty: the driver's default
+    bool offline = false;     // no request to the configuration server
 };
 
 // Parses argv into options; returns false (after printing help or the error) when the
