@@ -299,8 +299,10 @@ void World::LayOut(Node& n) {
     // Controllers add and remove no components, so the list stays as it is meanwhile.
     for (int order = 0; order < 2; ++order)
         for (auto& [c, lc] : n.layoutControllers_)
-            if (c->enabled && lc->LayoutOrder() == order)
-                if (!Guard("layout", [&] { lc->ApplyLayout(); })) memo.valid = false;
+            if (c->enabled && lc->LayoutOrder() == order) {
+                LayoutController* controller = lc;  // clang 14 cannot capture a structured binding
+                if (!Guard("layout", [&] { controller->ApplyLayout(); })) memo.valid = false;
+            }
 }
 
 // ---- input ----
