@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh play
-cmake -S . -B build/play -G Ninja -DCMAKE_BUILD_TYPE=Release -DATELIER_BUILD_TESTS=OFF
-cmake --build build/play -j "$(nproc)"
-exec ./build/play/atelier "$@"
+cmake -S . -B build/plain -DATELIER_BUILD_TESTS=OFF
+cmake --build build/plain -j "$(nproc)"
+exec ./build/plain/atelier "$@"
