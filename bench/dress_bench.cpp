@@ -2,6 +2,8 @@
 // a window draws it) and the process's resident memory before and after 13 of them.
 #include <benchmark/benchmark.h>
 
+#include "bench_fixture.h"
+
 #include <time.h>
 #include <unistd.h>
 
@@ -24,19 +26,11 @@
 #include "dressup/DressPanel.h"
 #include "dressup/DressRole.h"
 #include "dressup/DressSetup.h"
-#include "engine/Renderer.h"
-#include "engine/Routine.h"
-#include "engine/World.h"
+#include "engine/motion/Routine.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
 
 namespace {
-
-std::string AssetsDir() {
-    if (const char* env = std::getenv("ATELIER_ASSETS")) return env;
-    char* base = SDL_GetBasePath();
-    std::string dir = base ? std::string(base) + "../assets" : "assets";
-    SDL_free(base);
-    return dir;
-}
 
 // CPU time of this thread in ms: on a busy machine a frame's wall time also holds the time
 // the thread waited for a core.
@@ -70,11 +64,11 @@ public:
 };
 
 void BM_RandomOutfits(benchmark::State& state) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "atelier-bench-XXXXXX").string();
-    std::string dir = mkdtemp(tmpl.data());
+    bench::TempDir tmp;
+    const std::string& dir = tmp.path();
     for (auto _ : state) {
         ResetAllSingletons();
-        auto world = std::make_unique<engine::World>(engine::WorldOptions{{1080, 1920}, AssetsDir(), 7});
+        auto world = std::make_unique<engine::World>(bench::Options());
         auto renderer = engine::Renderer::CreateHeadless(1080, 1920);
         GameSettings settings;
         settings.dataDir = dir;
@@ -159,8 +153,6 @@ void BM_RandomOutfits(benchmark::State& state) {
         world.reset();
         ResetAllSingletons();
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_RandomOutfits)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,8 @@
 // One whole frame (update, layout, headless drawing) of a busy screen.
 #include <benchmark/benchmark.h>
 
+#include "bench_fixture.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -9,23 +11,14 @@
 
 #include <SDL.h>
 
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/Renderer.h"
-#include "engine/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
 
 namespace {
 
 using namespace engine;
-
-// The build's assets folder sits beside bench/; ATELIER_ASSETS overrides it.
-std::string AssetsDir() {
-    if (const char* env = std::getenv("ATELIER_ASSETS")) return env;
-    char* base = SDL_GetBasePath();
-    std::string dir = base ? std::string(base) + "../assets" : "assets";
-    SDL_free(base);
-    return dir;
-}
 
 SpritePtr Checker(int size) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
@@ -74,7 +67,7 @@ void BuildScene(World& world) {
 }
 
 void BM_Frame2000Nodes(benchmark::State& state) {
-    World world({{1080, 1920}, AssetsDir(), 1});
+    World world(bench::Options(1));
     BuildScene(world);
     auto renderer = Renderer::CreateHeadless(1080, 1920);
     if (!renderer) {
@@ -89,7 +82,7 @@ BENCHMARK(BM_Frame2000Nodes)->Unit(benchmark::kMillisecond);
 
 // The drawing alone, without the frame's update and layout.
 void BM_Draw2000Nodes(benchmark::State& state) {
-    World world({{1080, 1920}, AssetsDir(), 1});
+    World world(bench::Options(1));
     BuildScene(world);
     auto renderer = Renderer::CreateHeadless(1080, 1920);
     world.Step(1.f / 60, [&] { renderer->Render(world); });
@@ -99,7 +92,7 @@ BENCHMARK(BM_Draw2000Nodes)->Unit(benchmark::kMillisecond);
 
 // The frame's update and layout alone, without drawing.
 void BM_Step2000Nodes(benchmark::State& state) {
-    World world({{1080, 1920}, AssetsDir(), 1});
+    World world(bench::Options(1));
     BuildScene(world);
     world.Step(1.f / 60);
     for (auto _ : state) world.Step(1.f / 60);
@@ -173,7 +166,7 @@ void BlendAreas(const std::vector<Area>& areas, Uint32* frame) {
 }
 
 void BM_PlainBlendSamePixels(benchmark::State& state) {
-    World world({{1080, 1920}, AssetsDir(), 1});
+    World world(bench::Options(1));
     BuildScene(world);
     world.Step(1.f / 60);
     std::vector<Area> areas = Areas(world);

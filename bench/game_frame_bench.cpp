@@ -2,6 +2,8 @@
 // the headless driver steps them (update, routines, tweens, layout; no picture).
 #include <benchmark/benchmark.h>
 
+#include "bench_fixture.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,19 +21,11 @@
 #include "app/Drivers.h"
 #include "app/GameScene.h"
 #include "app/ScriptRunner.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string AssetsDir() {
-    if (const char* env = std::getenv("ATELIER_ASSETS")) return env;
-    char* base = SDL_GetBasePath();
-    std::string dir = base ? std::string(base) + "../assets" : "assets";
-    SDL_free(base);
-    return dir;
-}
 
 // The way to the dress screen of a first game, and on to the room with the saved doll.
 constexpr const char* kToDress = R"(
@@ -59,12 +53,10 @@ wait 1
 class Game {
 public:
     Game() {
-        std::string tmpl = (fs::temp_directory_path() / "atelier-bench-XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
         spdlog::set_level(spdlog::level::warn);
         ResetAllSingletons();
         app::AppOptions o;
-        o.assetsDir = AssetsDir();
+        o.assetsDir = bench::AssetsDir();
         o.dataDir = dir_ + "/data";
         o.picturesDir = dir_ + "/pictures";
         o.headless = true;
@@ -76,10 +68,7 @@ public:
         build["remoteConfig"]["server"] = "http://127.0.0.1:9";
         o.configFile = dir_ + "/build.json";
         std::ofstream(o.configFile) << build.dump();
-        engine::WorldOptions wo;
-        wo.assetsDir = o.assetsDir;
-        wo.seed = o.seed;
-        world_ = std::make_unique<engine::World>(wo);
+        world_ = std::make_unique<engine::World>(bench::Options(o.seed));
         ok_ = app::BuildGameScene(*world_, o);
         host_ = std::make_unique<app::HeadlessHost>(*world_, o);
     }
@@ -87,8 +76,6 @@ public:
         host_.reset();
         world_.reset();
         ResetAllSingletons();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     // Plays script lines; false (with the reason in `error`) when one fails.
     bool Play(const char* script, std::string& error) {
@@ -104,7 +91,8 @@ public:
     engine::World& World() { return *world_; }
 
 private:
-    std::string dir_;
+    bench::TempDir tmp_;
+    std::string dir_ = tmp_.path();
     bool ok_ = false;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<app::HeadlessHost> host_;

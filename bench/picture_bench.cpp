@@ -2,6 +2,8 @@
 // fast settings, same frame, same binary), and the frame that takes a room picture.
 #include <benchmark/benchmark.h>
 
+#include "bench_fixture.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -10,33 +12,22 @@
 
 #include <SDL.h>
 
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/PictureCapture.h"
-#include "engine/PictureWriter.h"
-#include "engine/PngWriter.h"
-#include "engine/Renderer.h"
-#include "engine/SpriteLibrary.h"
-#include "engine/World.h"
+#include "engine/assets/SpriteLibrary.h"
+#include "engine/picture/PictureWriter.h"
+#include "engine/picture/PngWriter.h"
+#include "engine/render/PictureCapture.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
 
 namespace {
 
 using namespace engine;
 
-std::string AssetsDir() {
-    if (const char* env = std::getenv("ATELIER_ASSETS")) return env;
-    char* base = SDL_GetBasePath();
-    std::string dir = base ? std::string(base) + "../assets" : "assets";
-    SDL_free(base);
-    return dir;
-}
-
 std::string TempDir() {
-    static std::string dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "atelier-bench-XXXXXX").string();
-        return std::string(mkdtemp(tmpl.data()));
-    }();
-    return dir;
+    static bench::TempDir dir;
+    return dir.path();
 }
 
 // A room: the background over the whole screen and `pieces` furniture pictures on it.
@@ -63,7 +54,7 @@ Node* BuildRoom(World& world, int pieces) {
 // The frame a player sees, as pixels.
 SDL_Surface* RoomFrame() {
     static SDL_Surface* frame = [] {
-        World world({{1080, 1920}, AssetsDir(), 1});
+        World world(bench::Options(1));
         BuildRoom(world, 12);
         auto r = Renderer::CreateHeadless(1080, 1920);
         world.Step(1.f / 60, [&] { r->Render(world); });
@@ -87,7 +78,7 @@ BENCHMARK(BM_PngFast)->Unit(benchmark::kMillisecond);
 // The game frame that takes a room picture of N pieces: capture and queue. The encoding
 // and writing on the worker are waited for outside the timing; max_ms is the slowest frame.
 void BM_RoomPictureFrame(benchmark::State& state) {
-    World world({{1080, 1920}, AssetsDir(), 1});
+    World world(bench::Options(1));
     world.SetWaitForPictures(false);
     Node* room = BuildRoom(world, int(state.range(0)));
     world.Step(1.f / 60);
@@ -152,7 +143,7 @@ void TimePicturesOverFrames(benchmark::State& state, World& world, Node* room, c
 }
 
 void BM_RoomPictureSpread(benchmark::State& state) {
-    World world({{1080, 1920}, AssetsDir(), 1});
+    World world(bench::Options(1));
     world.SetWaitForPictures(false);
     Node* room = BuildRoom(world, int(state.range(0)));
     world.Step(1.f / 60);
@@ -160,19 +151,27 @@ void BM_RoomPictureSpread(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomPictureSpread)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The same in a window (Mesa llvmpipe under Xvfb): each frame also draws the window, which
-// skips unchanged frames as the game does. Needs a display (xvfb-run -s "-screen 0 1200x2000x24").
-void BM_RoomPictureSpreadWindow(benchmark::State& state) {
+// A phone-sized window, or nullptr with the benchmark skipped when there is no display
+// (run under xvfb-run -s "-screen 0 1200x2000x24").
+std::unique_ptr<Renderer> PhoneWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display (run under xvfb-run)");
-        return;
+        return nullptr;
     }
     auto window = Renderer::CreateWindow("bench", 1080, 1920, false);
     if (!window || window->OutputSize() != Vec2{1080, 1920}) {
         state.SkipWithError("no 1080x1920 window");
-        return;
+        return nullptr;
     }
-    World world({{1080, 1920}, AssetsDir(), 1});
+    return window;
+}
+
+// The same in a window (Mesa llvmpipe under Xvfb): each frame also draws the window, which
+// skips unchanged frames as the game does. Needs a display (xvfb-run -s "-screen 0 1200x2000x24").
+void BM_RoomPictureSpreadWindow(benchmark::State& state) {
+    auto window = PhoneWindow(state);
+    if (!window) return;
+    World world(bench::Options(1));
     world.SetWaitForPictures(false);
     Node* room = BuildRoom(world, int(state.range(0)));
     world.Step(1.f / 60, [&] { window->Render(world, true); });
@@ -183,16 +182,9 @@ BENCHMARK(BM_RoomPictureSpreadWindow)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchma
 // The same frame in a window: the room is drawn by the window's renderer with the textures
 // it already has and read back. Needs a display (xvfb-run -s "-screen 0 1200x2000x24").
 void BM_RoomPictureFrameWindow(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    auto window = Renderer::CreateWindow("bench", 1080, 1920, false);
-    if (!window || window->OutputSize() != Vec2{1080, 1920}) {
-        state.SkipWithError("no 1080x1920 window");
-        return;
-    }
-    World world({{1080, 1920}, AssetsDir(), 1});
+    auto window = PhoneWindow(state);
+    if (!window) return;
+    World world(bench::Options(1));
     world.SetWaitForPictures(false);
     world.SetScreenRenderer(window.get());
     Node* room = BuildRoom(world, int(state.range(0)));
@@ -223,7 +215,7 @@ BENCHMARK(BM_RoomPictureFrameWindow)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmar
 
 // The whole picture, for comparison: capture, encode and write on the main loop.
 void BM_RoomPictureWhole(benchmark::State& state) {
-    World world({{1080, 1920}, AssetsDir(), 1});
+    World world(bench::Options(1));
     Node* room = BuildRoom(world, int(state.range(0)));
     world.Step(1.f / 60);
     for (auto _ : state) {

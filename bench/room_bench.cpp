@@ -1,6 +1,8 @@
 // The room with many pieces: rebuilding it from its save file and writing it again.
 #include <benchmark/benchmark.h>
 
+#include "bench_fixture.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,10 +15,10 @@
 #include "data/CommonData.h"
 #include "data/LocalDataManager.h"
 #include "data/LocalPrefs.h"
-#include "engine/Canvas.h"
-#include "engine/World.h"
-#include "platform/DesktopAnalyticsPlugin.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/World.h"
 #include "platform/LineFileSink.h"
+#include "platform/desktop/DesktopAnalyticsPlugin.h"
 #include "room/RoomLinks.h"
 #include "room/RoomPanel.h"
 #include "services/AnalyticsController.h"
@@ -25,14 +27,6 @@
 
 namespace {
 
-std::string AssetsDir() {
-    if (const char* env = std::getenv("ATELIER_ASSETS")) return env;
-    char* base = SDL_GetBasePath();
-    std::string dir = base ? std::string(base) + "../assets" : "assets";
-    SDL_free(base);
-    return dir;
-}
-
 // A data dir holding a room of `pieces` decorations, the world and the room panel's host.
 // With `analytics` the game's analytics stack is installed as a run installs it (the
 // desktop plug-in writing JSON lines, the game log in the data dir, both written out at
@@ -40,8 +34,6 @@ std::string AssetsDir() {
 class RoomFixture {
 public:
     explicit RoomFixture(int pieces, bool analytics = false) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "atelier-bench-XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
         ResetAllSingletons();
         previousLogger_ = spdlog::default_logger();
         if (analytics) {
@@ -57,11 +49,8 @@ public:
         Links().picturesDir = dir_ + "/pictures";
         LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(dir_));
         LocalDataManager::SetInstance(std::make_unique<LocalDataManager>(dir_));
-        engine::WorldOptions options;
-        options.assetsDir = AssetsDir();
-        options.seed = 7;
-        world_ = std::make_unique<engine::World>(options);
-        CommonData::Instance().Init(options.assetsDir);
+        world_ = std::make_unique<engine::World>(bench::Options());
+        CommonData::Instance().Init(bench::AssetsDir());
         if (analytics) {
             AndroidSDK::Install(std::make_shared<platform::DesktopAnalyticsPlugin>(dir_), "bench");
             AnalyticsController::Instance().InitAnalytics(std::make_unique<NEXA_SDK>());
@@ -97,8 +86,6 @@ public:
         }
         spdlog::set_level(spdlog::level::info);
         Links() = RoomLinks{};
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     // Opens the room and runs frames until it shows.
     RoomPanel* Open() {
@@ -114,7 +101,8 @@ public:
     engine::World& World() { return *world_; }
 
 private:
-    std::string dir_;
+    bench::TempDir tmp_;
+    std::string dir_ = tmp_.path();
     std::shared_ptr<spdlog::logger> previousLogger_;
     std::unique_ptr<engine::World> world_;
     engine::Node* host_ = nullptr;

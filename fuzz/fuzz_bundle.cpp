@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "FuzzSupport.h"
-#include "engine/Bundle.h"
-#include "engine/Sprite.h"
+#include "engine/assets/Bundle.h"
+#include "engine/assets/Sprite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Quiet();

@@ -11,7 +11,7 @@
 #include "app/DemoScene.h"
 #include "app/Drivers.h"
 #include "app/ScriptRunner.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 #ifndef ATELIER_FUZZ_ASSETS
 #define ATELIER_FUZZ_ASSETS "assets"

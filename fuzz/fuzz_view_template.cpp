@@ -5,8 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/ViewTemplate.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
+#include "engine/views/ViewTemplate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = (spdlog::set_level(spdlog::level::off), true);

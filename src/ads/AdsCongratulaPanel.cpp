@@ -8,11 +8,11 @@
 #include "data/CommonData.h"
 #include "data/DressJsonObject.h"
 #include "data/LocalData.h"
-#include "engine/Button.h"
-#include "engine/Graphic.h"
-#include "engine/Sequence.h"
-#include "engine/TweenShortcuts.h"
-#include "engine/World.h"
+#include "engine/motion/Sequence.h"
+#include "engine/motion/TweenShortcuts.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 
 using engine::Vec3;
 

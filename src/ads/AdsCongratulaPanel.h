@@ -2,7 +2,7 @@
 // The short celebration after a rewarded video unlocked one dress or room item: a gift
 // box squashes and stretches, bursts in a cloud and shows the item.
 #include "core/PanelBase.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 class Button;

@@ -6,7 +6,7 @@
 #include "data/CommonData.h"
 #include "data/LocalPrefs.h"
 #include "platform/BuildConfig.h"
-#include "platform/DesktopAdNetwork.h"
+#include "platform/desktop/DesktopAdNetwork.h"
 #include "services/AnalyticsController.h"
 
 void AdsController::Init(std::unique_ptr<IAds> adsCommon) {

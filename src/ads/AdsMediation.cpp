@@ -5,7 +5,7 @@
 #include "ads/AdsController.h"
 #include "core/Tools.h"
 #include "data/CommonData.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "services/AnalyticsController.h"
 
 using platform::AdError;

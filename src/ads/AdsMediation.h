@@ -8,8 +8,8 @@
 #include <string>
 
 #include "ads/IAds.h"
-#include "engine/Routine.h"
-#include "engine/Tween.h"
+#include "engine/motion/Routine.h"
+#include "engine/motion/Tween.h"
 #include "platform/IAdMediation.h"
 
 namespace engine { class World; }

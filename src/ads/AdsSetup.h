@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/DesktopAdNetwork.h"
+#include "platform/desktop/DesktopAdNetwork.h"
 
 namespace engine { class World; }
 

@@ -4,13 +4,13 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/Button.h"
-#include "engine/Graphic.h"
-#include "engine/InputField.h"
-#include "engine/Node.h"
-#include "engine/Slider.h"
-#include "engine/ViewTemplate.h"
-#include "engine/World.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/views/ViewTemplate.h"
 
 namespace app {
 

@@ -7,10 +7,10 @@
 #include <spdlog/spdlog.h>
 
 #include "ads/AdsSetup.h"
-#include "engine/EventSystem.h"
-#include "engine/Keys.h"
-#include "engine/Renderer.h"
-#include "engine/World.h"
+#include "engine/base/Keys.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
 #include "platform/GameWindow.h"
 
 namespace app {

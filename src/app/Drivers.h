@@ -6,7 +6,7 @@
 #include "app/AppOptions.h"
 #include "app/ScriptRunner.h"
 
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 struct SDL_Keysym;
 union SDL_Event;

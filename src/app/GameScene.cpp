@@ -13,9 +13,9 @@
 #include "dressup/DressSetup.h"
 #include "panels/ContactPanel.h"
 #include "panels/SidePanels.h"
-#include "platform/DesktopAdNetwork.h"
 #include "platform/GameWindow.h"
-#include "platform/webkit/WebKitWebView.h"
+#include "platform/desktop/DesktopAdNetwork.h"
+#include "platform/desktop/webkit/WebKitWebView.h"
 #include "room/RoomData.h"
 #include "room/RoomWiring.h"
 

@@ -8,13 +8,13 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
-#include "engine/Button.h"
-#include "engine/EventSystem.h"
-#include "engine/ScrollRect.h"
-#include "engine/Node.h"
-#include "engine/SceneDump.h"
-#include "engine/Keys.h"
-#include "engine/World.h"
+#include "engine/base/Keys.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/SceneDump.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace app {
 

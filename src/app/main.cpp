@@ -16,8 +16,8 @@
 #include "app/GameScene.h"
 #include "app/InstanceLock.h"
 #include "app/ScriptRunner.h"
-#include "engine/Renderer.h"
-#include "engine/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
 #include "platform/LineFileSink.h"
 
 namespace fs = std::filesystem;

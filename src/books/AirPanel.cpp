@@ -13,11 +13,11 @@
 #include "data/EventTempData.h"
 #include "data/LocalPrefs.h"
 #include "dressup/SelectData.h"
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/TweenShortcuts.h"
-#include "engine/World.h"
+#include "engine/motion/TweenShortcuts.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 
 namespace {
 constexpr const char* kTestAirAB = "TestAirAB";

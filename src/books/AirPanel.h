@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/PanelBase.h"
-#include "engine/Math.h"
-#include "engine/Node.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Node.h"
 
 namespace engine { class CanvasGroup; class Image; class Text; }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/BookJsonObject.h"
-#include "engine/Sprite.h"
+#include "engine/assets/Sprite.h"
 
 namespace books {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "data/BookJsonObject.h"
-#include "engine/Node.h"
-#include "engine/Routine.h"
+#include "engine/motion/Routine.h"
+#include "engine/scene/Node.h"
 
 namespace engine { class Image; class Text; }
 

@@ -10,9 +10,9 @@
 #include "data/CommonData.h"
 #include "data/EventTempData.h"
 #include "dressup/BookTimeText.h"
-#include "engine/Button.h"
-#include "engine/Graphic.h"
-#include "engine/World.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 
 namespace {
 constexpr const char* kEntryTemplate = "Prefabs/Suit/BookItem";

@@ -8,7 +8,7 @@
 
 #include "books/BookItem.h"
 #include "core/PanelBase.h"
-#include "engine/ViewTemplate.h"
+#include "engine/views/ViewTemplate.h"
 
 class BookPanel : public PanelBase {
 public:

@@ -5,11 +5,11 @@
 #include "books/BookCalls.h"
 #include "books/BookPanel.h"
 #include "core/Helper.h"
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/TweenShortcuts.h"
-#include "engine/World.h"
+#include "engine/motion/TweenShortcuts.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 
 void BookRewardSuitPanel::OnInit() {
     PanelBase::OnInit();

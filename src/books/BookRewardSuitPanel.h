@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "core/PanelBase.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/assets/Sprite.h"
+#include "engine/scene/Node.h"
 
 namespace engine { class Button; class Text; }
 

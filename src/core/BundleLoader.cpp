@@ -5,7 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 BundleLoader::BundleLoader(engine::World& world) : world_(world) {}
 

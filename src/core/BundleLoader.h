@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/ILoader.h"
-#include "engine/Bundle.h"
-#include "engine/SpriteCache.h"
+#include "engine/assets/Bundle.h"
+#include "engine/assets/SpriteCache.h"
 
 namespace engine { class World; }
 

@@ -9,10 +9,10 @@
 #include "core/Helper.h"
 #include "core/MusicSource.h"
 #include "data/CommonData.h"
-#include "engine/Graphic.h"
-#include "engine/TweenShortcuts.h"
-#include "engine/ViewTemplate.h"
-#include "engine/World.h"
+#include "engine/motion/TweenShortcuts.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
+#include "engine/views/ViewTemplate.h"
 
 CommonObject* CommonObject::instance = nullptr;
 

@@ -3,9 +3,9 @@
 // switch) and the short ring-and-stars effect under every touch.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Node.h"
-#include "engine/Routine.h"
+#include "engine/motion/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 class MusicSource;
 namespace engine { class Image; }

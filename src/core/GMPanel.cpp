@@ -3,8 +3,8 @@
 #include "core/AssetsPath.h"
 #include "core/LaunchHooks.h"
 #include "core/PanelController.h"
-#include "engine/Button.h"
-#include "engine/Guard.h"
+#include "engine/base/Guard.h"
+#include "engine/ui/Button.h"
 
 void GMPanel::OnInit() {
     PanelBase::OnInit();

@@ -18,9 +18,9 @@
 #include "data/LanguageCode.h"
 #include "data/LanguageManager.h"
 #include "data/LocalPrefs.h"
-#include "engine/Canvas.h"
-#include "engine/Guard.h"
-#include "engine/World.h"
+#include "engine/base/Guard.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/World.h"
 
 GameLanuch* GameLanuch::instance = nullptr;
 

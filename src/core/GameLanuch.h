@@ -4,9 +4,9 @@
 // interstitial cool-down) and reacts to focus changes.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/base/Math.h"
+#include "engine/motion/Routine.h"
+#include "engine/scene/Component.h"
 
 class GameLanuch : public engine::Behaviour {
 public:

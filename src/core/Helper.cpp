@@ -1,7 +1,7 @@
 #include "core/Helper.h"
 
-#include "engine/Canvas.h"
-#include "engine/Node.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Node.h"
 
 void Helper::SetActive(engine::CanvasGroup* canvasGroup, bool isShow) {
     if (!canvasGroup) return;

@@ -8,12 +8,12 @@
 #include <spdlog/spdlog.h>
 
 #include "core/SnapshotHistory.h"
-#include "engine/Button.h"
-#include "engine/Component.h"
-#include "engine/EventSystem.h"
-#include "engine/Graphic.h"
-#include "engine/Node.h"
-#include "engine/World.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 
 template <class State>
 class HistoryComponent : public engine::Behaviour {

@@ -3,9 +3,9 @@
 // at start-up (LoaderManager).
 #include <string>
 
-#include "engine/Routine.h"
-#include "engine/Sprite.h"
-#include "engine/ViewTemplate.h"
+#include "engine/assets/Sprite.h"
+#include "engine/motion/Routine.h"
+#include "engine/views/ViewTemplate.h"
 
 class ILoader {
 public:

@@ -1,9 +1,9 @@
 #include "core/LoaderManager.h"
 
-#include "engine/Component.h"
-#include "engine/SpriteLibrary.h"
-#include "engine/ViewTemplate.h"
-#include "engine/World.h"
+#include "engine/assets/SpriteLibrary.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/World.h"
+#include "engine/views/ViewTemplate.h"
 
 void LoaderManager::Init(std::unique_ptr<ILoader> newLoader, engine::Behaviour* host) {
     loader = std::move(newLoader);

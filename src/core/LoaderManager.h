@@ -6,8 +6,8 @@
 
 #include "core/ILoader.h"
 #include "core/SingleTon.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/assets/Sprite.h"
+#include "engine/scene/Node.h"
 
 namespace engine { class Behaviour; }
 

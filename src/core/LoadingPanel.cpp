@@ -7,9 +7,9 @@
 #include "core/Helper.h"
 #include "core/LoaderManager.h"
 #include "data/CommonData.h"
-#include "engine/Graphic.h"
-#include "engine/Slider.h"
-#include "engine/World.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Slider.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The loading screen that covers the opening of slow panels: a random background and
 // decoration, and a bar that fills by 0.02 a frame up to the target it is opened with.
 #include "core/PanelBase.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace engine { class Slider; }
 

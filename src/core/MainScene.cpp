@@ -23,10 +23,10 @@
 #include "data/LanguageManager.h"
 #include "data/LocalDataManager.h"
 #include "data/LocalPrefs.h"
-#include "engine/ViewTemplate.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
+#include "engine/views/ViewTemplate.h"
 #include "platform/BuildConfig.h"
-#include "platform/DesktopDeviceServices.h"
+#include "platform/desktop/DesktopDeviceServices.h"
 #include "services/CommonConfigRows.h"
 #include "services/SDKManager.h"
 

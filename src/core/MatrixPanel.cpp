@@ -8,8 +8,8 @@
 #include "core/PanelController.h"
 #include "core/Tools.h"
 #include "data/EventTempData.h"
-#include "engine/Button.h"
-#include "engine/Graphic.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
 
 std::vector<MatrixPanel::Game>& MatrixPanel::Games() {
     static std::vector<Game> games;

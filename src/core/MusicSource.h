@@ -3,7 +3,7 @@
 // device the source stays silent but keeps its playing state, so the game behaves the same.
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 typedef struct _Mix_Music Mix_Music;
 

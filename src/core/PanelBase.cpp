@@ -5,11 +5,11 @@
 #include "core/Helper.h"
 #include "core/LoaderManager.h"
 #include "core/PanelController.h"
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Sequence.h"
-#include "engine/TweenShortcuts.h"
-#include "engine/World.h"
+#include "engine/motion/Sequence.h"
+#include "engine/motion/TweenShortcuts.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 
 using engine::Node;
 

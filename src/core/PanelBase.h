@@ -7,9 +7,9 @@
 #include "core/CacheType.h"
 #include "core/PanelArgs.h"
 #include "core/PanelOrder.h"
-#include "engine/Component.h"
-#include "engine/Node.h"
-#include "engine/Routine.h"
+#include "engine/motion/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 class Button;

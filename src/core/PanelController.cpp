@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/LoadingPanel.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "services/AnalyticsController.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "core/PanelBase.h"
 #include "core/PanelOrder.h"
 #include "core/SingleTon.h"
-#include "engine/Node.h"
-#include "engine/Routine.h"
+#include "engine/motion/Routine.h"
+#include "engine/scene/Node.h"
 
 class PanelController : public SingleTon<PanelController> {
 public:

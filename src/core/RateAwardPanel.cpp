@@ -6,8 +6,8 @@
 
 #include "core/PanelController.h"
 #include "data/CommonData.h"
-#include "engine/Button.h"
-#include "engine/Graphic.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "core/ToastTip.h"
 #include "core/Tools.h"
 #include "data/CommonData.h"
-#include "engine/Button.h"
-#include "engine/Graphic.h"
-#include "engine/TweenShortcuts.h"
-#include "engine/World.h"
+#include "engine/motion/TweenShortcuts.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 
 namespace {
 

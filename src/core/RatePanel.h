@@ -2,7 +2,7 @@
 // The one-time store-rating prompt: five star buttons; four or five stars send the player
 // to the store page, fewer show a thank-you toast.
 #include "core/PanelBase.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 class RatePanel : public PanelBase {
 public:

@@ -1,6 +1,6 @@
 #include "core/RemoteConfigDriver.h"
 
-#include "engine/Guard.h"
+#include "engine/base/Guard.h"
 #include "services/CommonConfig.h"
 
 RemoteConfigDriver::RemoteConfigDriver(const platform::BuildConfig& build)

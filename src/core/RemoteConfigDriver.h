@@ -3,8 +3,8 @@
 // scene starts and polls it at the end of every frame.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/motion/Routine.h"
+#include "engine/scene/Component.h"
 #include "platform/BuildConfig.h"
 
 class CommonConfig;

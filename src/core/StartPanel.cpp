@@ -5,8 +5,8 @@
 #include "core/AssetsPath.h"
 #include "core/GMPanel.h"
 #include "core/Helper.h"
-#include "core/MatrixPanel.h"
 #include "core/LaunchHooks.h"
+#include "core/MatrixPanel.h"
 #include "core/PanelController.h"
 #include "core/Tools.h"
 #include "data/CommonData.h"
@@ -16,8 +16,8 @@
 #include "data/LocalData.h"
 #include "data/LocalDataManager.h"
 #include "data/LocalPrefs.h"
-#include "engine/Button.h"
-#include "engine/Graphic.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
 #include "platform/BuildConfig.h"
 
 bool StartPanel::IsFirstOpenStart = true;

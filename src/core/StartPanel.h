@@ -3,7 +3,7 @@
 // and a returning player into the room; also the privacy link, the cross-promotion entry,
 // the debug entry and the two version buttons.
 #include "core/PanelBase.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 class StartPanel : public PanelBase {
 public:

@@ -5,10 +5,10 @@
 #include "core/AssetsPath.h"
 #include "core/PanelController.h"
 #include "data/CommonData.h"
-#include "engine/Graphic.h"
-#include "engine/Timers.h"
-#include "engine/TweenShortcuts.h"
-#include "engine/World.h"
+#include "engine/motion/Timers.h"
+#include "engine/motion/TweenShortcuts.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
 
 void ToastTip::OnInit() {
     PanelBase::OnInit();

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/PanelBase.h"
-#include "engine/Tween.h"
+#include "engine/motion/Tween.h"
 
 enum class ToastType : int32_t {
     LangID = 0,  // para[1] (int): a text ID of the language table

@@ -5,9 +5,9 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/Button.h"
-#include "engine/Graphic.h"
-#include "engine/World.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "platform/BuildConfig.h"
 
 engine::TweenPtr Tools::RepeatInterval(int repeat, float intervalTime, std::function<void()> action,

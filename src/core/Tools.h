@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/SingleTon.h"
-#include "engine/Tween.h"
+#include "engine/motion/Tween.h"
 #include "platform/IClipboard.h"
 #include "platform/IMediaScanner.h"
 #include "platform/IShare.h"

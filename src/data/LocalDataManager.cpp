@@ -10,7 +10,7 @@
 
 #include "data/AtomicFile.h"
 #include "data/LocalPrefs.h"
-#include "engine/JsonLimits.h"
+#include "engine/base/JsonLimits.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/SingleTon.h"
-#include "engine/FrameEnd.h"
+#include "engine/base/FrameEnd.h"
 
 struct sqlite3;
 

@@ -2,8 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/JsonLimits.h"
-#include "engine/Resources.h"
+#include "engine/base/JsonLimits.h"
+#include "engine/base/Resources.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "dressup/DressAssets.h"
 #include "dressup/DressRole.h"
 #include "dressup/RoleTint.h"
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
 
 ColorPanel* ColorPanel::_instance = nullptr;
 

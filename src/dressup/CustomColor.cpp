@@ -9,10 +9,10 @@
 #include "dressup/DressData.h"
 #include "dressup/DressRole.h"
 #include "dressup/RoleTint.h"
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/Slider.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 
 CustomColor* CustomColor::_instance = nullptr;
 

@@ -1,8 +1,8 @@
 #pragma once
 // The hair colour mixer: three channel sliders, the worn hair as preview, Yes applies.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Node.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 namespace engine { class CanvasGroup; class Image; class Slider; class Text; }
 

@@ -5,10 +5,10 @@
 #include "core/Helper.h"
 #include "core/LoaderManager.h"
 #include "data/CommonData.h"
-#include "engine/Canvas.h"
-#include "engine/SpriteLibrary.h"
-#include "engine/ViewTemplate.h"
-#include "engine/World.h"
+#include "engine/assets/SpriteLibrary.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/World.h"
+#include "engine/views/ViewTemplate.h"
 
 namespace dressup {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/assets/Sprite.h"
+#include "engine/scene/Node.h"
 
 namespace engine { class CanvasGroup; }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Builds the dress catalogue of the open screen: one tab and one list per category, then
 // one item view per dress-table row, and applies the persisted unlocks.
-#include "engine/Node.h"
-#include "engine/Routine.h"
+#include "engine/motion/Routine.h"
+#include "engine/scene/Node.h"
 
 namespace dressup {
 

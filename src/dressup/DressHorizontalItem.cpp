@@ -6,11 +6,11 @@
 #include "data/CommonData.h"
 #include "dressup/ColorPanel.h"
 #include "dressup/DressAssets.h"
-#include "dressup/DressData.h"
 #include "dressup/DressCalls.h"
+#include "dressup/DressData.h"
 #include "dressup/DressStage.h"
-#include "engine/Button.h"
-#include "engine/Graphic.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
 #include "services/AnalyticsController.h"
 
 namespace {

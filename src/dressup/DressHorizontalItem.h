@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/DressJsonObject.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace engine { class Image; }
 

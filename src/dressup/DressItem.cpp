@@ -6,12 +6,12 @@
 #include "data/CommonData.h"
 #include "data/EventTempData.h"
 #include "dressup/DressAssets.h"
+#include "dressup/DressCalls.h"
 #include "dressup/DressData.h"
 #include "dressup/DressItemMgr.h"
-#include "dressup/DressCalls.h"
 #include "dressup/DressRole.h"
-#include "engine/Button.h"
-#include "engine/Graphic.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
 #include "services/AnalyticsController.h"
 
 namespace {

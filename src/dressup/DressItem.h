@@ -1,7 +1,7 @@
 #pragma once
 // One item view of the dress catalogue: thumbnail, frame look, video and animation badges.
 #include "data/DressJsonObject.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace engine { class Image; }
 

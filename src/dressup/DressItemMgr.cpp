@@ -7,8 +7,8 @@
 #include "data/CommonData.h"
 #include "dressup/DressData.h"
 #include "dressup/DressItem.h"
-#include "engine/Routine.h"
-#include "engine/World.h"
+#include "engine/motion/Routine.h"
+#include "engine/scene/World.h"
 
 namespace {
 // Gives the clear item of `type` the worn (true) or not-worn look.

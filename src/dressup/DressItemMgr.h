@@ -2,7 +2,7 @@
 // The worn-item rules: what a click on an item puts on and takes off.
 #include "core/SingleTon.h"
 #include "data/DressJsonObject.h"
-#include "engine/Routine.h"
+#include "engine/motion/Routine.h"
 
 class DressItem;
 

@@ -9,8 +9,8 @@
 #include "dressup/DressData.h"
 #include "dressup/DressItemMgr.h"
 #include "dressup/SelectData.h"
-#include "engine/Button.h"
-#include "engine/Graphic.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
 
 namespace dresslocks {
 namespace {

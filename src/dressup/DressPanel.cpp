@@ -26,12 +26,12 @@
 #include "dressup/DressStage.h"
 #include "dressup/RoleTint.h"
 #include "dressup/SelectData.h"
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/TweenShortcuts.h"
-#include "engine/WideLayout.h"
-#include "engine/World.h"
+#include "engine/motion/TweenShortcuts.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/views/WideLayout.h"
 #include "services/AnalyticsController.h"
 
 DressPanel* DressPanel::Instance = nullptr;

@@ -8,8 +8,8 @@
 #include "data/AtomicFile.h"
 #include "data/LocalData.h"
 #include "dressup/DressOpenType.h"
-#include "engine/Node.h"
-#include "engine/Tween.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/Node.h"
 
 namespace engine { class CanvasGroup; class Image; class Text; }
 

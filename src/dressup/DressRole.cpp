@@ -10,9 +10,9 @@
 #include "dressup/DressItemMgr.h"
 #include "dressup/RoleItem.h"
 #include "dressup/RoleTint.h"
-#include "engine/Graphic.h"
-#include "engine/ViewTemplate.h"
-#include "engine/World.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
+#include "engine/views/ViewTemplate.h"
 #include "services/AnalyticsController.h"
 
 DressRole* DressRole::_instance = nullptr;

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Node.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 namespace engine { class Image; }
 class RoleItem;

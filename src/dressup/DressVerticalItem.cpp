@@ -4,7 +4,7 @@
 
 #include "dressup/DressAssets.h"
 #include "dressup/DressData.h"
-#include "engine/Canvas.h"
+#include "engine/scene/Canvas.h"
 
 DressVerticalItem::DressVerticalItem(engine::Node& view, BigEquipType type) : transform(&view), type_(type) {
     canvasGroup = view.GetComponent<engine::CanvasGroup>();

@@ -1,7 +1,7 @@
 #pragma once
 // The scrolling item list of one dress category.
 #include "data/DressJsonObject.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace engine { class CanvasGroup; }
 

@@ -1,9 +1,9 @@
 #include "dressup/RoleItem.h"
 
+#include "dressup/DressAssets.h"
 #include "dressup/DressData.h"
 #include "dressup/RoleTint.h"
-#include "dressup/DressAssets.h"
-#include "engine/Graphic.h"
+#include "engine/scene/Graphic.h"
 
 void RoleItem::Awake() { image = GetNode().GetComponent<engine::Image>(); }
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "data/DressJsonObject.h"
-#include "engine/Component.h"
-#include "engine/Node.h"
-#include "engine/Routine.h"
-#include "engine/Sprite.h"
+#include "engine/assets/Sprite.h"
+#include "engine/motion/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 namespace engine { class Image; }
 

@@ -6,9 +6,9 @@
 
 #include "data/CommonData.h"
 #include "dressup/DressAssets.h"
-#include "engine/Graphic.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/assets/Sprite.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/Node.h"
 
 namespace roletint {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine { class Image; class Node; }
 

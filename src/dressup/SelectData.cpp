@@ -5,8 +5,8 @@
 #include <spdlog/spdlog.h>
 
 #include "data/CommonData.h"
-#include "engine/Random.h"
-#include "engine/World.h"
+#include "engine/base/Random.h"
+#include "engine/scene/World.h"
 
 engine::Random& SelectData::Rng() {
     if (random_) return *random_;

@@ -11,13 +11,13 @@
 #include "data/LanguageCode.h"
 #include "data/LanguageManager.h"
 #include "data/LocalPrefs.h"
-#include "engine/Button.h"
-#include "engine/Graphic.h"
-#include "engine/Resources.h"
-#include "engine/ScrollRect.h"
-#include "engine/SpriteLibrary.h"
-#include "engine/ViewJson.h"
-#include "engine/World.h"
+#include "engine/assets/SpriteLibrary.h"
+#include "engine/base/Resources.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/views/ViewJson.h"
 
 ContactPanel* ContactPanel::Instance = nullptr;
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Node.h"
-#include "engine/Routine.h"
-#include "engine/ViewTemplate.h"
+#include "engine/motion/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
+#include "engine/views/ViewTemplate.h"
 #include "panels/ContactData.h"
 
 namespace engine {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/PanelBase.h"
-#include "engine/Node.h"
-#include "engine/Tween.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/Node.h"
 #include "platform/IWebView.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include "core/PanelController.h"
 #include "core/Tools.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "panels/ContactPanel.h"
 #include "panels/H5GamePanel.h"
 

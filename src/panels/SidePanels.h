@@ -2,7 +2,7 @@
 // Makes the side panels openable by name ("H5GamePanel", "ContactPanel"), lets view
 // templates carry the contact window's components, and sets how web views are made.
 // Called once at start-up, before the scene is built.
-#include "platform/DesktopWebView.h"
+#include "platform/desktop/DesktopWebView.h"
 
 namespace engine { class World; }
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
-#include "engine/JsonLimits.h"
+#include "engine/base/JsonLimits.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <spdlog/sinks/base_sink.h>
 
-#include "engine/FrameEnd.h"
+#include "engine/base/FrameEnd.h"
 #include "platform/LineFile.h"
 
 namespace platform {

@@ -4,10 +4,10 @@
 
 #include "core/Helper.h"
 #include "core/LoaderManager.h"
-#include "engine/Canvas.h"
-#include "engine/SpriteLibrary.h"
-#include "engine/ViewTemplate.h"
-#include "engine/World.h"
+#include "engine/assets/SpriteLibrary.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/World.h"
+#include "engine/views/ViewTemplate.h"
 
 engine::NodePtr CreateView(std::string_view path, engine::Node* parent) {
     auto node = LoaderManager::Instance().CreateView(path, parent);

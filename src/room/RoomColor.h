@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 // The colour of `code`, or nothing when it is not a "#"-prefixed hex colour.
 std::optional<engine::Color> ParseHtmlColor(std::string_view code);

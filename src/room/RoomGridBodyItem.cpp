@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "data/LocalDataManager.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "room/RoomAssets.h"
 #include "room/RoomLinks.h"
 #include "room/RoomMoveItem.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "data/LocalData.h"
-#include "engine/InputField.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/InputField.h"
 
 class RoomGridBodyItem {
 public:

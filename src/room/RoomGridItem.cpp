@@ -3,7 +3,7 @@
 #include "core/Helper.h"
 #include "data/CommonData.h"
 #include "data/EventTempData.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "room/RoomAssets.h"
 #include "room/RoomData.h"
 #include "room/RoomItemMgr.h"

@@ -1,8 +1,8 @@
 #pragma once
 // One catalogue entry: a thumbnail that places an item or changes the background, possibly
 // locked behind a rewarded video until watched once.
-#include "engine/Graphic.h"
-#include "engine/Node.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/Node.h"
 #include "room/RoomJsonObject.h"
 
 class RoomGridItem {

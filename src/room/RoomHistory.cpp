@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/EventSystem.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
 #include "room/RoomPanel.h"
 
 namespace {

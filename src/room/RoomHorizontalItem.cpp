@@ -6,7 +6,7 @@
 
 #include "core/Helper.h"
 #include "data/CommonData.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "room/RoomAssets.h"
 #include "room/RoomData.h"
 #include "room/RoomLinks.h"

@@ -1,8 +1,8 @@
 #pragma once
 // One category tab of the room catalogue, possibly locked behind a rewarded video.
 #include "data/LocalData.h"
-#include "engine/Graphic.h"
-#include "engine/Node.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/Node.h"
 
 class RoomHorizontalItem {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // Turns a tapped catalogue entry into a background change or a newly placed item.
 #include "core/SingleTon.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 class RoomGridItem;
 

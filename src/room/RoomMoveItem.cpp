@@ -3,9 +3,9 @@
 #include <spdlog/spdlog.h>
 
 #include "data/CommonData.h"
-#include "engine/Canvas.h"
-#include "engine/EventSystem.h"
-#include "engine/World.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
 #include "room/RoomPanel.h"
 
 void RoomMoveItem::Awake() {

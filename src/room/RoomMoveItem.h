@@ -4,11 +4,11 @@
 #include <string>
 
 #include "data/LocalData.h"
-#include "engine/Component.h"
-#include "engine/Graphic.h"
-#include "engine/InputField.h"
-#include "engine/Math.h"
-#include "engine/Node.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/InputField.h"
 
 class RoomMoveItem : public engine::Behaviour {
 public:

@@ -5,16 +5,16 @@
 
 #include <spdlog/spdlog.h>
 
-#include "core/Helper.h"
 #include "core/EventCenter.h"
+#include "core/Helper.h"
 #include "data/CommonData.h"
 #include "data/LocalDataManager.h"
 #include "data/TableManager.h"
-#include "engine/Button.h"
-#include "engine/Ease.h"
-#include "engine/TweenShortcuts.h"
-#include "engine/WideLayout.h"
-#include "engine/World.h"
+#include "engine/motion/Ease.h"
+#include "engine/motion/TweenShortcuts.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/views/WideLayout.h"
 #include "room/RoomAssets.h"
 #include "room/RoomCharacterFiles.h"
 #include "room/RoomData.h"

@@ -10,14 +10,14 @@
 
 #include "core/PanelBase.h"
 #include "data/LocalData.h"
-#include "engine/Canvas.h"
-#include "engine/Component.h"
-#include "engine/Graphic.h"
-#include "engine/Math.h"
-#include "engine/Node.h"
-#include "engine/PictureWriter.h"
-#include "engine/Routine.h"
-#include "engine/Tween.h"
+#include "engine/base/Math.h"
+#include "engine/motion/Routine.h"
+#include "engine/motion/Tween.h"
+#include "engine/picture/PictureWriter.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/Node.h"
 
 class RoomGridBodyItem;
 class RoomMoveItem;

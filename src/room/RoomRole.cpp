@@ -4,8 +4,8 @@
 
 #include "data/CommonData.h"
 #include "dressup/RoleItem.h"
-#include "engine/Graphic.h"
-#include "engine/Node.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/Node.h"
 #include "room/RoomAssets.h"
 #include "room/RoomColor.h"
 

@@ -2,8 +2,8 @@
 // A saved character rebuilt from its record, in the room (animated) or as the list's small
 // figure (still). Layers are drawn in the saved list order.
 #include "data/LocalData.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
 
 // Builds the layers of `record` under `parent`; `animate` adds frame animation.
 void BuildRoomCharacter(engine::Node& parent, const LocalRoleData* record, bool animate);

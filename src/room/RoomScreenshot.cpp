@@ -7,14 +7,14 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/EventTempData.h"
 #include "core/Helper.h"
+#include "data/EventTempData.h"
 #include "data/LocalDataManager.h"
-#include "engine/Button.h"
-#include "engine/Ease.h"
-#include "engine/PictureCapture.h"
-#include "engine/TweenShortcuts.h"
-#include "engine/World.h"
+#include "engine/motion/Ease.h"
+#include "engine/motion/TweenShortcuts.h"
+#include "engine/render/PictureCapture.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "room/RoomAssets.h"
 #include "room/RoomLinks.h"
 #include "room/RoomPanel.h"

@@ -4,7 +4,7 @@
 
 #include "data/CommonData.h"
 #include "data/EventTempData.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "room/RoomAssets.h"
 #include "room/RoomData.h"
 #include "room/RoomLinks.h"

@@ -1,8 +1,8 @@
 #pragma once
 // One category list of the room catalogue: a scroll view whose "Viewport/Content" holds entries.
 #include "data/LocalData.h"
-#include "engine/Canvas.h"
-#include "engine/Node.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Node.h"
 
 class RoomVerticalItem {
 public:

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/base/Utf8.h"
+
 namespace {
 
 std::optional<uint32_t> Hex(std::string_view s) {
@@ -15,25 +17,6 @@ std::optional<uint32_t> Hex(std::string_view s) {
         else return std::nullopt;
     }
     return v;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // The \uXXXX at `i` (pointing at the backslash), or nullopt.
@@ -69,7 +52,7 @@ std::string UnescapeBackslashes(std::string_view s) {
                     out += c;
                     break;
                 }
-                AppendUtf8(out, *v);
+                engine::AppendUtf8(out, static_cast<char32_t>(*v));
                 i += 2;
                 break;
             }
@@ -88,7 +71,7 @@ std::string UnescapeBackslashes(std::string_view s) {
                         i += 6;
                     }
                 }
-                AppendUtf8(out, cp);
+                engine::AppendUtf8(out, static_cast<char32_t>(cp));
                 break;
             }
             default: out += c; break;

@@ -5,9 +5,9 @@
 
 #include "core/EventCenter.h"
 #include "core/Tools.h"
-#include "engine/Guard.h"
-#include "engine/JsonLimits.h"
-#include "platform/NetworkReachability.h"
+#include "engine/base/Guard.h"
+#include "engine/base/JsonLimits.h"
+#include "platform/desktop/NetworkReachability.h"
 #include "services/BackslashUnescape.h"
 #include "services/CommonConfigRows.h"
 #include "services/CurrentBundleVersion.h"

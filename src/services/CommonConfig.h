@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "data/OrderedMap.h"
-#include "engine/Tween.h"
+#include "engine/motion/Tween.h"
 #include "platform/BuildConfig.h"
-#include "platform/HttpGet.h"
+#include "platform/desktop/HttpGet.h"
 
 // One entry of the service's "data" array.
 struct CommonConfigData {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Tween.h"
+#include "engine/motion/Tween.h"
 #include "services/IAnalytics.h"
 
 class NEXA_SDK : public IAnalytics {

@@ -2,11 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/Guard.h"
-#include "platform/DesktopAnalyticsPlugin.h"
-#include "platform/DesktopAttribution.h"
-#include "platform/DesktopCrashReporter.h"
-#include "platform/DesktopSecondaryAnalytics.h"
+#include "engine/base/Guard.h"
+#include "platform/desktop/DesktopAnalyticsPlugin.h"
+#include "platform/desktop/DesktopAttribution.h"
+#include "platform/desktop/DesktopCrashReporter.h"
+#include "platform/desktop/DesktopSecondaryAnalytics.h"
 #include "services/AnalyticsController.h"
 #include "services/AndroidSDK.h"
 #include "services/CrashReporterInit.h"

@@ -17,9 +17,9 @@
 #include "data/CommonData.h"
 #include "data/IConfigRows.h"
 #include "data/LocalPrefs.h"
-#include "engine/World.h"
-#include "platform/FakeAdMediation.h"
+#include "engine/scene/World.h"
 #include "services/AnalyticsController.h"
+#include "support/FakeAdMediation.h"
 
 // Keeps every event sent as (name, "game_name" value).
 class AdEventRecorder : public IAnalytics {

@@ -33,12 +33,12 @@
 #include "data/LocalDataManager.h"
 #include "data/LocalPrefs.h"
 #include "data/TableManager.h"
-#include "engine/SceneDump.h"
-#include "engine/World.h"
-#include "platform/FakeAdMediation.h"
-#include "platform/FakeDeviceServices.h"
+#include "engine/scene/World.h"
+#include "engine/ui/SceneDump.h"
 #include "services/AnalyticsController.h"
 #include "services/SDKManager.h"
+#include "support/FakeAdMediation.h"
+#include "support/FakeDeviceServices.h"
 
 class SceneWorld : public ::testing::Test {
 protected:

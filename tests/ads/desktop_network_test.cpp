@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "engine/Graphic.h"
-#include "engine/SceneDump.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/SceneDump.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "SceneWorld.h"
 
 #include "core/RatePanel.h"
-#include "engine/Graphic.h"
+#include "engine/scene/Graphic.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 
 #include "ads/AdsCongratulaPanel.h"
 #include "data/DressJsonObject.h"
-#include "engine/Graphic.h"
+#include "engine/scene/Graphic.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "data/CommonData.h"
 #include "data/LocalData.h"
 #include "data/LocalDataManager.h"
-#include "engine/Graphic.h"
-#include "engine/World.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
 #include "support/reset_singletons.h"
 #include "support/scene_input.h"
 

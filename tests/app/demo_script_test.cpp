@@ -15,9 +15,9 @@
 #include "app/DemoScene.h"
 #include "app/Drivers.h"
 #include "app/ScriptRunner.h"
-#include "engine/Graphic.h"
-#include "engine/Node.h"
-#include "engine/World.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 
 namespace fs = std::filesystem;
 

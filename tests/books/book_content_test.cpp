@@ -5,7 +5,7 @@
 #include <set>
 
 #include "books/BookCalls.h"
-#include "engine/Graphic.h"
+#include "engine/scene/Graphic.h"
 
 namespace {
 

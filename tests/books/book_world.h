@@ -13,7 +13,7 @@
 #include "core/GameSettings.h"
 #include "data/ConstClass.h"
 #include "dressup/DressSetup.h"
-#include "engine/Graphic.h"
+#include "engine/scene/Graphic.h"
 #include "room/RoomWiring.h"
 
 class BookAds : public IAds {

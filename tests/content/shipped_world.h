@@ -11,7 +11,7 @@
 #include "data/CommonData.h"
 #include "data/LanguageManager.h"
 #include "data/TableManager.h"
-#include "engine/Bundle.h"
+#include "engine/assets/Bundle.h"
 
 inline std::string ShippedAssets() { return ATELIER_TEST_ASSETS; }
 

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "core/BundleLoader.h"
-#include "engine/World.h"
-#include "startup_world.h"
+#include "engine/scene/World.h"
+#include "support/test_world.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +32,7 @@ protected:
     }
     std::string Bundles() const { return dir.path() + "/bundles"; }
 
-    StartupTempDir dir;
+    TempDir dir;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<BundleLoader> loader;
 };

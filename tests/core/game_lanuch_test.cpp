@@ -4,17 +4,17 @@
 
 #include <map>
 
-#include "startup_world.h"
+#include "support/test_world.h"
 
 #include "log_capture.h"
 
 #include "core/CommonObject.h"
 #include "core/Helper.h"
-#include "core/ToastTip.h"
 #include "core/MusicSource.h"
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/SceneDump.h"
+#include "core/ToastTip.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/SceneDump.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST_F(GameLanuchTest, FreshStartUpWritesTheDocumentedValues) {
     world->SetFocus(false);
     Frames(1);
     world.reset();
-    ResetGameSingletons();
+    ResetAllSingletons();
     LocalPrefs::Reset();  // close the store
 
     const std::string file = dir.path() + "/" + LocalPrefs::kFileName;
@@ -131,7 +131,7 @@ TEST_F(GameLanuchTest, StartCoverFollowsTheSystemLanguage) {
                    Case{language_code::kChineseTraditional, "cn", "en"}, Case{language_code::kChinese, "cn", "en"}}) {
         SCOPED_TRACE(c.code);
         world.reset();
-        ResetGameSingletons();
+        ResetAllSingletons();
         LanguageManager::Instance().SetLanguageOverride(c.code);
         ASSERT_TRUE(BuildScene());
         EXPECT_TRUE(engine::IsVisible(*Find(std::string("CanvasRoot/Canvas/StartLoading/") + c.shown)));
@@ -149,7 +149,7 @@ TEST_F(GameLanuchTest, WideScreensSwitchEveryScalerToHeightMatching) {
                    Case{{1920, 1080}, {}, 1.f}}) {
         SCOPED_TRACE(c.screen.x);
         world.reset();
-        ResetGameSingletons();
+        ResetAllSingletons();
         MakeWorld(c.screen);
         GameSettings s;
         s.isPad = c.preset;
@@ -171,7 +171,7 @@ TEST_F(GameLanuchTest, ResizedScreenRechoosesTheScalerMatch) {
     for (const Case& c : {Case{{}, {{{1920, 1080}, 1.f}, {{1080, 1920}, 0.f}, {{1200, 1600}, 1.f}, {{540, 960}, 0.f}}},
                           Case{true, {{{1080, 1920}, 1.f}, {{1920, 1080}, 1.f}, {{540, 960}, 1.f}}}}) {
         world.reset();
-        ResetGameSingletons();
+        ResetAllSingletons();
         MakeWorld({1080, 1920});
         GameSettings s;
         s.isPad = c.preset;

@@ -1,5 +1,6 @@
 // The panel framework: open, re-show, caching timeline, loading screen, "ui_open".
-#include "startup_world.h"
+#include "support/recording_analytics.h"
+#include "support/test_world.h"
 
 #include "log_capture.h"
 
@@ -8,12 +9,12 @@
 #include "core/ToastTip.h"
 #include <set>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Slider.h"
-#include "engine/Graphic.h"
-#include "engine/SceneDump.h"
-#include "engine/SpriteLibrary.h"
+#include "engine/assets/SpriteLibrary.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/SceneDump.h"
+#include "engine/ui/Slider.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(PanelControllerTest, ReopeningAnOpenPanelReshowsTheSameInstance) {
 
 TEST_F(PanelControllerTest, ReopeningDuringSetUpMakesNoSecondInstanceAndShowsTheLatestArguments) {
     ProbePanel::setUpFrames = 5;
-    auto events = RecordAnalytics();
+    auto events = InstallRecordingAnalytics();
     panels().Open<ProbePanel>({std::string("first")});
     Frames(1);
     panels().Close(ProbePanel::kName);  // not registered yet: no effect
@@ -113,7 +114,7 @@ TEST_F(PanelControllerTest, ReopeningDuringSetUpMakesNoSecondInstanceAndShowsThe
 
 TEST_F(PanelControllerTest, EveryOpenSendsUiOpenWithTheClassName) {
     ProbePanel::cache = CacheType::Cache;
-    auto events = RecordAnalytics();
+    auto events = InstallRecordingAnalytics();
     panels().Open<ProbePanel>();   // new
     Frames(2);
     panels().Open<ProbePanel>();   // open: re-show

@@ -1,14 +1,14 @@
 // The start-up screens as a player sees them: each one is drawn, and its pictures load.
 // The pictures land in core_shots/ of the test's working folder.
-#include "startup_world.h"
+#include "support/test_world.h"
 
 #include "core/GMPanel.h"
 #include "core/LoadingPanel.h"
 #include "core/MatrixPanel.h"
 #include "core/ToastTip.h"
-#include "engine/Graphic.h"
-#include "engine/SceneDump.h"
-#include "engine/ViewTemplate.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/SceneDump.h"
+#include "engine/views/ViewTemplate.h"
 
 #include <functional>
 
@@ -62,7 +62,7 @@ TEST_F(ScreensTest, TitleScreenInBothLanguagesAndShapes) {
                    Case{"start_wide", language_code::kEnglish, {1920, 1080}, "en"}}) {
         SCOPED_TRACE(c.name);
         world.reset();
-        ResetGameSingletons();
+        ResetAllSingletons();
         LanguageManager::Instance().SetLanguageOverride(c.language);
         MakeWorld(c.screen);
         ASSERT_TRUE(BuildScene());

@@ -1,13 +1,13 @@
 // The title screen's branches, the cross-promotion screen, the debug panel and toasts.
-#include "startup_world.h"
+#include "support/test_world.h"
 
 #include "core/GMPanel.h"
 #include "core/MatrixPanel.h"
 #include "core/ToastTip.h"
-#include "engine/Button.h"
-#include "engine/Graphic.h"
-#include "engine/Canvas.h"
-#include "engine/SceneDump.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/SceneDump.h"
 #include "platform/BuildConfig.h"
 
 namespace {
@@ -42,7 +42,7 @@ protected:
     // One launch on the same data dir: a new world and fresh singletons over the same prefs.
     void Launch() {
         world.reset();
-        ResetGameSingletons();
+        ResetAllSingletons();
         LocalPrefs::Reset();
         LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(dir.path()));
         LanguageManager::Instance().SetLanguageOverride(language_code::kEnglish);

@@ -1,10 +1,10 @@
 // Tools: the looped-tween timer, underlined links, the store page, sharing and scanning.
-#include "startup_world.h"
+#include "support/test_world.h"
 
-#include "engine/Button.h"
-#include "engine/Graphic.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
 #include "platform/BuildConfig.h"
-#include "platform/DesktopDeviceServices.h"
+#include "platform/desktop/DesktopDeviceServices.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data_world.h"
+#include "support/test_world.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;

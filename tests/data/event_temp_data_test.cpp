@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "data/ConstClass.h"
-#include "data_world.h"
+#include "support/test_world.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "core/log_capture.h"
 #include "data/ConstClass.h"
-#include "data_world.h"
+#include "support/test_world.h"
 
 using ::testing::ElementsAre;
 

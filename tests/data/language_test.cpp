@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/LanguageCode.h"
-#include "data_world.h"
+#include "support/test_world.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "core/log_capture.h"
-#include "data_world.h"
+#include "support/test_world.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

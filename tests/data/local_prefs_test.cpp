@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "core/log_capture.h"
-#include "data_world.h"
-#include "engine/FrameEnd.h"
-#include "engine/World.h"
+#include "engine/base/FrameEnd.h"
+#include "engine/scene/World.h"
+#include "support/test_world.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

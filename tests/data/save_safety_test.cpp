@@ -19,7 +19,7 @@
 
 #include "core/log_capture.h"
 #include "data/AtomicFile.h"
-#include "data_world.h"
+#include "support/test_world.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/log_capture.h"
 #include "data/BookJsonObject.h"
 #include "data/DressJsonObject.h"
 #include "data/TableRecords.h"
-#include "core/log_capture.h"
-#include "data_world.h"
+#include "support/test_world.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;

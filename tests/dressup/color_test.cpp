@@ -1,11 +1,11 @@
 // Colour texts and rounding, the countdown text, and the colour mixer.
-#include "support/scene_input.h"
 #include "dress_fixture.h"
 #include "dressup/BookTimeText.h"
 #include "dressup/CustomColor.h"
 #include "dressup/RoleTint.h"
-#include "engine/Graphic.h"
-#include "engine/Slider.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Slider.h"
+#include "support/scene_input.h"
 
 namespace {
 

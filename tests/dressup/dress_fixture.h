@@ -22,9 +22,9 @@
 #include "dressup/DressItemMgr.h"
 #include "dressup/DressRole.h"
 #include "dressup/RoleItem.h"
-#include "engine/Canvas.h"
-#include "engine/ViewTemplate.h"
-#include "engine/World.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/World.h"
+#include "engine/views/ViewTemplate.h"
 #include "services/AnalyticsController.h"
 #include "services/SDKManager.h"
 

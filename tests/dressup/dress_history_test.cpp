@@ -18,9 +18,9 @@
 #include "dressup/DressPanel.h"
 #include "dressup/DressSetup.h"
 #include "dressup/SelectData.h"
-#include "engine/Button.h"
-#include "engine/Graphic.h"
-#include "engine/Slider.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "support/scene_input.h"
 
 // Readable failures: the worn IDs and the colours.

@@ -14,6 +14,7 @@
 #include "ads/AdsController.h"
 #include "core/MainScene.h"
 #include "core/PanelController.h"
+#include "core/log_capture.h"
 #include "data/AtomicFile.h"
 #include "data/CommonData.h"
 #include "data/EventTempData.h"
@@ -24,12 +25,11 @@
 #include "dressup/ColorPanel.h"
 #include "dressup/DressPanel.h"
 #include "dressup/DressSetup.h"
-#include "engine/Button.h"
-#include "engine/Graphic.h"
-#include "engine/Renderer.h"
-#include "platform/FakeAdMediation.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
+#include "support/FakeAdMediation.h"
 #include "support/scene_input.h"
-#include "core/log_capture.h"
 
 namespace {
 

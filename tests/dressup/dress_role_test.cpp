@@ -6,7 +6,7 @@
 
 #include "dress_fixture.h"
 #include "dressup/RoleTint.h"
-#include "engine/Graphic.h"
+#include "engine/scene/Graphic.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "data/CommonData.h"
 #include "data/LocalPrefs.h"
 #include "dressup/SelectData.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 
 namespace {
 

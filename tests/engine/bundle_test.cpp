@@ -13,11 +13,11 @@
 #include <SDL_image.h>
 #include <zip.h>
 
-#include "engine/Bundle.h"
-#include "engine/PictureWriter.h"
-#include "engine/SpriteCache.h"
-#include "engine/PngWriter.h"
-#include "engine/SpriteLibrary.h"
+#include "engine/assets/Bundle.h"
+#include "engine/assets/SpriteCache.h"
+#include "engine/assets/SpriteLibrary.h"
+#include "engine/picture/PictureWriter.h"
+#include "engine/picture/PngWriter.h"
 
 namespace engine {
 namespace fs = std::filesystem;

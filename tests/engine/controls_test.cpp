@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "core_scene.h"
-#include "engine/Button.h"
-#include "engine/EventSystem.h"
-#include "engine/InputField.h"
-#include "engine/ScrollRect.h"
-#include "engine/Slider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 
 using namespace engine;
 using namespace coretest;

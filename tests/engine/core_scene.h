@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/World.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
 
 namespace coretest {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core_scene.h"
-#include "engine/Button.h"
-#include "engine/EventSystem.h"
-#include "engine/Sprite.h"
+#include "engine/assets/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 
 #include <SDL.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/JsonLimits.h"
+#include "engine/base/JsonLimits.h"
 
 using engine::JsonNestingDepth;
 using engine::ParseJsonBounded;

@@ -6,11 +6,11 @@
 #include <tuple>
 
 #include "core_scene.h"
-#include "engine/Button.h"
-#include "engine/EventSystem.h"
-#include "engine/InputField.h"
-#include "engine/Keys.h"
-#include "engine/ScrollRect.h"
+#include "engine/base/Keys.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
 
 using namespace engine;
 using namespace coretest;

@@ -6,8 +6,8 @@
 #include <SDL.h>
 
 #include "core_scene.h"
-#include "engine/LayoutGroup.h"
-#include "engine/Sprite.h"
+#include "engine/assets/Sprite.h"
+#include "engine/scene/LayoutGroup.h"
 
 using namespace engine;
 using namespace coretest;

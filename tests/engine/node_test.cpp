@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core_scene.h"
-#include "engine/Routine.h"
-#include "engine/Timers.h"
+#include "engine/motion/Routine.h"
+#include "engine/motion/Timers.h"
 
 using namespace engine;
 using namespace coretest;

@@ -11,14 +11,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/Node.h"
-#include "engine/PictureCapture.h"
-#include "engine/PictureWriter.h"
-#include "engine/Renderer.h"
-#include "engine/SpriteLibrary.h"
-#include "engine/World.h"
+#include "engine/assets/SpriteLibrary.h"
+#include "engine/picture/PictureWriter.h"
+#include "engine/render/PictureCapture.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {

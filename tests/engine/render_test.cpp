@@ -9,13 +9,13 @@
 
 #include <SDL.h>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/EventSystem.h"
-#include "engine/Graphic.h"
-#include "engine/Renderer.h"
-#include "engine/SpriteLibrary.h"
-#include "engine/World.h"
+#include "engine/assets/SpriteLibrary.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 namespace {

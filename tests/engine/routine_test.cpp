@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Routine.h"
-#include "engine/World.h"
+#include "engine/motion/Routine.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 

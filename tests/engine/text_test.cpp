@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "engine/Bidi.h"
-#include "engine/FontLibrary.h"
-#include "engine/Graphic.h"
-#include "engine/TextLayout.h"
-#include "engine/World.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/World.h"
+#include "engine/text/Bidi.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/TextLayout.h"
 
 namespace engine {
 namespace {

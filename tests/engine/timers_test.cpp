@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Timers.h"
-#include "engine/Tween.h"
-#include "engine/World.h"
+#include "engine/motion/Timers.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Canvas.h"
-#include "engine/Random.h"
-#include "engine/Sequence.h"
-#include "engine/Tween.h"
-#include "engine/TweenShortcuts.h"
-#include "engine/World.h"
+#include "engine/base/Random.h"
+#include "engine/motion/Sequence.h"
+#include "engine/motion/Tween.h"
+#include "engine/motion/TweenShortcuts.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 

@@ -5,12 +5,12 @@
 #include <fstream>
 
 #include "core_scene.h"
-#include "engine/Button.h"
-#include "engine/InputField.h"
-#include "engine/ScrollRect.h"
-#include "engine/SceneDump.h"
-#include "engine/Slider.h"
-#include "engine/ViewTemplate.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/SceneDump.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/views/ViewTemplate.h"
 
 using namespace engine;
 using namespace coretest;

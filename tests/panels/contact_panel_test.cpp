@@ -8,10 +8,10 @@
 
 #include "core/ToastTip.h"
 #include "core/log_capture.h"
-#include "engine/Button.h"
-#include "engine/ScrollRect.h"
 #include "data/LocalPrefs.h"
-#include "engine/Graphic.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "panels/ContactPanel.h"
 #include "panels/H5GamePanel.h"
 #include "panels/SidePanels.h"
-#include "platform/FakeWebView.h"
+#include "platform/fake/FakeWebView.h"
 #include "services/IAnalytics.h"
 
 // Keeps the "ui_name" of every "ui_open" event.

@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "core/log_capture.h"
-#include "platform/DesktopWebView.h"
-#include "platform/FakeDeviceServices.h"
-#include "platform/FakeWebView.h"
-#include "platform/webkit/WebKitWebView.h"
+#include "platform/desktop/DesktopWebView.h"
+#include "platform/desktop/webkit/WebKitWebView.h"
+#include "platform/fake/FakeWebView.h"
+#include "support/FakeDeviceServices.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/webkit/WebKitWebView.h"
+#include "platform/desktop/webkit/WebKitWebView.h"
 #include "services/LocalHttpServer.h"
 
 namespace {

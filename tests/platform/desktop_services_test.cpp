@@ -12,11 +12,11 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/FrameEnd.h"
-#include "platform/DesktopAnalyticsPlugin.h"
-#include "platform/DesktopAttribution.h"
-#include "platform/DesktopCrashReporter.h"
+#include "engine/base/FrameEnd.h"
 #include "platform/LineFileSink.h"
+#include "platform/desktop/DesktopAnalyticsPlugin.h"
+#include "platform/desktop/DesktopAttribution.h"
+#include "platform/desktop/DesktopCrashReporter.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>

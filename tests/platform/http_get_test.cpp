@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/HttpGet.h"
+#include "platform/desktop/HttpGet.h"
 #include "services/LocalHttpServer.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // What the device's network state is called: only a routed, addressed, running link counts.
 #include <gtest/gtest.h>
 
-#include "platform/NetworkReachability.h"
+#include "platform/desktop/NetworkReachability.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "support/scene_input.h"
 #include <fstream>
 
-#include "engine/Button.h"
-#include "room_world.h"
+#include "engine/ui/Button.h"
+#include "support/test_world.h"
 
 namespace {
 bool Visible(const RoomVerticalItem* list) { return list && list->canvasGroup && list->canvasGroup->alpha == 1; }
@@ -39,7 +39,7 @@ class EntryFrames : public RoomWorld, public ::testing::WithParamInterface<std::
 
 TEST_P(EntryFrames, TakesOneFramePerTwentyFiveRows) {
     auto [rows, frames] = GetParam();
-    RoomTempDir assets;
+    TempDir assets;
     std::filesystem::create_directories(assets.path() + "/resources/Table");
     std::ofstream table(assets.path() + "/resources/Table/deploy_room.txt");
     table << "[\n";

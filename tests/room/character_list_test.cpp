@@ -7,11 +7,11 @@
 #include "data/AtomicFile.h"
 #include "data/CommonData.h"
 #include "dressup/RoleItem.h"
-#include "engine/Button.h"
-#include "engine/InputField.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "room/RoomCharacterFiles.h"
 #include "room/RoomColor.h"
-#include "room_world.h"
+#include "support/test_world.h"
 
 namespace {
 std::vector<std::string> ListedNames(RoomPanel& panel) {

@@ -1,11 +1,11 @@
 // The room's left-hand menu: what its buttons open and report, and the book button's
 // place, countdown and shake.
 #include "core/EventCenter.h"
-#include "engine/Button.h"
-#include "engine/Graphic.h"
-#include "room_world.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/Button.h"
 #include "support/recording_analytics.h"
 #include "support/scene_input.h"
+#include "support/test_world.h"
 
 namespace {
 

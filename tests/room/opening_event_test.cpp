@@ -1,9 +1,9 @@
 // The room's own opening event names the scene node that carries the panel.
 #include <variant>
 
-#include "room_world.h"
 #include "services/AnalyticsController.h"
 #include "services/IAnalytics.h"
+#include "support/test_world.h"
 
 namespace {
 

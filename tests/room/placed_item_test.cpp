@@ -2,10 +2,10 @@
 #include <functional>
 #include <utility>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "support/scene_input.h"
-#include "engine/EventSystem.h"
-#include "engine/Button.h"
-#include "room_world.h"
+#include "support/test_world.h"
 
 namespace {
 engine::Vec2 AnchoredOf(RoomMoveItem* m) { return m->GetNode().rect().anchoredPosition; }

@@ -3,10 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Button.h"
-#include "engine/EventSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "room/RoomHistory.h"
-#include "room_world.h"
+#include "support/test_world.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "core/log_capture.h"
 #include "data/AtomicFile.h"
-#include "engine/Graphic.h"
-#include "engine/InputField.h"
+#include "engine/scene/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "room/RoomHistory.h"
-#include "room_world.h"
 #include "support/recording_analytics.h"
+#include "support/test_world.h"
 
 namespace fs = std::filesystem;
 

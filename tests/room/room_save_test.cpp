@@ -1,11 +1,11 @@
 // The room is written on close and focus loss, and rebuilt in order on the next opening.
 #include <fstream>
 
-#include "engine/Button.h"
-#include "engine/InputField.h"
-#include "room_world.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "support/recording_analytics.h"
 #include "support/scene_input.h"
+#include "support/test_world.h"
 
 namespace {
 struct Snapshot {

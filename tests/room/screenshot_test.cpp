@@ -8,10 +8,10 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "room/RoomAssets.h"
 #include "room/RoomPicture.h"
-#include "room_world.h"
+#include "support/test_world.h"
 
 TEST(PictureFileName, TwelveHourClockWithFourteenDigits) {
     struct { int hour; const char* name; } cases[] = {
@@ -29,7 +29,7 @@ TEST(PictureFileName, TwelveHourClockWithFourteenDigits) {
 }
 
 TEST(UniquePicturePath, ALaterPictureOfTheSameNameGetsASuffix) {
-    RoomTempDir dir;
+    TempDir dir;
     std::string first = UniquePicturePath(dir.path(), "20240309010509.jpg");
     EXPECT_EQ(first, dir.path() + "/20240309010509.jpg");
     std::ofstream(first) << "x";

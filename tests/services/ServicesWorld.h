@@ -11,13 +11,13 @@
 #include "core/EventCenter.h"
 #include "data/CommonData.h"
 #include "data/LocalPrefs.h"
-#include "engine/World.h"
-#include "platform/FakeAnalyticsPlugin.h"
+#include "engine/scene/World.h"
 #include "services/AnalyticsController.h"
 #include "services/AndroidSDK.h"
 #include "services/CrashReporterInit.h"
 #include "services/NEXASDKManager.h"
 #include "services/SDKManager.h"
+#include "support/FakeAnalyticsPlugin.h"
 
 class ServicesWorld : public ::testing::Test {
 protected:

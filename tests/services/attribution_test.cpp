@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "ServicesWorld.h"
-#include "platform/DesktopAttribution.h"
-#include "platform/DesktopSecondaryAnalytics.h"
+#include "platform/desktop/DesktopAttribution.h"
+#include "platform/desktop/DesktopSecondaryAnalytics.h"
 #include "services/NEXA_SDK.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "LocalHttpServer.h"
-#include "core/log_capture.h"
 #include "core/EventCenter.h"
+#include "core/log_capture.h"
 #include "core/log_capture.h"
 #include "data/CommonData.h"
 #include "data/IConfigRows.h"
 #include "data/LocalPrefs.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "services/CommonConfig.h"
 
 namespace {

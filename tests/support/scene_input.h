@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Canvas.h"
-#include "engine/Node.h"
-#include "engine/World.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 
 // Press and release on the centre of the node at `path`, one frame of `frame` seconds
 // each, through the raycast (whatever covers the node gets the tap). False when absent.

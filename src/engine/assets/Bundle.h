@@ -1,0 +1,43 @@
+#pragma once
+// A picture bundle: a zip archive of PNG files, one entry per picture ("1203.png").
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/Sprite.h"
+
+typedef struct zip zip_t;
+
+namespace engine {
+
+class Bundle {
+public:
+    // Largest picture entry read: a 2048 x 2048 PNG is far below it. Larger claims are refused
+    // before anything is allocated.
+    static constexpr unsigned long long kMaxEntryBytes = 32ull << 20;
+
+    // Opens a bundle file; nullptr and a log line when it is missing or not a zip archive.
+    static std::unique_ptr<Bundle> Open(const std::string& file);
+    ~Bundle();
+    Bundle(const Bundle&) = delete;
+    Bundle& operator=(const Bundle&) = delete;
+
+    // Decodes one picture by name (without ".png"); nullptr and a log line when the entry
+    // is absent or does not decode. A cropped picture gets its frame from "<name>.crop".
+    SpritePtr Load(std::string_view picture);
+    // Names of the pictures inside, in archive order, without ".png".
+    std::vector<std::string> Names() const;
+    // Whether the bundle holds a picture of that name.
+    bool Has(std::string_view picture) const;
+    // The file this bundle was opened from.
+    const std::string& File() const { return file_; }
+
+private:
+    SpritePtr LoadPixels(std::string_view picture);
+    Bundle(std::string file, zip_t* zip) : file_(std::move(file)), zip_(zip) {}
+    std::string file_;
+    zip_t* zip_;
+};
+
+}  // namespace engine

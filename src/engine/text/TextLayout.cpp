@@ -1,0 +1,308 @@
+#include "engine/text/TextLayout.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/text/Bidi.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/Scripts.h"
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kNone = std::numeric_limits<size_t>::max();
+
+struct Glyph {
+    char32_t cp;
+    TTF_Font* font;
+    float advance;          // for line breaking; the drawn width comes from shaping whole runs
+    uint8_t level = 0;      // bidirectional embedding level
+    std::string_view script;
+    size_t begin = 0, end = 0;  // its bytes in the laid-out string
+};
+
+// Code points with the byte offset each starts at.
+struct Decoded {
+    std::u32string cps;
+    std::vector<size_t> starts;
+    size_t bytes = 0;
+};
+
+struct LineRange {
+    size_t begin, end;
+};
+
+// Greedy line breaking: after a space, on either side of a CJK character, or (for a word
+// longer than the line) before the character that overflows.
+std::vector<LineRange> BreakLines(const std::vector<Glyph>& g, bool wrap, float maxWidth) {
+    std::vector<LineRange> lines;
+    size_t start = 0, lastBreak = kNone;
+    float w = 0;
+    for (size_t i = 0; i < g.size(); ++i) {
+        char32_t c = g[i].cp;
+        if (c == U'\n') {
+            lines.push_back({start, i});
+            start = i + 1;
+            w = 0;
+            lastBreak = kNone;
+            continue;
+        }
+        if (IsCjk(c)) lastBreak = i;
+        if (wrap && i > start && c != U' ' && w + g[i].advance > maxWidth) {
+            size_t cut = (lastBreak != kNone && lastBreak > start) ? lastBreak : i;
+            lines.push_back({start, cut});
+            start = cut;
+            while (start < i && g[start].cp == U' ') ++start;
+            w = 0;
+            for (size_t k = start; k < i; ++k) w += g[k].advance;
+            lastBreak = kNone;
+        }
+        if (c == U' ' || IsCjk(c)) lastBreak = i + 1;
+        w += g[i].advance;
+    }
+    lines.push_back({start, g.size()});
+    return lines;
+}
+
+size_t End(const Decoded& text, size_t i) { return i + 1 < text.starts.size() ? text.starts[i + 1] : text.bytes; }
+
+// Fonts, advances, levels and scripts of the characters of `cps` (tabs as spaces, no CRs).
+std::vector<Glyph> Classify(FontLibrary& fonts, const Decoded& text, int size, bool bold) {
+    const std::u32string& cps = text.cps;
+    std::vector<Glyph> glyphs;
+    glyphs.reserve(cps.size());
+    bool flagOpen = false;  // the last glyph is the first of a pair of regional indicators
+    for (size_t i = 0; i < cps.size(); ++i) {
+        char32_t c = cps[i];
+        bool indicator = c >= 0x1F1E6 && c <= 0x1F1FF;
+        bool closesFlag = indicator && flagOpen;
+        flagOpen = indicator && !flagOpen;
+        if (c == U'\r') continue;
+        if (c == U'\t') c = U' ';
+        if (c == U'\n') {
+            glyphs.push_back({c, nullptr, 0.f, 0, {}, text.starts[i], End(text, i)});
+            continue;
+        }
+        // Marks, joiners and selectors stay with their base, and so does what a joiner
+        // glues on (the parts of an emoji family) and a flag's second letter: one cluster,
+        // one face, one width.
+        bool joins = !glyphs.empty() && glyphs.back().cp != U'\n' &&
+                     (JoinsPrevious(c) || glyphs.back().cp == kZeroWidthJoiner || closesFlag);
+        if (joins) {
+            glyphs.push_back({c, glyphs.back().font, 0.f, 0, {}, text.starts[i], End(text, i)});
+            continue;
+        }
+        char32_t next = i + 1 < cps.size() ? cps[i + 1] : 0;
+        bool emoji = next != kTextSelector && (IsEmojiPresentation(c) || next == kEmojiSelector);
+        TTF_Font* font = fonts.FontFor(c, size, bold, emoji);
+        glyphs.push_back({c, font, fonts.AdvanceIn(font, c, size, bold), 0, {}, text.starts[i], End(text, i)});
+    }
+    // Levels per paragraph; a neutral takes the script of the letters before it (or after it
+    // at a paragraph's start), so a space inside Arabic shapes with the Arabic around it.
+    for (size_t begin = 0; begin < glyphs.size();) {
+        size_t end = begin;
+        while (end < glyphs.size() && glyphs[end].cp != U'\n') ++end;
+        std::u32string para;
+        for (size_t i = begin; i < end; ++i) para += glyphs[i].cp;
+        BidiParagraph bidi = ResolveBidi(para);
+        std::string_view last;
+        for (size_t i = begin; i < end; ++i) {
+            glyphs[i].level = bidi.levels[i - begin];
+            std::string_view sc = ScriptOf(glyphs[i].cp);
+            if (sc == "Zyyy" || sc == "Zinh") sc = last;
+            else last = sc;
+            glyphs[i].script = sc;
+        }
+        std::string_view following;
+        for (size_t i = end; i-- > begin;) {
+            if (glyphs[i].script.empty()) glyphs[i].script = following.empty() ? "Zyyy" : following;
+            else following = glyphs[i].script;
+        }
+        if (end < glyphs.size()) glyphs[end].level = static_cast<uint8_t>(bidi.level);
+        begin = end + 1;
+    }
+    for (Glyph& g : glyphs)
+        if (fonts.IsColor(g.font)) g.script = "Zyyy";
+    // Joined Arabic is narrower than its letters standing alone: each word's letters share
+    // its shaped width, so lines break where the drawn text ends.
+    for (size_t begin = 0; begin < glyphs.size();) {
+        const Glyph& first = glyphs[begin];
+        size_t end = begin + 1;
+        if (first.script == "Arab" && first.cp != U' ' && first.font) {
+            while (end < glyphs.size() && glyphs[end].script == "Arab" && glyphs[end].font == first.font &&
+                   glyphs[end].level == first.level && glyphs[end].cp != U' ' && glyphs[end].cp != U'\n')
+                ++end;
+            std::u32string word;
+            float alone = 0;
+            for (size_t i = begin; i < end; ++i) {
+                word += glyphs[i].cp;
+                alone += glyphs[i].advance;
+            }
+            float shaped = static_cast<float>(fonts.ShapedWidth(first.font, EncodeUtf8(word), first.level % 2 == 1, "Arab"));
+            if (alone > 0 && shaped > 0)
+                for (size_t i = begin; i < end; ++i) glyphs[i].advance *= shaped / alone;
+        }
+        begin = end;
+    }
+    return glyphs;
+}
+
+// The runs of glyphs [begin, end) of one line: split where the face, level or script
+// changes, shaped, and put in visual order.
+TextLine LayoutLine(FontLibrary& fonts, const std::vector<Glyph>& g, size_t begin, size_t end, int size, bool bold) {
+    TextLine line;
+    std::vector<uint8_t> levels;
+    for (size_t i = begin; i < end; ++i) {
+        const Glyph& c = g[i];
+        bool same = !line.runs.empty() && line.runs.back().font == c.font && levels.back() == c.level &&
+                    line.runs.back().script == c.script;
+        if (!same) {
+            TextRun run;
+            run.font = c.font;
+            run.rightToLeft = c.level % 2 == 1;
+            run.script = std::string(c.script);
+            run.scale = fonts.ScaleOf(c.font, size, bold);
+            run.color = fonts.IsColor(c.font);
+            run.begin = c.begin;
+            line.runs.push_back(std::move(run));
+            levels.push_back(c.level);
+        }
+        line.runs.back().utf8 += EncodeUtf8(std::u32string_view(&c.cp, 1));
+        line.runs.back().end = c.end;
+    }
+    std::vector<TextRun> visual;
+    visual.reserve(line.runs.size());
+    float x = 0;
+    for (size_t i : VisualOrder(levels)) {
+        TextRun& run = line.runs[i];
+        run.width = static_cast<float>(fonts.ShapedWidth(run.font, run.utf8, run.rightToLeft, run.script)) * run.scale;
+        run.x = x;
+        x += run.width;
+        visual.push_back(std::move(run));
+    }
+    line.runs = std::move(visual);
+    line.width = x;
+    return line;
+}
+
+TextLayoutResult LayoutAtSize(FontLibrary& fonts, const Decoded& text, const TextSettings& s, int size, Vec2 box) {
+    const std::u32string& cps = text.cps;
+    TextLayoutResult out;
+    out.fontSize = size;
+    if (cps.empty() || !fonts.Primary(size, s.bold)) return out;
+    out.lineHeight = static_cast<float>(fonts.LineHeight(size, s.bold));
+    out.ascent = static_cast<float>(fonts.Ascent(size, s.bold));
+
+    std::vector<Glyph> glyphs = Classify(fonts, text, size, s.bold);
+    for (const LineRange& r : BreakLines(glyphs, s.wrap, box.x)) {
+        size_t end = r.end;
+        while (end > r.begin && glyphs[end - 1].cp == U' ') --end;
+        TextLine line = LayoutLine(fonts, glyphs, r.begin, end, size, s.bold);
+        out.width = std::max(out.width, line.width);
+        out.lines.push_back(std::move(line));
+    }
+    out.height = out.lineHeight * static_cast<float>(out.lines.size());
+
+    int col = static_cast<int>(s.alignment) % 3, row = static_cast<int>(s.alignment) / 3;
+    float top = row == 0 ? 0.f : row == 1 ? (box.y - out.height) * 0.5f : box.y - out.height;
+    for (size_t i = 0; i < out.lines.size(); ++i) {
+        TextLine& line = out.lines[i];
+        line.x = col == 0 ? 0.f : col == 1 ? (box.x - line.width) * 0.5f : box.x - line.width;
+        line.y = top + out.lineHeight * static_cast<float>(i);
+    }
+    return out;
+}
+
+bool Fits(const TextLayoutResult& r, Vec2 box) { return r.height <= box.y && r.width <= box.x; }
+
+}  // namespace
+
+bool IsCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF)     // radicals, kana, CJK symbols, unified ideographs
+        || (c >= 0xAC00 && c <= 0xD7AF)     // hangul syllables
+        || (c >= 0xF900 && c <= 0xFAFF)     // compatibility ideographs
+        || (c >= 0xFE30 && c <= 0xFE4F)     // compatibility forms
+        || (c >= 0xFF00 && c <= 0xFFEF)     // full-width forms and punctuation
+        || (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
+}
+
+namespace {
+
+Decoded DecodeWithStarts(std::string_view text) {
+    Decoded d;
+    d.bytes = text.size();
+    d.cps.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        d.starts.push_back(i);
+        d.cps.push_back(DecodeUtf8At(text, i));
+    }
+    return d;
+}
+
+}  // namespace
+
+TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const TextSettings& s, Vec2 box) {
+    Decoded cps = DecodeWithStarts(text);
+    int size = std::max(1, s.fontSize);
+    TextLayoutResult best = LayoutAtSize(fonts, cps, s, size, box);
+    if (!s.bestFit || best.lines.empty() || Fits(best, box)) return best;
+    // Largest size between half and full that fits; the smallest when none does.
+    int lo = std::max(1, size / 2), hi = size - 1;
+    TextLayoutResult fallback;
+    bool haveFallback = false;
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        TextLayoutResult r = LayoutAtSize(fonts, cps, s, mid, box);
+        if (Fits(r, box)) {
+            best = std::move(r);
+            haveFallback = true;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    if (!haveFallback) {
+        fallback = LayoutAtSize(fonts, cps, s, std::max(1, size / 2), box);
+        return fallback;
+    }
+    return best;
+}
+
+float CaretX(FontLibrary& fonts, std::string_view text, const TextSettings& s, size_t offset) {
+    TextSettings one = s;
+    one.alignment = TextAnchor::UpperLeft;
+    one.wrap = false;
+    one.bestFit = false;
+    TextLayoutResult laid = LayoutText(fonts, text, one, {1e6f, 1e6f});
+    offset = std::min(offset, text.size());
+    const TextLine* line = laid.lines.empty() ? nullptr : &laid.lines.front();
+    // The caret goes with the character after it; at the text's end, with the one before.
+    const TextRun* in = nullptr;
+    const TextRun* endsHere = nullptr;
+    size_t laidEnd = 0;
+    if (line)
+        for (const TextRun& run : line->runs) {
+            if (offset >= run.begin && offset < run.end) in = &run;
+            if (offset == run.end) endsHere = &run;
+            laidEnd = std::max(laidEnd, run.end);
+        }
+    auto before = [&](const TextRun& run) {
+        std::string part(text.substr(run.begin, offset - run.begin));
+        return static_cast<float>(fonts.ShapedWidth(run.font, part, run.rightToLeft, run.script)) * run.scale;
+    };
+    if (in) return in->rightToLeft ? in->x + in->width - before(*in) : in->x + before(*in);
+    if (endsHere) return endsHere->rightToLeft ? endsHere->x : endsHere->x + endsHere->width;
+    // Past the laid-out characters: the spaces a line end drops, beyond the line's end in
+    // its paragraph's direction.
+    size_t firstLine = text.find('\n');
+    BidiParagraph para = ResolveBidi(DecodeUtf8(text.substr(0, firstLine)));
+    float spaces = 0;
+    TTF_Font* primary = fonts.Primary(std::max(1, s.fontSize), s.bold);
+    for (size_t i = laidEnd; i < offset; ++i)
+        if (text[i] == ' ' || text[i] == '\t') spaces += fonts.AdvanceIn(primary, U' ', std::max(1, s.fontSize), s.bold);
+    float width = line ? line->width : 0.f;
+    return para.level % 2 ? -spaces : width + spaces;
+}
+
+}  // namespace engine
