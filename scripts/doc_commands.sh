@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every command block of README.md and docs/*.md as written, from the top of the
 # repository, without a display, so no documented command rots. Blocks CI runs as steps of
-# its own are named in ELSEWHERE; a count too long for CI is cut in SHORTER.
+# its own are named in ELSEWHERE; a count too long for CI is cut in SHORTER. ATELIER_JOBS
+# limits the parallel compile jobs of every script (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0

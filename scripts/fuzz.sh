@@ -9,7 +9,7 @@ bash scripts/setup.sh
 # Warnings fail the build: this is the clang build CI runs.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   -DATELIER_FUZZ=ON -DATELIER_BUILD_TESTS=OFF -DATELIER_BUILD_BENCH=OFF
-cmake --build build/fuzz -j "$(nproc)"
+cmake --build build/fuzz -j "${ATELIER_JOBS:-$(nproc)}"
 work="build/fuzz/runs"
 rm -rf "$work"
 mkdir -p "$work"

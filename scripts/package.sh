@@ -12,7 +12,7 @@ cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DATELIER
   -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cxxflags" \
   -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags"
-cmake --build build/package -j "$(nproc)"
+cmake --build build/package -j "${ATELIER_JOBS:-$(nproc)}"
 rm -f build/package/*.deb build/package/*.ddeb
 (cd build/package && cpack -G DEB)
 ls build/package/*.deb

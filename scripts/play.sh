@@ -6,5 +6,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh play
 cmake -S . -B build/plain -DATELIER_BUILD_TESTS=OFF
-cmake --build build/plain -j "$(nproc)"
+cmake --build build/plain -j "${ATELIER_JOBS:-$(nproc)}"
 exec ./build/plain/atelier "$@"
