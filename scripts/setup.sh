@@ -6,11 +6,11 @@ set -euo pipefail
 PLAY=(
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libunibreak-dev libfribidi-dev
-  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev libpng-dev
+  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev libpng-dev zlib1g-dev
   librsvg2-dev libcairo2-dev
   libspdlog-dev libfmt-dev libcli11-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji
-  libwebkit2gtk-4.1-dev
+  libwebkit2gtk-4.1-dev libx11-dev
 )
 DEVELOP=(
   git clang
