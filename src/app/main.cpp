@@ -12,12 +12,14 @@
 #include <spdlog/spdlog.h>
 
 #include "app/AppOptions.h"
+#include "app/DollCommands.h"
 #include "app/Drivers.h"
 #include "app/GameScene.h"
 #include "app/InstanceLock.h"
 #include "app/ScriptRunner.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "platform/desktop/DesktopCrashReporter.h"
 #include "platform/LineFileSink.h"
 
 namespace fs = std::filesystem;
@@ -107,6 +109,19 @@ int main(int argc, char** argv) {
     app::AppOptions options;
     int exitCode = 0;
     if (!app::ParseCommandLine(argc, argv, options, exitCode)) return exitCode;
+    // A closed terminal, a logout, kill: the game ends as a closed window does, room saved.
+    app::InstallQuitSignals();
+
+    if (app::IsDollCommand(options)) {
+        app::ResolveDefaultPaths(options);
+        app::InstanceLock lock;
+        std::string lockError;
+        if (!lock.Acquire(options.dataDir, lockError)) {
+            std::cerr << "atelier: " << lockError << "\n";
+            return 2;
+        }
+        return app::RunDollCommand(options);
+    }
 
     std::unique_ptr<engine::Renderer> window;
     if (!options.headless && HasDisplay()) {
@@ -124,6 +139,10 @@ int main(int argc, char** argv) {
         }
     }
     app::ResolveDefaultPaths(options);
+    // As soon as there is a folder for its records: a crash while the game starts is the one
+    // the player can least explain.
+    auto crashReporter = std::make_shared<platform::DesktopCrashReporter>(options.dataDir, ATELIER_VERSION);
+    crashReporter->EnableExceptionHandler(true);
     // Before the log: a second game must not even truncate the first one's log file.
     app::InstanceLock lock;
     std::string lockError;
@@ -148,7 +167,7 @@ int main(int argc, char** argv) {
         wo.screenSize = {float(options.width), float(options.height)};
     }
     engine::World world(wo);
-    if (!app::BuildGameScene(world, options)) return 2;
+    if (!app::BuildGameScene(world, options, crashReporter)) return 2;
 
     if (window) {
         app::WindowHost host(world, options, std::move(window));

@@ -18,11 +18,13 @@
 #include "dressup/DressAssets.h"
 #include "dressup/DressCalls.h"
 #include "dressup/DressCatalogue.h"
+#include "dressup/DollShare.h"
 #include "dressup/DressData.h"
 #include "dressup/DressHistory.h"
 #include "dressup/DressItemMgr.h"
 #include "dressup/DressLocks.h"
 #include "dressup/DressRole.h"
+#include "dressup/DressSharing.h"
 #include "dressup/DressStage.h"
 #include "dressup/RoleTint.h"
 #include "dressup/SelectData.h"
@@ -106,6 +108,7 @@ engine::Routine DressPanel::Inited() {
     SaveTipCanvas = ViewComponent<engine::CanvasGroup>("UI/SaveTip");
     DeleteCanvas = ViewComponent<engine::CanvasGroup>("UI/DeleteTip");
     DraftTipCanvas = ViewComponent<engine::CanvasGroup>("UI/DraftTip");
+    LockedTipCanvas = ViewComponent<engine::CanvasGroup>("UI/LockedTip");
     Flex1 = ViewComponent<engine::Image>("UI/Flex/flex1");
     Flex2 = ViewComponent<engine::Image>("UI/Flex/flex2");
     timeTxt = ViewComponent<engine::Text>("UI/MenuPanel/LeftBtn/BookButton/time");
@@ -131,6 +134,8 @@ engine::Routine DressPanel::Inited() {
     WireButton("UI/Flex", [this] { Flex(); });
     WireButton("UI/MenuPanel/RadomBtn", [] { engine::World::Current()->routines().Start(&DressItemMgr::Instance(), RandomDress()); });
     WireButton("UI/MenuPanel/Music", [this] { SetBGSwitch(); });
+    WireButton("UI/MenuPanel/Share", [this] { ShareDoll(); });
+    WireButton("UI/LockedTip/bg/No", [this] { Helper::SetActive(LockedTipCanvas.get(), false); });
     WireButton("UI/MenuPanel/LeftBtn/BookButton", [] { dressup::OpenPanel("BookPanel", {111}); });
     WireButton("UI/MenuPanel/LeftBtn/Matrix/MatrixButton", [] {
         AnalyticsController::Instance().Send("ui_open", "ui_name", std::string("moregame_dress"));
@@ -147,6 +152,7 @@ engine::Routine DressPanel::Inited() {
     Helper::SetActive(SaveTipCanvas.get(), false);
     Helper::SetActive(DeleteCanvas.get(), false);
     Helper::SetActive(DraftTipCanvas.get(), false);
+    Helper::SetActive(LockedTipCanvas.get(), false);
     Helper::SetActive(MusicDis.get(), !CommonData::Instance().GameData().MusicSwitch());
 
     // The colour grid and mixer live in the layout; their components come with the panel.
@@ -178,6 +184,9 @@ engine::Routine DressPanel::Inited() {
     SetText("UI/DraftTip/bg/Text", 13008);
     SetText("UI/DraftTip/bg/No/Text", 13010);
     SetText("UI/DraftTip/bg/Yes/Text", 13009);
+    SetText("UI/LockedTip/bg/Text", 14008);
+    SetText("UI/LockedTip/bg/No/Text", 10019);
+    SetText("UI/LockedTip/bg/Yes/Text", 14009);
     dressup::ShowBanner(1);
 
     auto& common = CommonData::Instance();
@@ -232,6 +241,14 @@ void DressPanel::OnShow(const PanelArgs& para) {
     case DressOpenType::Create:
         StartNewCharacter();
         break;
+    case DressOpenType::Import:
+        StartNewCharacter();
+        imported_ = true;
+        if (auto doll = PanelArg<LocalRoleData>(para, 1)) {
+            if (DressRole::_instance) DressRole::_instance->keptNickName = doll->NickName;
+            dressup::WearImported(*doll);
+        }
+        break;
     }
     draftSlot_ = OpenedSlot();
     if (!OfferDraft()) StartCoroutine(TakeBaseline());
@@ -264,14 +281,22 @@ int SaveFailureNotice(LocalDataManager::WriteFailure why) {
 }
 
 bool DressPanel::Save(bool ToRoom) {
+    // A code never unlocks anything: the player unlocks its locked items first or leaves them.
+    if (imported_ && !dressup::LockedWorn().empty()) {
+        LockedTip(ToRoom);
+        return false;
+    }
     auto& common = CommonData::Instance();
     const int editedSlot = common.currentSaveID;
     int newCount = 0;
     if (isAdd) {
         // One past both the count and every slot file on disk: a lost or wrong count never
-        // makes a new character overwrite an old one.
-        auto& files = LocalDataManager::Instance();
-        newCount = std::max(common.GameData().BodySaveSum(), files.HighestSlot("BodyDir", "BodySave_")) + 1;
+        // makes a new character overwrite an old one (nor does a count at the largest int).
+        newCount = LocalDataManager::Instance().NewSlot("BodyDir", "BodySave_", common.GameData().BodySaveSum());
+        if (newCount <= 0) {
+            dressup::Toast(13005);
+            return false;
+        }
         common.currentSaveID = newCount;
     }
     if (!DressRole::_instance || !DressRole::_instance->SaveRole()) {
@@ -283,7 +308,7 @@ bool DressPanel::Save(bool ToRoom) {
     }
     if (isAdd) {
         isAdd = false;
-        common.GameData().SetBodySaveSum(newCount);
+        common.GameData().SetBodySaveSum(std::max(newCount, common.GameData().BodySaveSum()));
     }
     LocalPrefs::Instance().Commit(true);  // the player's save and its count last from here
     DropDraft();
@@ -291,6 +316,30 @@ bool DressPanel::Save(bool ToRoom) {
     if (ToRoom) dressup::OpenPanel("RoomPanel");
     dressup::PlayInsert();
     return true;
+}
+
+void DressPanel::ShareDoll() {
+    std::string nick;
+    if (auto* role = DressRole::_instance) nick = role->keptNickName;
+    if (!isAdd) {
+        const int slot = CommonData::Instance().currentSaveID;
+        if (auto saved = LocalDataManager::Instance().ReadData<LocalRoleData>("/BodyDir/BodySave_" + std::to_string(slot) + ".data"))
+            nick = dollshare::SharedNickName(*saved);
+    }
+    dressup::CopyDollCode(dressup::CurrentDollCode(nick), "dress");
+}
+
+void DressPanel::LockedTip(bool toRoom) {
+    Helper::SetActive(LockedTipCanvas.get(), true);
+    if (auto* yes = ViewComponent<engine::Button>("UI/LockedTip/bg/Yes")) {
+        yes->RemoveAllListeners();
+        yes->AddListener([this, toRoom] {
+            Helper::SetActive(LockedTipCanvas.get(), false);
+            dressup::TakeOffLocked();
+            imported_ = false;  // what is left is the player's own
+            if (Save(toRoom)) dressup::PlayInsert();
+        });
+    }
 }
 
 void DressPanel::SaveTip() {
@@ -614,6 +663,8 @@ engine::Routine DressPanel::ContinueDraft(LocalDressDraft draft) {
     for (int id : draft.roleData)
         if (table.contains(id)) DressItemMgr::Instance().CreateByData(DressData::Instance().Item(id));
     co_await engine::NextFrame{};
+    // A draft of a doll from a code may still wear what the player has not unlocked.
+    if (!dressup::LockedWorn().empty()) imported_ = true;
     // What is on now is the draft itself: keep it up to date from here on.
     draftBaseline_ = Signature(draft);
     draftWritten_ = draftBaseline_;

@@ -157,6 +157,8 @@ public:
     void CloseScreen();
     engine::Routine ScreenClick();
     engine::Routine ShareClick();
+    // Writes `doll` alone as a sticker into the pictures folder, says so and shares it.
+    engine::Routine StickerClick(LocalRoleData doll);
     // Slides the save / share bar in or out.
     void ShareScreenPanel(bool isActive);
 
@@ -183,6 +185,8 @@ private:
     void Bind(const char* path, std::function<void()> fn);
     RoomMoveItem* Place(const char* templatePath, RoomMoveType type, int saveId);
     engine::Routine BuildCatalogue();
+    // Character list entries made per frame while the list fills (after the room shows).
+    static constexpr int kCharacterEntriesPerFrame = 8;
     engine::Routine BuildCharacterList();
     // Takes the room as it shows now, to be drawn over the next frames and written; the job
     // is done once the file is written or the picture failed; nullptr without a room view.
