@@ -14,6 +14,8 @@ ELSEWHERE = {
     "bash scripts/test.sh": ".ci/run",
     "bash scripts/package.sh": ".ci/run",
     "bash scripts/fuzz.sh 30": ".ci/run",
+    # A server runs until stopped; the test command's `web.sh test` builds and plays the same site.
+    "bash scripts/web.sh serve": "scripts/test.sh (web.sh test)",
 }
 SHORTER = {"--kills 1000": "--kills 5"}
 
