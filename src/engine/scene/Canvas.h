@@ -39,6 +39,24 @@ public:
     const char* TypeName() const override { return "RectMask"; }
 };
 
+// Marks the image a window lays over the screen behind it. What is drawn above every
+// canvas (a desktop banner) asks ScreenShade how much to dim itself so that it dims with
+// the rest of the screen.
+class Backdrop : public Component {
+public:
+    Backdrop();
+    ~Backdrop() override;
+    Backdrop(const Backdrop&) = delete;
+    Backdrop& operator=(const Backdrop&) = delete;
+    // The dimming colour and strength; alpha 0 takes the node's Image colour.
+    Color shade{0, 0, 0, 0};
+    const char* TypeName() const override { return "Backdrop"; }
+};
+
+// What every backdrop shown now in `world` lays over the screen, one over another: the
+// strongest one's colour, with their combined alpha (0 when none is shown).
+Color ScreenShade(const World& world);
+
 // Product of the alphas of every canvas group on the node and above it.
 float GroupAlpha(const Node& node);
 // False when any canvas group on the node or above it is not interactable.

@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/views/ViewJson.h"
 #include "engine/views/ViewTemplate.h"
+#include "engine/views/WideLayout.h"
 
 namespace engine {
 
@@ -110,6 +111,14 @@ ComponentFactory::ComponentFactory() {
         s->matchWidthOrHeight = Get(p, "match", 0.f);
     });
     Register("RectMask", [](Node& n, const json&, BuildContext&) { n.AddComponent<RectMask>(); });
+    Register("Backdrop", [](Node& n, const json& p, BuildContext&) {
+        auto* b = n.AddComponent<Backdrop>();
+        if (p.contains("shade")) b->shade = view::ToColor(p["shade"], "shade");
+    });
+    Register("WideFit", [](Node& n, const json& p, BuildContext&) {
+        if (!p.contains("box")) throw std::runtime_error("'box' is required");
+        n.AddComponent<WideFit>(view::ToVec2(p["box"], "box"), Get(p, "max", 1.6f));
+    });
     Register("Slider", [](Node& n, const json& p, BuildContext& ctx) {
         auto* s = n.AddComponent<Slider>();
         s->interactable = Get(p, "interactable", true);

@@ -37,7 +37,8 @@
 //   Button       interactable, target (path to the tinted graphic), pressedColor
 //   CanvasGroup  alpha, interactable, blocksRaycasts
 //   Canvas       sortingOrder          CanvasScaler  reference [w, h], match
-//   RectMask     -
+//   RectMask     -             Backdrop     shade (colour; default: the node's Image colour)
+//   WideFit      box [w, h] (the least room the window needs), max (largest magnification, 1.6)
 //   Slider       fill, handle (paths), value, interactable, direction "leftToRight"|"bottomToTop"
 //   ScrollRect   content, viewport (paths), horizontal, vertical, sensitivity
 //   InputField   text, placeholder (paths), limit, value, interactable

@@ -28,4 +28,25 @@ private:
     int applied_ = -1;  // -1 none yet, 0 narrow, 1 wide
 };
 
+// A window made for a portrait phone, magnified on wide screens: the node (stretched over
+// its parent) is laid out on a canvas smaller by the magnification and scaled back up to
+// cover its parent, so its text reads larger than the portrait one at the same height and
+// it takes the room the width gives. The magnification is the largest that leaves `box`
+// (canvas units, the least room the window needs) whole on the screen, at most `maxScale`,
+// never below 1. Other shapes keep the window as it is.
+class WideFit : public Behaviour {
+public:
+    WideFit(Vec2 box, float maxScale) : box_(box), maxScale_(maxScale) {}
+    // The magnification for a parent of this size on the current screen.
+    float ScaleFor(Vec2 parentSize) const;
+    // Lays the node out for the current screen (nothing when it already is).
+    void Apply();
+    void Update() override { Apply(); }
+    const char* TypeName() const override { return "WideFit"; }
+
+private:
+    Vec2 box_;
+    float maxScale_;
+};
+
 }  // namespace engine

@@ -141,6 +141,12 @@ void DesktopAdNetwork::BuildViews() {
     bannerGroup->blocksRaycasts = false;
     Text* bannerText = AddText(*banner, "Label", {0, 0}, {700, 100}, 34, Color::Bytes(120, 90, 60));
     bannerText->text = "Desktop banner ad - your brand here";
+    // Drawn above every canvas, the banner lays the windows' dimming over itself.
+    NodePtr shade = Stretch(*banner, "Shade");
+    auto* shadeImage = shade->AddComponent<Image>();
+    shadeImage->color = Color::Bytes(0, 0, 0, 0);
+    shadeImage->raycastTarget = false;
+    banner_shade_ = shade;
     banner_view_ = banner;
 }
 
@@ -247,6 +253,11 @@ void DesktopAdNetwork::Update(float dt) {
     if (Node* b = banner_view_.get()) {
         auto* g = b->GetComponent<CanvasGroup>();
         g->alpha = BannerVisible() && showing_ == Showing::None ? 1.f : 0.f;
+        if (Node* shade = banner_shade_.get()) {
+            auto* img = shade->GetComponent<Image>();
+            // Written only on change: a new colour redraws the banner.
+            if (Color c = g->alpha > 0 ? ScreenShade(world_) : Color{0, 0, 0, 0}; img->color != c) img->color = c;
+        }
     }
     if (showing_ == Showing::None) return;
 

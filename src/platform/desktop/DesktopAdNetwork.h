@@ -77,6 +77,7 @@ private:
     float elapsed_ = 0;
     bool paid_ = false;
     engine::NodeRef layer_, overlay_, banner_view_, progressFill_;
+    engine::NodeRef banner_shade_;  // the windows' dimming laid over the banner
     engine::Ref<engine::Text> countdown_, title_, closeLabel_;
 };
 
