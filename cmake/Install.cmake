@@ -20,7 +20,7 @@ endif()
 # Assets, with the fonts as relative links to the font packages' files rather than copies.
 install(DIRECTORY ${ATELIER_ASSETS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/atelier/assets COMPONENT data
   PATTERN fonts EXCLUDE)
-foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf wqy-microhei.ttc NotoColorEmoji.ttf)
+foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf wqy-microhei.ttc NotoSansCJK-Bold.ttc NotoColorEmoji.ttf)
   if(ATELIER_FONT_${font})
     install(CODE "
       set(dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/atelier/assets/fonts\")
@@ -94,7 +94,7 @@ set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME atelier)
 set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS
-  "atelier-data (= ${ATELIER_DEB_VERSION}), fonts-dejavu-core, fonts-wqy-microhei, fonts-noto-color-emoji")
+  "atelier-data (= ${ATELIER_DEB_VERSION}), fonts-dejavu-core, fonts-wqy-microhei, fonts-noto-cjk, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "xdg-utils")
 if(TARGET atelier_webview)
   set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "atelier-webview (= ${ATELIER_DEB_VERSION}), xdg-utils")
@@ -110,7 +110,7 @@ display it plays a headless tour, and automation scripts drive it for tests.")
 
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME atelier-data)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
-set(CPACK_DEBIAN_DATA_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-wqy-microhei, fonts-noto-color-emoji")
+set(CPACK_DEBIAN_DATA_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-wqy-microhei, fonts-noto-cjk, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_DATA_DEBUGINFO_PACKAGE OFF)
 set(CPACK_COMPONENT_DATA_DESCRIPTION "data files for the Atelier dress-up game
 Atelier is a casual dress-up game: dress a doll, decorate a room and take

@@ -9,7 +9,7 @@ PLAY=(
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev libpng-dev zlib1g-dev
   librsvg2-dev libcairo2-dev
   libspdlog-dev libfmt-dev libcli11-dev
-  fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji
+  fonts-dejavu-core fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji
   libwebkit2gtk-4.1-dev libx11-dev
 )
 DEVELOP=(

@@ -22,6 +22,7 @@
 #include "engine/base/Guard.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/World.h"
+#include "engine/text/FontLibrary.h"
 
 GameLanuch* GameLanuch::instance = nullptr;
 
@@ -79,6 +80,7 @@ engine::Routine GameLanuch::StartSteps() {
     LoaderManager::Instance().Init(std::make_unique<BundleLoader>(GetWorld()), this);
     PanelController::Instance().Init(this);
     LanguageManager::Instance().Init();
+    GetWorld().fonts().SetTraditionalHan(LanguageManager::Instance().LoadedCode() == language_code::kChineseTraditional);
     // The cover went up before the texts were read: now it reads in the player's own script.
     if (engine::Node* cover = GetNode().Find("Canvas/StartLoading")) {
         const char* shown = language_code::UsesChineseLayout(LanguageManager::Instance().LanguageCode()) ? "cn/" : "en/";

@@ -192,6 +192,60 @@ TEST_F(Layout, ChineseFallsBackToTheCjkFace) {
     EXPECT_FLOAT_EQ(cjk.x, latin.width);
 }
 
+// Ink of a run drawn white: the sum of its glyphs' coverage.
+double Ink(FontLibrary& fonts, TTF_Font* font, const std::string& utf8) {
+    SDL_Surface* s = fonts.RenderShaped(font, utf8, false, "Hani");
+    if (!s) return 0;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    double ink = 0;
+    for (int y = 0; argb && y < argb->h; ++y)
+        for (int x = 0; x < argb->w; ++x)
+            ink += static_cast<const Uint32*>(argb->pixels)[y * argb->pitch / 4 + x] >> 24;
+    SDL_FreeSurface(argb);
+    return ink;
+}
+
+TEST_F(Layout, BoldChineseIsAsHeavyAsBoldLatinInTheRegionsOwnForms) {
+    const std::string han = "你好世界";
+    TTF_Font* thin = fonts.FontFor(U'你', 40, false);
+    TTF_Font* heavy = fonts.FontFor(U'你', 40, true);
+    ASSERT_TRUE(thin && heavy);
+    ASSERT_TRUE(TTF_GlyphIsProvided32(heavy, U'你'));
+    // DejaVu's bold carries about a third more ink than its regular; bold Chinese must too.
+    const double latin = Ink(fonts, fonts.FontFor(U'H', 40, true), "Hamburg") / Ink(fonts, fonts.FontFor(U'H', 40, false), "Hamburg");
+    const double chinese = Ink(fonts, heavy, han) / Ink(fonts, thin, han);
+    EXPECT_GT(latin, 1.2);
+    EXPECT_GT(chinese, 0.85 * latin) << "bold Chinese carries " << chinese << " times the ink of the regular";
+    // The forms follow the language: these two characters are drawn differently in Taiwan.
+    const double simplified = Ink(fonts, heavy, "骨直");
+    fonts.SetTraditionalHan(true);
+    TTF_Font* traditional = fonts.FontFor(U'骨', 40, true);
+    EXPECT_NE(traditional, heavy);
+    EXPECT_NE(Ink(fonts, traditional, "骨直"), simplified);
+    EXPECT_EQ(fonts.FontFor(U'骨', 40, false), thin) << "regular text keeps its face";
+}
+
+TEST(FontsWithoutBoldChinese, BoldChineseFallsBackToTheRegularFace) {
+    // The browser version ships no bold Chinese face.
+    auto dir = std::filesystem::temp_directory_path() / "atelier_no_bold_han";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "fonts");
+    for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "wqy-microhei.ttc"})
+        std::filesystem::create_symlink(std::filesystem::path(ATELIER_TEST_ASSETS) / "fonts" / f, dir / "fonts" / f);
+    {
+        FontLibrary fonts(dir.string());
+        TTF_Font* bold = fonts.FontFor(U'你', 30, true);
+        ASSERT_TRUE(bold);
+        EXPECT_TRUE(TTF_GlyphIsProvided32(bold, U'你'));
+        EXPECT_EQ(bold, fonts.FontFor(U'你', 30, false));
+        auto r = LayoutText(fonts, "Hi 你好", {30, true, TextAnchor::UpperLeft, false, false}, {1000, 100});
+        ASSERT_EQ(r.lines.size(), 1u);
+        EXPECT_GT(r.lines[0].width, 0);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(FontsMissing, MeasureNothingAndDoNotCrash) {
     auto dir = std::filesystem::temp_directory_path() / "atelier_no_fonts";
     std::filesystem::create_directories(dir);

@@ -19,7 +19,7 @@ endif()
 execute_process(COMMAND ${DPKG_DEB} --field ${debs} Package Version Depends Recommends Section
   RESULT_VARIABLE rc OUTPUT_VARIABLE fields)
 if(NOT rc EQUAL 0 OR NOT fields MATCHES "Package: atelier" OR NOT fields MATCHES "Depends:.*libsdl2-ttf"
-   OR NOT fields MATCHES "Depends:.*atelier-data .*fonts-wqy-microhei" OR NOT fields MATCHES "Recommends:.*xdg-utils"
+   OR NOT fields MATCHES "Depends:.*atelier-data .*fonts-wqy-microhei.*fonts-noto-cjk" OR NOT fields MATCHES "Recommends:.*xdg-utils"
    OR NOT fields MATCHES "Section: games")
   message(FATAL_ERROR "the package's control fields are incomplete:\n${fields}")
 endif()
@@ -52,7 +52,7 @@ foreach(f games/atelier share/atelier/assets/views/Scene/Main.json share/applica
 endforeach()
 # The fonts are links that land in the font packages' files once installed.
 file(CREATE_LINK /usr/share/fonts ${root}/usr/share/fonts SYMBOLIC)
-foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf wqy-microhei.ttc NotoColorEmoji.ttf)
+foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf wqy-microhei.ttc NotoSansCJK-Bold.ttc NotoColorEmoji.ttf)
   set(link ${root}/usr/share/atelier/assets/fonts/${font})
   if(NOT IS_SYMLINK ${link})
     message(FATAL_ERROR "the font ${font} is a copy, not a link into the font packages")

@@ -8,8 +8,10 @@
 namespace engine {
 
 namespace {
-constexpr const char* kFaceFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "wqy-microhei.ttc",
-                                      "NotoColorEmoji.ttf"};
+// Noto Sans CJK Bold holds one face per region; the same file serves both Chinese forms.
+constexpr const char* kFaceFiles[] = {"DejaVuSans.ttf",        "DejaVuSans-Bold.ttf",   "wqy-microhei.ttc",
+                                      "NotoSansCJK-Bold.ttc",  "NotoSansCJK-Bold.ttc", "NotoColorEmoji.ttf"};
+constexpr long kFaceIndex[] = {0, 0, 0, 2, 3, 0};  // SC and TC in the Noto collection
 constexpr int kMaxPixelSize = 512;  // keeps a wild font size from allocating huge glyph caches
 // The emoji face's bitmaps are 109 px a side; a scalable face opened at that size is as sharp.
 constexpr int kEmojiPixelSize = 109;
@@ -43,7 +45,7 @@ TTF_Font* FontLibrary::Open(Face face, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     auto key = std::make_pair(static_cast<int>(face), pixelSize);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(files_[face].c_str(), pixelSize);
+    TTF_Font* font = TTF_OpenFontIndex(files_[face].c_str(), pixelSize, kFaceIndex[face]);
     if (font) {
         // Layout sums glyph advances; drawing without kerning keeps both the same width.
         TTF_SetFontKerning(font, 0);
@@ -77,6 +79,11 @@ TTF_Font* FontLibrary::FontFor(char32_t codepoint, int pixelSize, bool bold, boo
     if (emoji)
         if (TTF_Font* e = Emoji(); e && TTF_GlyphIsProvided32(e, codepoint)) return e;
     if (TTF_GlyphIsProvided32(primary, codepoint)) return primary;
+    // Bold Chinese beside bold Latin text: the CJK face's own bold, not its thin regular.
+    if (bold) {
+        TTF_Font* heavy = Open(traditionalHan_ ? kCjkBoldTraditional : kCjkBoldSimplified, pixelSize);
+        if (heavy && TTF_GlyphIsProvided32(heavy, codepoint)) return heavy;
+    }
     TTF_Font* cjk = Open(kCjk, pixelSize);
     if (cjk && TTF_GlyphIsProvided32(cjk, codepoint)) return cjk;
     if (TTF_Font* e = Emoji(); e && TTF_GlyphIsProvided32(e, codepoint)) return e;

@@ -1,7 +1,8 @@
 #pragma once
 // Fonts from <assets>/fonts: a Latin face (regular and bold; it also has Greek, Cyrillic,
-// Hebrew and Arabic) with a CJK face and a colour emoji face behind it for every glyph the
-// Latin one lacks. Faces open lazily per pixel size and stay cached. Text is shaped per run
+// Hebrew and Arabic) with a CJK face (regular and bold, the bold one in Simplified and
+// Traditional glyph forms) and a colour emoji face behind it for every glyph the Latin one
+// lacks. Faces open lazily per pixel size and stay cached. Text is shaped per run
 // (direction and script set on the face for each call), so Arabic joins and reads right to
 // left and emoji sequences become one picture.
 #include <algorithm>
@@ -26,8 +27,13 @@ public:
     bool Available();
     // The face that draws `codepoint` at `pixelSize`: the emoji face when `emoji` asks for a
     // colour emoji and that face has it; else the Latin face when it has the glyph, else the
-    // CJK face, else the emoji face, else the Latin face. nullptr without fonts.
+    // CJK face (its bold one for bold text, when there is one), else the emoji face, else
+    // the Latin face. nullptr without fonts.
     TTF_Font* FontFor(char32_t codepoint, int pixelSize, bool bold, bool emoji = false);
+    // Bold Chinese in Traditional glyph forms (true) or Simplified ones (false, the default).
+    // Set it before text is drawn: text already laid out keeps the forms it had.
+    void SetTraditionalHan(bool traditional) { traditionalHan_ = traditional; }
+    bool TraditionalHan() const { return traditionalHan_; }
     // Whether `font` is the colour emoji face: its glyphs keep their own colours.
     bool IsColor(const TTF_Font* font) const;
     // Factor from `font`'s own pixels to a line of `pixelSize`: 1, except for the emoji face,
@@ -51,7 +57,7 @@ public:
     int Ascent(int pixelSize, bool bold);
 
 private:
-    enum Face { kRegular, kBold, kCjk, kEmoji, kFaceCount };
+    enum Face { kRegular, kBold, kCjk, kCjkBoldSimplified, kCjkBoldTraditional, kEmoji, kFaceCount };
     TTF_Font* Open(Face face, int pixelSize);
     TTF_Font* Emoji();
     bool Init();
@@ -63,6 +69,7 @@ private:
     bool triedInit_ = false;
     bool missingLogged_ = false;
     bool shapingLogged_ = false;
+    bool traditionalHan_ = false;
     std::string files_[kFaceCount];
     std::map<std::pair<int, int>, TTF_Font*> open_;  // (face, size) -> font, nullptr = failed
     std::map<std::pair<char32_t, int>, int> advances_;  // (codepoint, size*2+bold)
