@@ -1,5 +1,8 @@
 #include "books/BookItem.h"
 
+#include <algorithm>
+
+#include <SDL.h>
 #include <spdlog/spdlog.h>
 
 #include "books/BookCalls.h"
@@ -16,6 +19,8 @@
 namespace {
 const engine::Vec3 kLabelWithIcon{53, -1, 0};
 const engine::Vec3 kLabelAlone{15.8f, -1, 0};
+constexpr float kCellInset = 24;  // a preview's margin inside its cell's frame
+constexpr Uint8 kFaint = 16;      // alpha below which a thumbnail's pixel is left out of its visible part
 
 // The thumbnail of dress item `id` in its category's bundle; nullptr when unknown.
 engine::SpritePtr DressThumb(int id) {
@@ -27,6 +32,45 @@ engine::SpritePtr DressThumb(int id) {
         return nullptr;
     }
     return books::Sprite(path->picName, std::to_string(id));
+}
+// The smallest box around the pixels of `s` (RGBA32) that are more than faintly opaque;
+// false when there are none.
+bool OpaqueBounds(SDL_Surface* s, int& x0, int& y0, int& x1, int& y1) {
+    if (!s || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+    x0 = s->w, y0 = s->h, x1 = 0, y1 = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], s->format, &r, &g, &b, &a);
+            if (a <= kFaint) continue;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+        }
+    }
+    SDL_UnlockSurface(s);
+    return x1 > x0 && y1 > y0;
+}
+
+// Thumbnails keep the place the piece has on the doll, which is rarely the middle of the
+// picture: the visible part is what is centred in the cell and made as large as fits.
+void CentreVisiblePart(engine::Node& node, const engine::SpritePtr& sprite) {
+    engine::Node* cell = node.Parent();
+    if (!cell || !sprite || sprite->Width() <= 0 || sprite->Height() <= 0) return;
+    const engine::Vec2 room = cell->Size() - engine::Vec2{kCellInset, kCellInset};
+    if (room.x <= 0 || room.y <= 0) return;
+    const engine::Vec2 frame{float(sprite->Width()), float(sprite->Height())};
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the visible part in the stored pixels
+    if (!OpaqueBounds(sprite->Surface(), x0, y0, x1, y1)) return;
+    // Its size and top-left in the frame.
+    const engine::Vec2 part{float(x1 - x0), float(y1 - y0)};
+    const engine::Vec2 at{float(sprite->OffsetX() + x0), float(sprite->OffsetY() + y0)};
+    const float k = std::min(room.x / part.x, room.y / part.y);
+    // From the frame's middle to the part's middle, in cell units (y up).
+    const engine::Vec2 shift{(at.x + part.x / 2 - frame.x / 2) * k, -(at.y + part.y / 2 - frame.y / 2) * k};
+    engine::RectTransform& r = node.rect();
+    r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
+    r.sizeDelta = frame * k;
+    r.anchoredPosition = {-shift.x, -shift.y};
 }
 }  // namespace
 
@@ -56,7 +100,10 @@ BookItem::BookItem(engine::Node& view, int id, int Index) : transform(&view), le
         // Two previews per pack: its first two items.
         auto ids = books::ParseIds(packs[i / 2], "book pack");
         if (auto* n = dressImage[i].get(); n && size_t(i % 2) < ids.size()) {
-            if (auto* image = n->GetComponent<engine::Image>()) image->sprite = DressThumb(ids[i % 2]);
+            if (auto* image = n->GetComponent<engine::Image>()) {
+                image->sprite = DressThumb(ids[i % 2]);
+                CentreVisiblePart(*n, image->sprite);
+            }
         }
     }
     if (auto* n = Child("ToTime/AdsText")) timeHintText = n->GetComponent<engine::Text>();

@@ -1,7 +1,10 @@
 // The target book, its countdown and the book entries of the book panel.
 #include "book_world.h"
 
+#include <algorithm>
 #include <filesystem>
+
+#include <SDL.h>
 
 #include "books/BookCalls.h"
 #include "core/EventCenter.h"
@@ -10,6 +13,7 @@
 #include "dressup/DressOpenType.h"
 #include "dressup/DressPanel.h"
 #include "dressup/RoleItem.h"
+#include "engine/scene/Graphic.h"
 
 namespace {
 
@@ -94,6 +98,44 @@ TEST_F(BookEntries, ButtonHintsStandClearOfThePreviews) {
             const std::string frame = entry + "/mb/Frame" + std::to_string(i);
             EXPECT_FALSE(overlap(h, Find(frame)->ScreenRect())) << hint << " over " << frame;
         }
+        // Nor does a long hint start on the cover's border.
+        EXPECT_FALSE(overlap(h, Find(entry + "/showImage")->ScreenRect())) << hint << " over the cover";
+    }
+}
+
+// A claimed piece's picture keeps the place the piece has on the doll; the cell shows its
+// visible part in the middle, as large as the cell's inner square allows.
+TEST_F(BookEntries, ClaimedPiecesStandInTheMiddleOfTheirCells) {
+    Launch({{ConstClass::DressItem, kBook1Packs12}});
+    ASSERT_TRUE(OpenBooks({BookPanel::kFromDress}));
+    for (int i = 0; i < 4; ++i) {
+        const std::string cell = Entry(1) + "/mb/Image" + std::to_string(i);
+        SCOPED_TRACE(cell);
+        ASSERT_TRUE(Visible(cell + "/Image"));
+        engine::Node* piece = Find(cell + "/Image");
+        auto* image = piece->GetComponent<engine::Image>();
+        ASSERT_TRUE(image && image->sprite && image->sprite->Surface());
+        // The opaque pixels' box, found here on its own, mapped from the picture to the screen.
+        SDL_Surface* px = image->sprite->Surface();
+        int x0 = px->w, y0 = px->h, x1 = -1, y1 = -1;
+        for (int y = 0; y < px->h; ++y)
+            for (int x = 0; x < px->w; ++x) {
+                Uint8 r, g, b, a;
+                SDL_GetRGBA(static_cast<const Uint32*>(px->pixels)[y * px->pitch / 4 + x], px->format, &r, &g, &b, &a);
+                if (a > 128) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        ASSERT_GE(x1, x0);
+        const engine::Rect drawn = piece->ScreenRect(), box = Find(cell)->ScreenRect();
+        const float sx = drawn.w / float(image->sprite->Width()), sy = drawn.h / float(image->sprite->Height());
+        const float ox = image->sprite->OffsetX(), oy = image->sprite->OffsetY();
+        const float cx = drawn.x + (ox + (x0 + x1 + 1) / 2.f) * sx, cy = drawn.y + (oy + (y0 + y1 + 1) / 2.f) * sy;
+        EXPECT_NEAR(cx, box.x + box.w / 2, 0.03f * box.w);
+        EXPECT_NEAR(cy, box.y + box.h / 2, 0.03f * box.h);
+        // Large as fits: one side spans most of the inner square, neither spills out of the cell.
+        const float w = (x1 + 1 - x0) * sx, h = (y1 + 1 - y0) * sy;
+        EXPECT_GT(std::max(w / box.w, h / box.h), 0.7f);
+        EXPECT_LE(std::max(w / box.w, h / box.h), 1.f);
+        EXPECT_NEAR(sx, sy, 0.01f * sx) << "the picture keeps its aspect";
     }
 }
 
