@@ -1,6 +1,6 @@
 #!/bin/bash
 # CPU use of an idle window: a returning player's room in a real window under Xvfb, left
-# alone. Prints the share of one core the game used over the measured seconds, and the X
+# alone (IDLE_RATE=1: under the rate prompt, which a first visit to the room shows). Prints the share of one core the game used over the measured seconds, and the X
 # server's (which copies what the game sends to the screen).
 #   bash bench/idle_window.sh [build dir, default build/release] [seconds, default 10]
 set -euo pipefail
@@ -12,6 +12,8 @@ trap 'kill "$game" 2>/dev/null || true; rm -rf "$work"' EXIT
 # A furnished room first: the room tour, headless, in its own data dir.
 (cd "$work" && "$build/atelier" --headless --data-dir "$work/data" --pictures-dir "$work/pictures" \
     --script "$src/tests/e2e/room_tour.txt" >/dev/null 2>&1)
+# The prompt comes once per install: marked as not shown yet, the room asks again.
+if [ -n "${IDLE_RATE:-}" ]; then sqlite3 "$work/data/prefs.sqlite3" "UPDATE prefs SET value = 1 WHERE key = 'Saved'"; fi
 export DISPLAY=:$((90 + RANDOM % 100))
 Xvfb "$DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
@@ -43,7 +45,7 @@ after=$(ticks "$game")
 xafter=$(ticks "$xvfb")
 hz=$(getconf CLK_TCK)
 awk -v t=$((after - before)) -v x=$((xafter - xbefore)) -v hz="$hz" -v s="$seconds" \
-    'BEGIN { printf "idle room: %.1f %% of one core over %d s (the X server: %.1f %%)\n", 100 * t / hz / s, s, 100 * x / hz / s }'
+    'BEGIN { printf "idle room'"${IDLE_RATE:+ under the rate prompt}"': %.1f %% of one core over %d s (the X server: %.1f %%)\n", 100 * t / hz / s, s, 100 * x / hz / s }'
 grep VmRSS "/proc/$game/status" | awk '{ printf "the game'"'"'s RSS: %.1f MB\n", $2 / 1024 }'
 # IDLE_SHOT=file.png keeps a picture of the screen, to see what was measured.
 if [ -n "${IDLE_SHOT:-}" ]; then xwd -root -silent | convert xwd:- "$IDLE_SHOT"; fi

@@ -15,7 +15,7 @@ PLAY=(
 DEVELOP=(
   git clang
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev libssl-dev
-  xvfb xauth
+  xvfb xauth xdotool sqlite3
   desktop-file-utils appstream dpkg-dev file lintian man-db
   # The browser build and its tests: Emscripten, the host tools of the libraries' own builds
   # (SQLite makes its amalgamation with tclsh), a browser to test in.

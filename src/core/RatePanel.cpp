@@ -1,5 +1,9 @@
 #include "core/RatePanel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include <spdlog/spdlog.h>
 
 #include "core/GameLanuch.h"
@@ -9,7 +13,7 @@
 #include "core/ToastTip.h"
 #include "core/Tools.h"
 #include "data/CommonData.h"
-#include "engine/motion/TweenShortcuts.h"
+#include "engine/motion/Tween.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -25,6 +29,30 @@ engine::Routine CloseAfterRating(bool toStore) {
     PanelController::Instance().Close(RatePanel::kName);
     if (toStore) Tools::Instance().OpenAppStore();
     else PanelController::Instance().Open<ToastTip>({ToastType::LangID, kThanksText});
+}
+
+// A breath drawn in whole pixels: the scale moves on only once the picture's edges (it
+// grows about its middle) move by a pixel, so the frames in between draw nothing new and
+// an idle prompt costs next to nothing.
+engine::TweenPtr Breathe(engine::Node& node, float to, float seconds) {
+    engine::Node* n = &node;
+    return node.GetWorld()
+        .tweens()
+        .To([n] { return std::as_const(*n).rect().localScale.x; },
+            [n, across = 0.f](float s) mutable {
+                const float now = std::as_const(*n).rect().localScale.x;
+                // Pixels across at scale 1, kept while the screen keeps its size: measured
+                // anew each time, rounding would make steps of a hair.
+                const float measured = n->ScreenRect().w / std::max(now, 1e-3f);
+                if (std::fabs(measured - across) > 0.01f * measured) across = measured;
+                if (across < 1) return;
+                const float step = 2 / across;
+                const float drawn = std::round(s / step) * step;
+                if (drawn != now) n->rect().localScale = {drawn, drawn, 1};
+            },
+            to, seconds)
+        ->SetTarget(n)
+        ->SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 void RunOnLauncher(engine::World& world, engine::Routine routine) {
@@ -55,7 +83,7 @@ engine::Routine RatePanel::Inited() {
     const std::pair<float, float> breaths[] = {{1.25f, 3.f}, {1.35f, 4.f}, {1.2f, 5.f}, {1.4f, 4.f}, {1.35f, 3.f}};
     for (int k = 1; k <= 5; ++k) {
         if (engine::Node* cloth = FindInView("Google/cloth/" + std::to_string(k)))
-            engine::DOScale(*cloth, breaths[k - 1].first, breaths[k - 1].second)->SetLoops(-1, engine::LoopType::Yoyo);
+            Breathe(*cloth, breaths[k - 1].first, breaths[k - 1].second);
     }
     if (auto* des = ViewComponent<engine::Text>("Google/Google/des1")) {
         if (const auto* row = CommonData::Instance().LanguageData.find(kPromptText)) des->text = row->text;

@@ -156,4 +156,31 @@ TEST_F(RateFlow, EachDecorationBreathesToItsOwnScaleAndBack) {
     }
 }
 
+// An idle prompt costs little: a decoration's scale moves on only when its edges move by a
+// whole pixel, so most frames leave every decoration as it was and draw nothing new.
+TEST_F(RateFlow, DecorationsBreatheInWholePixelSteps) {
+    OpenPrompt();
+    auto cloth = [&](int k) { return Find(kPrompt + "/Google/cloth/" + std::to_string(k)); };
+    float last[6] = {};
+    for (int k = 1; k <= 5; ++k) last[k] = cloth(k)->rect().localScale.x;
+    const int frames = 240;
+    int changed = 0;
+    for (int f = 0; f < frames; ++f) {
+        Frames(1);
+        bool any = false;
+        for (int k = 1; k <= 5; ++k) {
+            const float now = cloth(k)->rect().localScale.x;
+            if (now == last[k]) continue;
+            any = true;
+            // Both edges move by about a pixel at least: the width by two.
+            const float across = cloth(k)->ScreenRect().w / now;
+            EXPECT_GE(std::fabs(now - last[k]) * across, 1.9f) << "cloth " << k << " moved by part of a pixel";
+            last[k] = now;
+        }
+        changed += any;
+    }
+    EXPECT_GT(changed, 0) << "the decorations stand still";
+    EXPECT_LT(changed, frames / 2) << "they change " << changed << " frames of " << frames;
+}
+
 }  // namespace

@@ -529,6 +529,8 @@ TEST_F(RenderTest, AChangedPartIsDrawnAloneAndLooksLikeAWholeFrame) {
         mask->AddComponent<RectMask>();
         Node* inside = Box(mask, "Inside", {-10, 20, 25, 25}, {0, 0, 1, 0.7f});
         Node* top = Box(root, "Top", {30, 5, 12, 50}, {0, 1, 0, 0.5f});
+        Node* cornerA = Box(root, "Corner A", {2, 2, 6, 6}, {1, 0, 1, 0.7f});
+        Node* cornerB = Box(root, "Corner B", {90, 88, 6, 6}, {0, 1, 1, 0.7f});
         w.PushInput({InputEvent::Kind::PointerMove, {68, 77}, {}, {}});
         w.Step(0);
         ASSERT_EQ(w.events().HoveredGraphic(), scaled->GetComponent<Image>());
@@ -537,6 +539,7 @@ TEST_F(RenderTest, AChangedPartIsDrawnAloneAndLooksLikeAWholeFrame) {
             const char* name;
             std::function<void()> apply;
             bool whole;
+            bool apart = false;  // changes far apart, drawn in rects of their own
         } changes[] = {
             {"moved under others", [&] { low->rect().anchoredPosition = {14, 12}; }, false},
             {"picture recoloured", [&] { pic->GetComponent<Image>()->color = {1, 1, 1, 0.3f}; }, false},
@@ -549,6 +552,12 @@ TEST_F(RenderTest, AChangedPartIsDrawnAloneAndLooksLikeAWholeFrame) {
             {"scaled picture moved a fraction", [&] { scaled->rect().anchoredPosition = {48.9f, 9.1f}; }, false},
             {"scaled picture retinted", [&] { scaled->GetComponent<Image>()->color = {0.5f, 1, 1, 0.6f}; }, false},
             {"scaled picture grown", [&] { scaled->rect().sizeDelta = {44.2f, 30.6f}; }, false},
+            {"two far corners grown",
+             [&] {
+                 cornerA->rect().sizeDelta = {7, 7};
+                 cornerB->rect().sizeDelta = {7.5f, 7.5f};
+             },
+             false, true},
             {"whole background", [&] { back->GetComponent<Image>()->color = {0.5f, 0.5f, 0.1f, 1}; }, true},
             {"screen scaled to the output", [&] { w.SetScreenSize({kW * 1.5f, kH * 1.5f}); }, true},
             {"a part of a scaled screen", [&] { low->rect().anchoredPosition = {16, 12}; }, true},
@@ -559,10 +568,17 @@ TEST_F(RenderTest, AChangedPartIsDrawnAloneAndLooksLikeAWholeFrame) {
             w.Step(0);
             ASSERT_TRUE(kept->Render(w, true));
             SDL_Rect area = kept->LastDrawnArea();
-            if (c.whole)
+            if (c.whole) {
                 EXPECT_GE(area.w * area.h, kW * kH);
-            else
+            } else if (!c.apart) {
                 EXPECT_LT(area.w * area.h, kW * kH / 2) << "only the changed part is drawn";
+            }
+            if (c.apart) {
+                int drawn = 0;
+                for (const SDL_Rect& a : kept->LastDrawnAreas()) drawn += a.w * a.h;
+                EXPECT_EQ(kept->LastDrawnAreas().size(), 2u);
+                EXPECT_LT(drawn, kW * kH / 10) << "not the rect around both corners";
+            }
             SDL_Surface* part = kept->ReadPixels();
             reference->Render(w);
             SDL_Surface* whole = reference->ReadPixels();

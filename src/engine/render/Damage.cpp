@@ -1,6 +1,9 @@
 // Damage tracking: where a frame differs from the last one drawn, and drawing only there.
 #include "engine/render/SceneDrawer.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace engine {
 
 using namespace drawing;
@@ -34,7 +37,47 @@ bool SceneDrawer::Bounds(const Command& c, SDL_Rect& out) const {
     return true;
 }
 
-bool SceneDrawer::Damage(SDL_Rect& out) const {
+namespace {
+constexpr size_t kMaxAreas = 8;  // past this many, the rects that cost least to join are joined
+
+int64_t AreaOf(const SDL_Rect& r) { return int64_t(r.w) * r.h; }
+
+// Joins rects that overlap, or whose joined rect costs little more to draw than the two,
+// until no two do; then, while there are too many, the pair whose join adds least.
+void Join(std::vector<SDL_Rect>& rects) {
+    auto join = [&](size_t i, size_t j) {
+        SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+        rects.erase(rects.begin() + std::ptrdiff_t(j));
+    };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < rects.size() && !joined; ++i)
+            for (size_t j = i + 1; j < rects.size() && !joined; ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&rects[i], &rects[j], &u);
+                if (SDL_HasIntersection(&rects[i], &rects[j]) || AreaOf(u) <= (AreaOf(rects[i]) + AreaOf(rects[j])) * 5 / 4) {
+                    join(i, j);
+                    joined = true;
+                }
+            }
+    }
+    while (rects.size() > kMaxAreas) {
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&rects[i], &rects[j], &u);
+                if (int64_t extra = AreaOf(u) - AreaOf(rects[i]) - AreaOf(rects[j]); extra < best) best = extra, bi = i, bj = j;
+            }
+        join(bi, bj);
+        Join(rects);  // the joined rect may now overlap another
+    }
+}
+}  // namespace
+
+bool SceneDrawer::Damage(std::vector<SDL_Rect>& out) const {
+    out.clear();
     if (texturesMade_) return false;  // a new texture may sit at an old one's address
     const std::vector<Command>&a = last_, &b = commands_;
     // What stayed the same at both ends; the commands in between changed, moved or came
@@ -42,16 +85,9 @@ bool SceneDrawer::Damage(SDL_Rect& out) const {
     size_t head = 0, tail = 0;
     while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
     while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
-    bool any = false;
-    SDL_Rect area{0, 0, 0, 0};
     auto add = [&](const Command& c) {
         SDL_Rect r;
-        if (!Bounds(c, r)) return;
-        if (any)
-            SDL_UnionRect(&area, &r, &area);
-        else
-            area = r;
-        any = true;
+        if (Bounds(c, r)) out.push_back(r);
     };
     if (a.size() == b.size()) {
         for (size_t i = head; i < a.size() - tail; ++i)
@@ -63,25 +99,32 @@ bool SceneDrawer::Damage(SDL_Rect& out) const {
         for (size_t i = head; i < a.size() - tail; ++i) add(a[i]);
         for (size_t i = head; i < b.size() - tail; ++i) add(b[i]);
     }
-    if (!any) return false;  // changes that touch no pixel: rare, drawn whole
+    if (out.empty()) return false;  // changes that touch no pixel: rare, drawn whole
+    Join(out);
+    int64_t total = 0;
+    for (const SDL_Rect& r : out) total += AreaOf(r);
     // Past half the target a whole frame costs about the same.
-    if (double(area.w) * area.h > 0.5 * double(view_.x) * view_.y) return false;
-    out = area;
+    if (double(total) > 0.5 * double(view_.x) * view_.y) {
+        out.clear();
+        return false;
+    }
     return true;
 }
 
-void SceneDrawer::FlushArea(const SDL_Rect& area) {
+void SceneDrawer::FlushArea(const std::vector<SDL_Rect>& areas) {
     size_t first = FirstShown(commands_);
-    for (size_t i = first; i < commands_.size(); ++i) {
-        const Command& c = commands_[i];
-        SDL_Rect r, clip;
-        if (!Bounds(c, r) || !SDL_IntersectRect(&r, &area, &clip)) continue;
-        // Clipped to the area, so the pixels around it keep the last frame's drawing.
-        if (c.clip.on && !SDL_IntersectRect(&c.clip.rect, &area, &clip)) continue;
-        if (!c.clip.on) clip = area;
-        SDL_RenderSetClipRect(r_, &clip);
-        Execute(c);
-    }
+    // Area by area: a command under two of them is drawn once in each.
+    for (const SDL_Rect& area : areas)
+        for (size_t i = first; i < commands_.size(); ++i) {
+            const Command& c = commands_[i];
+            SDL_Rect r, clip;
+            if (!Bounds(c, r) || !SDL_IntersectRect(&r, &area, &clip)) continue;
+            // Clipped to the area, so the pixels around it keep the last frame's drawing.
+            if (c.clip.on && !SDL_IntersectRect(&c.clip.rect, &area, &clip)) continue;
+            if (!c.clip.on) clip = area;
+            SDL_RenderSetClipRect(r_, &clip);
+            Execute(c);
+        }
     EndFrame();
 }
 

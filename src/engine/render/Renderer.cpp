@@ -48,20 +48,24 @@ bool Renderer::Render(World& world, bool skipUnchanged) {
     // The frame kept from last time (the target texture, the headless surface) is still
     // right outside what changed: only that part is drawn again. Not under a focus ring
     // or caret, which are drawn over the scene.
-    SDL_Rect area{0, 0, 0, 0};
+    std::vector<SDL_Rect>& areas = lastAreas_;
     bool partial = kept && partialRedraw_ && (sizedCopies || !software_) && noFocus &&
-                   (offscreen || surface_ || (window_ && software_)) && drawer_->Damage(area);
+                   (offscreen || surface_ || (window_ && software_)) && drawer_->Damage(areas);
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
     if (!partial) SDL_RenderClear(renderer_);
     if (scaled) SDL_RenderSetScale(renderer_, out.x / screen.x, out.y / screen.y);
     if (partial) {
-        lastArea_ = area;
-        SDL_RenderSetClipRect(renderer_, &area);
+        lastArea_ = areas.front();
+        for (const SDL_Rect& a : areas) SDL_UnionRect(&lastArea_, &a, &lastArea_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer_, &area);
-        drawer_->FlushArea(area);
+        for (const SDL_Rect& a : areas) {
+            SDL_RenderSetClipRect(renderer_, &a);
+            SDL_RenderFillRect(renderer_, &a);
+        }
+        drawer_->FlushArea(areas);
     } else {
         lastArea_ = {0, 0, int(std::ceil(scaled ? screen.x : out.x)), int(std::ceil(scaled ? screen.y : out.y))};
+        areas.assign(1, lastArea_);
         drawer_->Flush();
         Guard("keyboard focus", [&] { DrawKeyboardFocus(renderer_, world); });
     }
@@ -75,8 +79,9 @@ bool Renderer::Render(World& world, bool skipUnchanged) {
     if (window_ && software_) {
         // Only what was drawn goes to the display.
         SDL_RenderFlush(renderer_);
-        SDL_Rect shown = partial ? area : SDL_Rect{0, 0, int(out.x), int(out.y)};
-        SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
+        SDL_Rect whole{0, 0, int(out.x), int(out.y)};
+        if (partial) SDL_UpdateWindowSurfaceRects(window_, areas.data(), int(areas.size()));
+        else SDL_UpdateWindowSurfaceRects(window_, &whole, 1);
     } else if (window_) {
         SDL_RenderPresent(renderer_);
     }

@@ -46,8 +46,10 @@ public:
     // scaled pictures from copies at their drawn size, in whole frames too (not while the
     // whole output is scaled: then software frames are drawn whole).
     void SetPartialRedraw(bool on);
-    // The part of the output (drawing units) the last Render drew.
+    // The part of the output (drawing units) the last Render drew: the rect around it, and
+    // the rects it was drawn in.
     SDL_Rect LastDrawnArea() const { return lastArea_; }
+    const std::vector<SDL_Rect>& LastDrawnAreas() const { return lastAreas_; }
     // Writes the last rendered picture as a PNG.
     bool SavePng(const std::string& path);
     // A copy of the last rendered picture in RGBA32 (the caller frees it); nullptr on error.
@@ -98,6 +100,7 @@ private:
     bool partialRedraw_ = false;
     bool software_ = false;  // SDL's software renderer
     SDL_Rect lastArea_{0, 0, 0, 0};
+    std::vector<SDL_Rect> lastAreas_;
     Vec2 lastOutput_;
     std::vector<float> lastFocus_;  // the keyboard focus as last drawn
     std::unique_ptr<SceneDrawer> drawer_;

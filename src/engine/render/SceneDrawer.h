@@ -9,6 +9,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -115,10 +116,12 @@ public:
     // own pixel size cuts exactly, so a part of a frame then looks as the whole frame.
     void SetSizedCopies(bool on) { sizedCopies_ = on; }
     // Where the collected frame differs from the one drawn last (drawing units, rounded
-    // out); false when it cannot tell (new textures) or most of the target changed.
-    bool Damage(SDL_Rect& out) const;
-    // Draws the collected frame inside `area` only, over the last frame's pixels.
-    void FlushArea(const SDL_Rect& area);
+    // out): a few rects that do not overlap, changes far apart kept apart (sparkles in
+    // the four corners of a window are four small rects, not the window); false when it
+    // cannot tell (new textures) or most of the target changed.
+    bool Damage(std::vector<SDL_Rect>& out) const;
+    // Draws the collected frame inside `areas` only, over the last frame's pixels.
+    void FlushArea(const std::vector<SDL_Rect>& areas);
     // The graphic to draw lit under a resting mouse for the next Collect (nullptr: none).
     // Only the screen shows it; captures of the room never do.
     void SetHover(const Graphic* g) { hover_ = g; }
