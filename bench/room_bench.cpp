@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
@@ -101,10 +103,16 @@ public:
     }
     // Opens the room and runs frames until it shows (at most `maxFrames`); `frames` gets
     // how many it took.
-    RoomPanel* Open(int maxFrames = 120, int* frames = nullptr) {
+    // `frameMs`, when given, gets each frame's wall time.
+    RoomPanel* Open(int maxFrames = 120, int* frames = nullptr, std::vector<double>* frameMs = nullptr) {
         panel_ = RoomPanel::OpenOn(*host_, *layer_);
         int i = 0;
-        for (; i < maxFrames && !(panel_->canvasGroup && panel_->canvasGroup->alpha == 1); ++i) Step();
+        for (; i < maxFrames && !(panel_->canvasGroup && panel_->canvasGroup->alpha == 1); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            Step();
+            if (frameMs)
+                frameMs->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
         if (frames) *frames = i;
         return panel_;
     }
@@ -135,6 +143,43 @@ void BM_RoomOpenAndClose(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_RoomOpenAndClose)->RangeMultiplier(4)->Range(1000, 40000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Every frame of an opening, from the panel's creation until the room shows: the slowest
+// one, how many went over 16.7 ms and how many there were (the loading screen is up meanwhile).
+void BM_RoomOpeningFrames(benchmark::State& state) {
+    RoomFixture room(int(state.range(0)));
+    std::vector<double> ms;
+    int frames = 0;
+    for (auto _ : state) {
+        ms.clear();
+        room.Open(100000, &frames, &ms);
+        state.PauseTiming();
+        room.Close();
+        state.ResumeTiming();
+    }
+    if (std::getenv("BENCH_VERBOSE"))
+        for (size_t i = 0; i < ms.size(); ++i) std::fprintf(stderr, "%d pieces, frame %zu: %.1f ms\n", int(state.range(0)), i, ms[i]);
+    state.counters["frames"] = frames;
+    state.counters["max_frame_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+    state.counters["frames_over_16_7ms"] = double(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 1000.0 / 60; }));
+}
+BENCHMARK(BM_RoomOpeningFrames)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The peer: the same saved room rebuilt in one go (as undo rebuilds it) into an open room.
+void BM_RoomRestoreInOneFrame(benchmark::State& state) {
+    RoomFixture room(int(state.range(0)));
+    RoomPanel* panel = room.Open();
+    const LocalRoomData saved = panel->Snapshot();
+    for (auto _ : state) {
+        state.PauseTiming();
+        panel->DeleteAll();
+        room.Step();
+        state.ResumeTiming();
+        panel->CreateRoom(saved);
+    }
+    room.Close();
+}
+BENCHMARK(BM_RoomRestoreInOneFrame)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A player with many dolls: from the opening until the room shows. A window shows at most
 // 60 frames a second, so "seconds_at_60fps" (frames / 60, or the time taken when longer) is

@@ -78,6 +78,10 @@ public:
     // Adds wall-clock seconds (the window driver), independent of game time.
     void AddRealtime(double seconds) { realtimeExtra_ += seconds; }
     const Time& time() const { return time_; }
+    // Monotonic seconds of the machine for work spread over frames by time (a steady clock,
+    // not game time); a test sets a clock of its own so that the spread repeats exactly.
+    double WorkClock() const;
+    void SetWorkClock(std::function<double()> clock) { workClock_ = std::move(clock); }
 
     // ---- screen and canvas ----
     Vec2 ScreenSize() const { return screenSize_; }
@@ -177,6 +181,7 @@ private:
     NodePtr root_;
     Time time_;
     double realtimeExtra_ = 0;
+    std::function<double()> workClock_;
     Vec2 screenSize_;
     uint64_t layoutStamp_ = 1;
     std::vector<InputEvent> pendingInput_;
