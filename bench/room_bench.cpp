@@ -54,6 +54,7 @@ public:
         LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(dir_));
         LocalDataManager::SetInstance(std::make_unique<LocalDataManager>(dir_));
         world_ = std::make_unique<engine::World>(bench::Options());
+        world_->SetRealTime(true);
         CommonData::Instance().Init(bench::AssetsDir());
         if (analytics) {
             AndroidSDK::Install(std::make_shared<platform::DesktopAnalyticsPlugin>(dir_), "bench");

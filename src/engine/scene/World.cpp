@@ -45,6 +45,7 @@ const Node* RootCanvasOf(const Node& node) {
 
 double World::WorkClock() const {
     if (workClock_) return workClock_();
+    if (!realTime_) return 0;
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
