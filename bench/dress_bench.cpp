@@ -164,7 +164,7 @@ BENCHMARK(BM_RandomOutfits)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_FirstDressScreen(benchmark::State& state) {
     bench::TempDir tmp;
     std::vector<double> ms;
-    double worstDraw = 0;
+    double worstDraw = 0, worstCpu = 0;
     for (auto _ : state) {
         ResetAllSingletons();
         std::filesystem::remove_all(tmp.path());
@@ -183,19 +183,23 @@ void BM_FirstDressScreen(benchmark::State& state) {
         }
         auto frame = [&] {
             const auto start = std::chrono::steady_clock::now();
-            double drawMs = 0;
+            const double cpuStart = ThreadCpuMs();
+            double drawMs = 0, drawCpu = 0;
             world->Step(1.f / 60, [&] {
                 const auto drawStart = std::chrono::steady_clock::now();
+                const double drawCpuStart = ThreadCpuMs();
                 renderer->Render(*world, true);
+                drawCpu = ThreadCpuMs() - drawCpuStart;
                 drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
             });
             worstDraw = std::max(worstDraw, drawMs);
+            worstCpu = std::max(worstCpu, ThreadCpuMs() - cpuStart - drawCpu);
             const double own = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() - drawMs;
             return own;
         };
         for (int i = 0; i < 60; ++i) frame();
         ms.clear();
-        worstDraw = 0;
+        worstDraw = worstCpu = 0;
         PanelController::Instance().Open<DressPanel>({DressOpenType::Create});
         for (int i = 0; i < 180; ++i) ms.push_back(frame());
         if (DressPanel::Instance) PanelController::Instance().Close(DressPanel::kName);
@@ -211,6 +215,7 @@ void BM_FirstDressScreen(benchmark::State& state) {
     }
     state.counters["max_frame_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
     state.counters["frames_over_16_7ms"] = over;
+    state.counters["max_frame_cpu_ms"] = worstCpu;
     state.counters["max_draw_ms"] = worstDraw;
 }
 BENCHMARK(BM_FirstDressScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
