@@ -42,7 +42,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int w, int h) {
         spdlog::error("render: cannot create the headless renderer: {}", SDL_GetError());
         return nullptr;
     }
-    r->drawer_ = std::make_unique<SceneDrawer>(r->renderer_);
+    r->drawer_ = std::make_unique<SceneDrawer>(r->renderer_, r->surface_);
     r->software_ = true;
     return r;
 }
@@ -89,7 +89,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindow(const char* title, int w, int h
         spdlog::error("render: cannot create a renderer: {}", SDL_GetError());
         return nullptr;
     }
-    r->drawer_ = std::make_unique<SceneDrawer>(r->renderer_);
+    r->drawer_ = std::make_unique<SceneDrawer>(r->renderer_, nullptr, r->window_);
     r->SetPartialRedraw(true);
     return r;
 }

@@ -83,6 +83,11 @@ public:
     size_t SizedCopies() const;
     // Off: every tint is modulated by SDL while drawing (for comparisons); on by default.
     void SetTintCopies(bool on);
+    // Software renderers composite with pixman where it is built in (on by default); off,
+    // SDL's own blitters draw (for comparisons). Starts the drawer afresh: its textures and
+    // settings go.
+    void SetCompositing(bool on);
+    bool Composites() const;
     SDL_Window* Window() const { return window_; }
 
 private:
