@@ -214,7 +214,10 @@ bool Compositor::CanTarget(Uint32) { return false; }
 Compositor::Picture* Compositor::Wrap(void*, int, int, int) { return nullptr; }
 void Compositor::Release(Picture*) {}
 Compositor::~Compositor() = default;
-void Compositor::Drop() {}
+void Compositor::Drop() {
+    target_ = nullptr;
+    scratch_.clear();
+}
 bool Compositor::SetTarget(SDL_Surface*) { return false; }
 void Compositor::Fill(const SDL_Rect&, const SDL_Rect&, SDL_Color, bool) {}
 void Compositor::Composite(Picture*, const SDL_Rect&, SDL_Color, bool, int, int) {}

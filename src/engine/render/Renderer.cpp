@@ -180,7 +180,7 @@ bool RenderToSurface(World& world, Node* subtreeOrNull, SDL_Surface* target, Vec
     SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
     SDL_RenderClear(r);
     {
-        SceneDrawer drawer(r, canvas);
+        SceneDrawer drawer(r, canvas, nullptr, Renderer::CompositingDefault());
         drawer.Draw(world, subtreeOrNull, screenOrigin, {float(target->w), float(target->h)});
         SDL_RenderFlush(r);
     }

@@ -88,6 +88,9 @@ public:
     // settings go.
     void SetCompositing(bool on);
     bool Composites() const;
+    // The same for every software renderer made from now on (captures too): for comparisons.
+    static void SetCompositingDefault(bool on);
+    static bool CompositingDefault();
     SDL_Window* Window() const { return window_; }
 
 private:
