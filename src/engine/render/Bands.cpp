@@ -10,6 +10,8 @@ bool SceneDrawer::MakeSome(const SpritePtr& sprite) {
     if (!software_ || !pixels || double(pixels->w) * pixels->h <= kBandPixels ||
         pixels->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(pixels))
         return true;  // made whole when resolved
+    // Many pieces may show one picture: its texture is made once, by the first of them.
+    if (making_.sprite != sprite && Cached(sprite)) return true;
     if (making_.sprite != sprite) {
         if (making_.texture) Drop(making_.texture);
         making_ = {sprite, NewBlankTexture(pixels->w, pixels->h), 0, !sprite->IsCropped()};

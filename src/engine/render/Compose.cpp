@@ -6,24 +6,43 @@
 
 #include <spdlog/spdlog.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #ifdef ATELIER_HAVE_PIXMAN
 #include <pixman.h>
 #endif
 
 namespace engine::drawing {
 
+namespace {
+// c / 255 rounded down, for c up to 255 * 255.
+inline uint32_t Div255(uint32_t c) { return (c + 1 + (c >> 8)) >> 8; }
+}  // namespace
+
 void Compositor::Premultiply(const void* in, int inPitch, void* out, int outPitch, int w, int h) {
     for (int y = 0; y < h; ++y) {
         const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(in) + ptrdiff_t(y) * inPitch);
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + ptrdiff_t(y) * outPitch);
-        for (int x = 0; x < w; ++x) {
+        int x = 0;
+#ifdef __SSE2__
+        // Four pixels at a time in 16-bit lanes; alpha is multiplied by 255 and so kept.
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+        const __m128i colours = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0), full = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+        auto times = [&](__m128i p) {
+            __m128i a = _mm_or_si128(_mm_and_si128(_mm_shufflehi_epi16(_mm_shufflelo_epi16(p, 0xFF), 0xFF), colours), full);
+            __m128i c = _mm_mullo_epi16(p, a);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(c, one), _mm_srli_epi16(c, 8)), 8);
+        };
+        for (; x + 4 <= w; x += 4) {
+            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+            __m128i lo = times(_mm_unpacklo_epi8(p, zero)), hi = times(_mm_unpackhi_epi8(p, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < w; ++x) {
             uint32_t p = from[x], a = p >> 24;
-            if (a == 255) {
-                to[x] = p;
-                continue;
-            }
-            uint32_t r = ((p >> 16) & 255) * a / 255, g = ((p >> 8) & 255) * a / 255, b = (p & 255) * a / 255;
-            to[x] = a << 24 | r << 16 | g << 8 | b;
+            to[x] = a << 24 | Div255(((p >> 16) & 255) * a) << 16 | Div255(((p >> 8) & 255) * a) << 8 | Div255((p & 255) * a);
         }
     }
 }
