@@ -111,6 +111,38 @@ void BM_Step2000Nodes(benchmark::State& state) {
 }
 BENCHMARK(BM_Step2000Nodes)->Unit(benchmark::kMicrosecond);
 
+// One kind of drawing at a time, 500 pieces of a 64 x 64 picture (some with alpha) over the
+// frame: arg 0 the kind (0 blended fills, 1 pictures at their size, 2 scaled, 3 turned 15°,
+// 4 colour-tinted, as a capture draws them), arg 1 pixman (1) or SDL's blitters (0).
+void BM_DrawKind(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    Renderer::SetCompositingDefault(state.range(1) != 0);
+    World world(bench::Options(1));
+    Node* canvas = world.CreateNode("Canvas").get();
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>();
+    SpritePtr pic = Checker(64);
+    SDL_Surface* px = pic->Surface();
+    for (int y = 0; y < px->h; ++y)  // a soft edge, so blending does real work
+        for (int x = 0; x < 8; ++x) static_cast<Uint8*>(px->pixels)[y * px->pitch + x * 4 + 3] = Uint8(x * 32);
+    for (int i = 0; i < 500; ++i) {
+        Node* n = canvas->CreateChild("Piece").get();
+        n->rect().anchorMin = n->rect().anchorMax = n->rect().pivot = {0, 0};
+        n->rect().anchoredPosition = {float(i % 20) * 52, float(i / 20) * 76};
+        n->rect().sizeDelta = kind == 2 ? Vec2{97, 101} : Vec2{64, 64};
+        if (kind == 3) n->rect().localEulerAngles.z = 15;
+        Image* img = n->AddComponent<Image>();
+        if (kind != 0) img->sprite = pic;
+        img->color = kind == 0 ? Color(0.8f, 0.3f, 0.5f, 0.6f) : kind == 4 ? Color(1, 0.6f, 0.4f, 0.8f) : Color::White();
+    }
+    auto renderer = Renderer::CreateHeadless(1080, 1920);
+    renderer->SetTintCopies(kind != 4);
+    Renderer::SetCompositingDefault(true);
+    world.Step(1.f / 60, [&] { renderer->Render(world); });
+    for (auto _ : state) renderer->Render(world);
+}
+BENCHMARK(BM_DrawKind)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 // ---- floors, over the same scene and the same pixels ----
 
 // What the frame's pictures and rects cover: each drawn node's screen box, clipped to the
