@@ -90,7 +90,9 @@ void SceneDrawer::BeginCompose() {
     sdlPending_ = false;
     SDL_Surface* pixels = target_ ? target_ : window_ ? SDL_GetWindowSurface(window_) : nullptr;
     targetReady_ = compositor_.SetTarget(pixels);
-    if (!targetReady_) spdlog::warn("render: cannot composite into the target; drawing with SDL");
+    static bool told = false;  // said once, not every frame
+    if (!targetReady_ && !std::exchange(told, true))
+        spdlog::warn("render: cannot composite into the target; drawing with SDL");
     SDL_RenderGetScale(r_, &scaleX_, &scaleY_);
 }
 
