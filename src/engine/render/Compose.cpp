@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <spdlog/spdlog.h>
-
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
