@@ -155,7 +155,8 @@ TEST(Compositing, DrawsWhatSdlDraws) {
           {{30, 40, 97.3f, 20.4f}, Color::White(), What::Soft},  // past the right edge
           {{70.4f, 4.6f, 46.0f, 34.0f}, Color::White(), What::Soft},
           {{90.2f, 60.3f, 23, 17}, Color::White(), What::Large},  // every target pixel on a source edge
-          {{2.5f, 70.5f, 15.3f, 11.3f}, Color::White(), What::Large}}},
+          {{2.5f, 70.5f, 15.3f, 11.3f}, Color::White(), What::Large},
+          {{110.2f, 30, 1.5f, 20}, Color::White(), What::Solid}}},  // one pixel wide
         {"tinted and faded", kScreen,
          {{{10, 10, 50, 40}, kTint, What::Soft},
           {{50, 30, 40, 30}, kFadedTint, What::Solid},

@@ -88,7 +88,8 @@ void SceneDrawer::BeginCompose() {
     if (!compose_) return;
     SDL_RenderFlush(r_);  // what SDL queued (the clear) lands first
     sdlPending_ = false;
-    SDL_Surface* pixels = target_ ? target_ : window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    // Drawing into a texture of SDL's is SDL's to do: the compositor only knows the frame.
+    SDL_Surface* pixels = SDL_GetRenderTarget(r_) ? nullptr : target_ ? target_ : window_ ? SDL_GetWindowSurface(window_) : nullptr;
     targetReady_ = compositor_.SetTarget(pixels);
     static bool told = false;  // said once, not every frame
     if (!targetReady_ && !std::exchange(told, true))
