@@ -11,7 +11,6 @@ bool FrameBudget::Spent() const { return world_->WorkClock() - start_ >= seconds
 
 Routine FrameBudget::NextFrame() {
     co_await engine::NextFrame{};
-    ++frames_;
     start_ = world_->WorkClock();
 }
 

@@ -26,14 +26,11 @@ public:
     bool Spent() const;
     // Waits for the next frame and starts its share afresh.
     Routine NextFrame();
-    // Frames waited for so far.
-    int FramesWaited() const { return frames_; }
 
 private:
     World* world_;
     double seconds_;
     double start_;
-    int frames_ = 0;
 };
 
 }  // namespace engine
