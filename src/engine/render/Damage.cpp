@@ -113,6 +113,7 @@ bool SceneDrawer::Damage(std::vector<SDL_Rect>& out) const {
 
 void SceneDrawer::FlushArea(const std::vector<SDL_Rect>& areas) {
     size_t first = FirstShown(commands_);
+    BeginCompose();
     // Area by area: a command under two of them is drawn once in each.
     for (const SDL_Rect& area : areas)
         for (size_t i = first; i < commands_.size(); ++i) {
@@ -123,7 +124,7 @@ void SceneDrawer::FlushArea(const std::vector<SDL_Rect>& areas) {
             if (c.clip.on && !SDL_IntersectRect(&c.clip.rect, &area, &clip)) continue;
             if (!c.clip.on) clip = area;
             SDL_RenderSetClipRect(r_, &clip);
-            Execute(c);
+            Execute(c, &clip);
         }
     EndFrame();
 }
