@@ -242,3 +242,72 @@ TEST_F(Views, WideRectFollowsTheScreenShape) {
         w->Step(1 / 60.f);
     }
 }
+
+// A window made for a portrait phone is magnified on wide screens as far as its box allows
+// (at most its cap, never below 1) and still covers its parent exactly; other shapes keep it.
+TEST_F(Views, WideFitMagnifiesAWindowAsFarAsItsBoxAllows) {
+    struct Case {
+        const char* name;
+        Vec2 screen, box;
+        float scale;
+    };
+    // The canvas matches width: 1080 units across, 607.5 high on 1920 x 1080.
+    const Case cases[] = {
+        {"capped", {1920, 1080}, {400, 300}, 1.6f},
+        {"by the height", {1920, 1080}, {600, 500}, 607.5f / 500},
+        {"square, by the width", {1000, 1000}, {900, 600}, 1080.f / 900},
+        {"never shrinks", {1920, 1080}, {1200, 300}, 1},
+        {"portrait keeps it", {1080, 1920}, {400, 300}, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "Fit" + std::to_string(n++);  // templates are kept by path
+        Write(path, R"({"rect": {"anchor": "stretch", "size": [0, 0]},
+            "components": [{"type": "WideFit", "box": [)" + std::to_string(c.box.x) + ", " + std::to_string(c.box.y) + R"(]}],
+            "children": [{"name": "Top", "rect": {"anchor": "top", "pivot": "top", "size": [200, 50]}}]})");
+        w->SetScreenSize(c.screen);
+        w->Step(1 / 60.f);
+        NodePtr view = w->templates().Instantiate(path, canvas);
+        ASSERT_TRUE(view);
+        w->Step(1 / 60.f);
+        w->LayoutNow();
+        EXPECT_NEAR(view->rect().localScale.x, c.scale, 1e-3f);
+        const Rect cover = view->WorldRect(), whole = canvas->WorldRect();
+        EXPECT_NEAR(cover.x, whole.x, 0.05f);
+        EXPECT_NEAR(cover.y, whole.y, 0.05f);
+        EXPECT_NEAR(cover.w, whole.w, 0.05f);
+        EXPECT_NEAR(cover.h, whole.h, 0.05f);
+        // Laid out on the smaller canvas: a child at the top still touches the top, magnified.
+        const Rect top = view->Find("Top")->WorldRect();
+        EXPECT_NEAR(top.y + top.h, whole.y + whole.h, 0.05f);
+        EXPECT_NEAR(top.h, 50 * c.scale, 0.05f);
+        view->Destroy();
+        w->Step(1 / 60.f);
+    }
+}
+
+// What the windows' backdrops lay over the screen: their alphas combined as one over
+// another, with the strongest one's colour; hidden ones and other worlds' count for nothing.
+TEST_F(Views, BackdropsShadeTheScreenTogether) {
+    EXPECT_EQ(ScreenShade(*w).a, 0.f);
+    Write("Dims", R"({"children": [
+        {"name": "A", "components": [{"type": "Backdrop"}, {"type": "Image", "color": "#20000080"}]},
+        {"name": "B", "components": [{"type": "Backdrop", "shade": "#000040C0"}, {"type": "Image"}]},
+        {"name": "Hidden", "components": [{"type": "Backdrop"}, {"type": "Image", "color": "#FF0000FF"},
+                                          {"type": "CanvasGroup", "alpha": 0}]}]})");
+    NodePtr view = w->templates().Instantiate("Dims", canvas);
+    ASSERT_TRUE(view);
+    const Color shade = ScreenShade(*w);
+    const float a = 128 / 255.f, b = 192 / 255.f;
+    EXPECT_NEAR(shade.a, 1 - (1 - a) * (1 - b), 1e-4f);
+    EXPECT_NEAR(shade.b, 64 / 255.f, 1e-4f) << "the strongest one's colour, its own shade over its picture's";
+    auto other = MakeWorld({1080, 1920}, dir.string());
+    EXPECT_EQ(ScreenShade(*other).a, 0.f);
+    view->Find("B")->SetActive(false);
+    EXPECT_NEAR(ScreenShade(*w).a, a, 1e-4f);
+    view->Destroy();
+    w->Step(1 / 60.f);
+    EXPECT_EQ(ScreenShade(*w).a, 0.f) << "gone with its window";
+}
+
