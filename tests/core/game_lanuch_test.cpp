@@ -14,6 +14,7 @@
 #include "core/ToastTip.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Graphic.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/ui/SceneDump.h"
 
 namespace {
@@ -136,6 +137,21 @@ TEST_F(GameLanuchTest, StartCoverFollowsTheSystemLanguage) {
         ASSERT_TRUE(BuildScene());
         EXPECT_TRUE(engine::IsVisible(*Find(std::string("CanvasRoot/Canvas/StartLoading/") + c.shown)));
         EXPECT_FALSE(engine::IsVisible(*Find(std::string("CanvasRoot/Canvas/StartLoading/") + c.hidden)));
+    }
+}
+
+// Bold Chinese is drawn in the forms of the player's region once the texts are read.
+TEST_F(GameLanuchTest, TaiwanReadsBoldChineseInTraditionalForms) {
+    for (auto [code, traditional] : {std::pair{language_code::kChineseTraditional, true},
+                                     std::pair{language_code::kChineseSimplified, false},
+                                     std::pair{language_code::kEnglish, false}}) {
+        SCOPED_TRACE(code);
+        world.reset();
+        ResetAllSingletons();
+        LanguageManager::Instance().SetLanguageOverride(code);
+        ASSERT_TRUE(BuildScene());
+        Frames(1);  // step 1 reads the texts
+        EXPECT_EQ(world->fonts().TraditionalHan(), traditional);
     }
 }
 
