@@ -107,13 +107,17 @@
     return false;
   };
 
-  page.sync = function () {
-    if (!page.storageOk || page.syncing || !page.dirty) return;
+  // `now`: the page is going away (hidden, hidden for good): what is waiting goes at once,
+  // beside a sync still running rather than after it, which might never come.
+  var inFlight = 0;
+  page.sync = function (now) {
+    if (!page.storageOk || !page.dirty || (inFlight > 0 && !now)) return;
+    inFlight++;
     page.syncing = true;
     page.dirty = false;
     var covers = page.lastingAsked;
     FS.syncfs(false, function (err) {
-      page.syncing = false;
+      page.syncing = --inFlight > 0;
       if (err) {
         page.failedSyncs++;
         page.dirty = true;
@@ -122,7 +126,7 @@
         page.synced++;
         page.lastingDone = Math.max(page.lastingDone, covers);
       }
-      if (page.dirty) setTimeout(page.sync, err ? 500 : 0);
+      if (page.dirty && !page.syncing) setTimeout(page.sync, err ? 500 : 0);
     });
   };
   page.afterFrame = function () { page.drawn++; page.sync(); };
@@ -174,7 +178,7 @@
     var focus = function (on) {
       if (page.dead || !Module._atelier_set_focus) return;
       Module._atelier_set_focus(on ? 1 : 0);
-      if (!on) page.sync();
+      if (!on) page.sync(true);
     };
     document.addEventListener('visibilitychange', function () { focus(document.visibilityState === 'visible'); });
     window.addEventListener('pagehide', function () { focus(false); });
@@ -210,7 +214,7 @@
     page.dead = true;
     try { Module.pauseMainLoop && Module.pauseMainLoop(); } catch (e) {}
     // What the game wrote before it stopped still goes to storage.
-    page.sync();
+    page.sync(true);
     say(text);
   };
   Module.onAbort = function () {

@@ -100,6 +100,20 @@ async function openTab(browser, url, name) {
   return page;
 }
 
+// The game started in the tab; a page that says why it did not is reported with its words.
+async function started(page) {
+  try {
+    await page.waitForFunction(() => window.atelier || !document.getElementById('message').hidden, { timeout: 60000 });
+  } catch (e) {
+    await shot(page, 'not_started');
+    throw new Error('the game did not start: ' + e.message);
+  }
+  const refused = await page.evaluate(() => !window.atelier && document.getElementById('message').textContent);
+  if (refused) {
+    await shot(page, 'refused');
+    throw new Error('the game did not start: ' + refused);
+  }
+}
 async function nodes(page) {
   return JSON.parse(await page.evaluate(() => window.atelier.dump()));
 }
@@ -202,7 +216,7 @@ let exitCode = 1;
 let link = '';
 try {
   let page = await openTab(browser, server.url, 'first');
-  await page.waitForFunction(() => window.atelier, { timeout: 60000 });
+  await started(page);
   await waitNode(page, P.start);
   await pause(2000);  // the title's opening
   await shot(page, 'title');
@@ -275,7 +289,7 @@ try {
   await page.bringToFront();
 
   await page.reload({ waitUntil: 'load' });
-  await page.waitForFunction(() => window.atelier, { timeout: 60000 });
+  await started(page);
   await waitNode(page, P.start);
   await shot(page, 'reloaded_title');
   await titleToRoom(page, 'reloaded');
@@ -291,7 +305,7 @@ try {
   // The friend's side: the link opens the game, which offers the doll after the title.
   await page.close();
   page = await openTab(browser, link, 'link');
-  await page.waitForFunction(() => window.atelier, { timeout: 60000 });
+  await started(page);
   await titleToRoom(page, 'link');
   const field = await waitNode(page, P.offerField);
   await pause(600);
@@ -314,7 +328,7 @@ try {
   await page.waitForFunction((n) => window.atelier.page.drawn > n, { polling: 'raf', timeout: 15000 }, drawn);
   await page.close();
   page = await openTab(browser, server.url, 'reopened');
-  await page.waitForFunction(() => window.atelier, { timeout: 60000 });
+  await started(page);
   await titleToRoom(page, 'reopened');
   await pause(1000);
   await shot(page, 'reopened_room');

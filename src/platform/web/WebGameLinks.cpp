@@ -11,13 +11,13 @@ constexpr int kMaxAddress = 2048;
 
 // clang-format off
 EM_JS(int, js_page_address, (char* out, int size), {
-    var text = Module.atelierPage ? Module.atelierPage.address() : '';
+    var text = Module.atelierPage ? Module.atelierPage.address() : "";
     if (lengthBytesUTF8(text) + 1 > size) return -1;
     stringToUTF8(text, out, size);
     return 0;
 });
 EM_JS(int, js_take_fragment, (char* out, int size), {
-    var text = Module.atelierPage ? Module.atelierPage.takeFragment() : '';
+    var text = Module.atelierPage ? Module.atelierPage.takeFragment() : "";
     if (lengthBytesUTF8(text) + 1 > size) return -1;
     stringToUTF8(text, out, size);
     return 0;
