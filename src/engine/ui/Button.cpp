@@ -3,6 +3,7 @@
 
 #include "engine/base/Guard.h"
 #include "engine/scene/Canvas.h"
+#include "engine/motion/TweenShortcuts.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -64,12 +65,8 @@ void Button::PressTo(float to, float seconds, Ease ease, std::function<void()> t
     press_ = nullptr;
     Node& n = GetNode();
     NodeRef self(&n);
-    auto get = [self] { return self.get() ? self.get()->DrawScale() : 1.f; };
-    auto set = [self](float v) {
-        if (Node* m = self.get()) m->SetDrawScale(v);
-    };
-    press_ = n.GetWorld().tweens().To(get, set, to, seconds);
-    press_->SetEase(ease).SetTarget(&n);
+    press_ = DODrawScale(n, to, seconds);
+    press_->SetEase(ease);
     if (then) press_->OnComplete(std::move(then));
     // Someone else killing the node's tweens must not leave the button drawn shrunk.
     Tween* raw = press_.get();
