@@ -169,6 +169,25 @@ TEST_F(PressFeedbackTest, APressShrinksTheDrawingNotTheHitAreaAndSpringsBackWith
     EXPECT_LT(Button::kPressInSeconds + Button::kReleaseSeconds, 0.15f);
 }
 
+// A tap quicker than the press-in springs back from where the press got to, overshoots a
+// little (the bounce) and comes to rest at full size.
+TEST_F(PressFeedbackTest, AQuickTapBouncesFromWhereThePressGotTo) {
+    Input(InputEvent::Kind::PointerDown, 60, 60);
+    world.Step(1.f / 120.f);
+    const float pressed = button->DrawScale();
+    ASSERT_LT(pressed, 1.f);
+    ASSERT_GT(pressed, Button::kPressScale);
+    Input(InputEvent::Kind::PointerUp, 60, 60);
+    EXPECT_LE(button->DrawScale(), pressed + 1e-4f) << "no jump back to full size";
+    float highest = 0;
+    for (int i = 0; i < 9; ++i) {
+        Frames(1);
+        highest = std::max(highest, button->DrawScale());
+    }
+    EXPECT_GT(highest, 1.f) << "springs past full size";
+    EXPECT_EQ(button->DrawScale(), 1.f);
+}
+
 // Every way a press can go: a key's press bounces too; a drag off the button or someone
 // killing the node's tweens never leaves it drawn shrunk.
 TEST_F(PressFeedbackTest, EveryPressEndsDrawnAtFullSize) {
