@@ -233,6 +233,7 @@ TEST_F(WebGamePanelTest, APageThatCannotLoadShowsTheGamesOwnPageUntilARetryReach
     EXPECT_TRUE(panel->OfflineShown());
     EXPECT_TRUE(offlineShown());
     EXPECT_FALSE(View()->IsActive()) << "the view's own error page is not shown";
+    EXPECT_TRUE(Journaled("hide 0.00")) << "at once, not faded out over the game's page";
     EXPECT_EQ(text("webView/Offline/Title"), "The page can't be reached");
     EXPECT_EQ(text("webView/Offline/Message"), "Check your internet connection, then try again.");
     EXPECT_EQ(text("webView/Offline/Retry/Text"), "Try again");
