@@ -158,6 +158,14 @@ TEST_F(PressFeedbackTest, APressShrinksTheDrawingNotTheHitAreaAndSpringsBackWith
     Frames(6);
     Capture();
     EXPECT_LT(LabelWidth(), restWidth) << "held: drawn smaller";
+    // About the button's middle (60, 60): the label keeps equal margins on every side.
+    int left = kW, right = -1, top = kH, bottom = -1;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (At(x, y) == Px{0, 0, 0}) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                                         bottom = std::max(bottom, y);
+    EXPECT_NEAR((left + right) / 2.0, 59.5, 1.0);
+    EXPECT_NEAR((top + bottom) / 2.0, 59.5, 1.0);
     EXPECT_NEAR(button->DrawScale(), Button::kPressScale, 1e-4f);
     EXPECT_EQ(button->ScreenRect().w, hit.w) << "the layout never sees the press";
     Input(InputEvent::Kind::PointerUp, 41, 60);
@@ -186,6 +194,27 @@ TEST_F(PressFeedbackTest, AQuickTapBouncesFromWhereThePressGotTo) {
     }
     EXPECT_GT(highest, 1.f) << "springs past full size";
     EXPECT_EQ(button->DrawScale(), 1.f);
+}
+
+// A node drawn scaled inside another drawn scaled (a cell's lock button while the cell
+// bounces) is scaled by both, about its own centre as the outer scale moved it.
+TEST_F(PressFeedbackTest, DrawScalesInsideDrawScalesCompose) {
+    label->SetActive(false);
+    Node* dot = Box(button, "Dot", 0, 0, 20, 20);  // (40, 40) to (60, 60)
+    dot->GetComponent<Image>()->color = {0, 0, 0, 1};
+    button->SetDrawScale(0.5f);  // about (60, 60): the dot to (50, 50)-(60, 60)
+    dot->SetDrawScale(0.5f);     // about (55, 55): to (52.5, 52.5)-(57.5, 57.5)
+    world.Step(0);
+    Capture();
+    int left = kW, right = -1, top = kH, bottom = -1;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (At(x, y) == Px{0, 0, 0}) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                                         bottom = std::max(bottom, y);
+    EXPECT_NEAR(left, 52.5, 1);
+    EXPECT_NEAR(right + 1, 57.5, 1);
+    EXPECT_NEAR(top, 52.5, 1);
+    EXPECT_NEAR(bottom + 1, 57.5, 1);
 }
 
 // Every way a press can go: a key's press bounces too; a drag off the button or someone
