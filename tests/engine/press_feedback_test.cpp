@@ -1,6 +1,8 @@
 // What a player sees of a control under the mouse and under a press, read from drawn pixels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <SDL.h>
 
 #include "engine/render/Renderer.h"
@@ -215,6 +217,22 @@ TEST_F(PressFeedbackTest, DrawScalesInsideDrawScalesCompose) {
     EXPECT_NEAR(right + 1, 57.5, 1);
     EXPECT_NEAR(top, 52.5, 1);
     EXPECT_NEAR(bottom + 1, 57.5, 1);
+}
+
+// Scales no tween makes: one that is no number draws the button as if unset, zero hides it.
+TEST_F(PressFeedbackTest, ADrawScaleThatIsNoNumberDrawsAtFullSizeAndZeroDrawsNothing) {
+    struct Case {
+        const char* name;
+        float scale;
+        int width;
+    } cases[] = {{"not a number", std::nanf(""), 20}, {"infinite", INFINITY, 20}, {"zero", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button->SetDrawScale(c.scale);
+        world.Step(0);
+        Capture();
+        EXPECT_EQ(LabelWidth(), c.width);
+    }
 }
 
 // Every way a press can go: a key's press bounces too; a drag off the button or someone

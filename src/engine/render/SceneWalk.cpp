@@ -53,7 +53,8 @@ void SceneDrawer::DrawNode(Node& node, Clip clip, float scale) {
         Vec2 b;
         ~Mapping() { d.drawK_ = k, d.drawB_ = b; }
     } kept{*this, drawK_, drawB_};
-    if (float f = node.DrawScale(); f != 1 && std::isfinite(f) && f > 0) {
+    // A scale that is no number draws as if unset; zero draws nothing, as a zero node scale.
+    if (float f = node.DrawScale(); f != 1 && std::isfinite(f)) {
         // About the centre of the node's rect as it is drawn: p -> c + f (p - c), then the
         // mapping from above.
         Rect s = node.ScreenRect();
