@@ -18,6 +18,15 @@ void Renderer::SetTintCopies(bool on) {
     invalid_ = true;
 }
 
+void Renderer::SetKeptLayers(bool on) {
+    keptLayers_ = on;
+    invalid_ = true;
+}
+
+size_t Renderer::KeptLayers() const { return drawer_ ? drawer_->KeptLayers() : 0; }
+
+uint64_t Renderer::LayerPixelsDrawn() const { return drawer_ ? drawer_->LayerPixelsDrawn() : 0; }
+
 void Renderer::SetPartialRedraw(bool on) {
     partialRedraw_ = on;
     SDL_RendererInfo info{};
@@ -33,6 +42,8 @@ bool Renderer::Render(World& world, bool skipUnchanged) {
     // copies at their drawn size, and those only when the whole output is not scaled.
     bool sizedCopies = partialRedraw_ && software_ && !scaled;
     drawer_->SetSizedCopies(sizedCopies);
+    // A kept layer's picture is at the target's pixel size: not while the output is scaled.
+    drawer_->SetLayers(keptLayers_ && !scaled);
     drawer_->SetHover(world.events().HoveredGraphic());
     drawer_->Collect(world, nullptr, {0, 0}, scaled ? screen : out, true);
     // An idle window keeps the picture it shows: nothing is drawn or presented again. The

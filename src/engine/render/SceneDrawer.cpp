@@ -11,6 +11,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* r) : r_(r) {
 }
 
 SceneDrawer::~SceneDrawer() {
+    FreeLayers();
     if (making_.texture) SDL_DestroyTexture(making_.texture);
     for (auto& [k, e] : sprites_) {
         SDL_DestroyTexture(e.texture);
@@ -39,8 +40,9 @@ void SceneDrawer::Collect(World& world, Node* subtree, Vec2 origin, Vec2 view, b
     ++frame_;
     commands_.clear();
     texturesMade_ = false;
+    made_.clear();
     if (!subtree) {
-        for (size_t i = 0; i < world.Root().ChildCount(); ++i) DrawNode(*world.Root().Child(i), {}, -1);
+        DrawChildren(world.Root(), {}, -1);
     } else if (subtree->ActiveInHierarchy() && !subtree->IsDestroyed()) {
         // Masks above the captured subtree still clip it.
         Clip clip;
@@ -69,6 +71,7 @@ size_t SceneDrawer::FirstShown(const std::vector<Command>& commands) const {
 }
 
 void SceneDrawer::Flush() {
+    DrawLayers();
     size_t first = FirstShown(commands_);
     bool clipOn = false;
     SDL_Rect clipRect{0, 0, 0, 0};
@@ -92,11 +95,13 @@ void SceneDrawer::EndFrame() {
     std::swap(last_, commands_);
     commands_.clear();
     Evict();
+    if (screenFrame_) EvictLayers();
 }
 
 void SceneDrawer::Execute(const Command& c) {
     const SDL_Color& col = c.color;
-    const SDL_BlendMode mode = c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode mode = c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (c.layer && !c.opaque) mode = kPremultiplied;  // a kept picture holds premultiplied colours
     if (!c.texture) {
         SDL_SetRenderDrawBlendMode(r_, mode);
         if (std::abs(c.q.angle) < 0.01) {
