@@ -63,7 +63,7 @@ bool Renderer::Render(World& world, bool skipUnchanged) {
     bool partial = kept && partialRedraw_ && (sizedCopies || !software_) && noFocus &&
                    (offscreen || surface_ || (window_ && software_)) && drawer_->Damage(area);
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
-    if (!partial) SDL_RenderClear(renderer_);
+    if (!partial && !drawer_->Covered()) SDL_RenderClear(renderer_);  // a cover hides what was there
     if (scaled) SDL_RenderSetScale(renderer_, out.x / screen.x, out.y / screen.y);
     if (partial) {
         lastArea_ = area;

@@ -56,18 +56,23 @@ void SceneDrawer::Collect(World& world, Node* subtree, Vec2 origin, Vec2 view, b
     }
 }
 
+bool SceneDrawer::Covers(const Command& c) const {
+    bool upright = std::abs(c.q.angle) < 0.01 && c.q.flip == SDL_FLIP_NONE;
+    bool clipped = c.clip.on && (c.clip.rect.x > 0 || c.clip.rect.y > 0 || float(c.clip.rect.x + c.clip.rect.w) < view_.x ||
+                                 float(c.clip.rect.y + c.clip.rect.h) < view_.y);
+    return c.opaque && upright && !clipped && c.q.dst.x <= 0 && c.q.dst.y <= 0 && c.q.dst.x + c.q.dst.w >= view_.x &&
+           c.q.dst.y + c.q.dst.h >= view_.y;
+}
+
 size_t SceneDrawer::FirstShown(const std::vector<Command>& commands) const {
     // Everything under an opaque, upright command that covers the whole target is hidden.
-    for (size_t i = commands.size(); i-- > 0;) {
-        const Command& c = commands[i];
-        bool upright = std::abs(c.q.angle) < 0.01 && c.q.flip == SDL_FLIP_NONE;
-        bool clipped = c.clip.on && (c.clip.rect.x > 0 || c.clip.rect.y > 0 || float(c.clip.rect.x + c.clip.rect.w) < view_.x ||
-                                     float(c.clip.rect.y + c.clip.rect.h) < view_.y);
-        if (c.opaque && upright && !clipped && c.q.dst.x <= 0 && c.q.dst.y <= 0 && c.q.dst.x + c.q.dst.w >= view_.x &&
-            c.q.dst.y + c.q.dst.h >= view_.y)
-            return i;
-    }
+    for (size_t i = commands.size(); i-- > 0;)
+        if (Covers(commands[i])) return i;
     return 0;
+}
+
+bool SceneDrawer::Covered() const {
+    return std::any_of(commands_.begin(), commands_.end(), [&](const Command& c) { return Covers(c); });
 }
 
 void SceneDrawer::Flush() {

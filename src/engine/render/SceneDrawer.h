@@ -112,6 +112,8 @@ public:
     bool PartsPending() const { return partNext_ < parts_.size(); }
     // The collected frame is the one drawn last, with the same textures.
     bool SameAsLast() const;
+    // The collected frame hides the whole target under one opaque command (no clear needed).
+    bool Covered() const;
     // Whether tinted pictures and texts may be drawn from tinted copies (software targets).
     void SetTintCopies(bool on) { tintCopies_ = on; }
     // Whether upright scaled pictures and texts of a screen frame are drawn from copies at
@@ -295,6 +297,8 @@ private:
     bool Bandable(const Command& c) const;
 
     // ---- orchestration (SceneDrawer.cpp) ----
+    // Whether a command hides the whole target: opaque, upright, over all of it.
+    bool Covers(const Command& c) const;
     // The first command to draw: the last one that covers the whole target hides the rest.
     size_t FirstShown(const std::vector<Command>& commands) const;
     void Execute(const Command& c);
