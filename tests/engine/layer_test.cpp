@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -190,7 +191,9 @@ TEST(KeptLayers, ALayerMovedByWholePixelsIsOnlyCopied) {
         s.stage->rect().anchoredPosition = m.to;
         s.world.Step(0);
         ASSERT_TRUE(kept->Render(s.world));
-        if (m.expect != NotKept) EXPECT_EQ(kept->KeptLayers(), 1u);
+        if (m.expect != NotKept) {
+            EXPECT_EQ(kept->KeptLayers(), 1u);
+        }
         if (m.expect == Redrawn)
             EXPECT_GT(kept->LayerPixelsDrawn(), 0u);
         else
@@ -218,6 +221,47 @@ TEST(KeptLayers, ALayerMovedByWholePixelsIsOnlyCopied) {
     EXPECT_EQ(MaxDifference(a, b), 0);
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
+}
+
+// On a GPU's renderer a layer without an opaque background is kept too: its picture holds
+// premultiplied colours, blended over what lies below as the direct draw blends each piece.
+// Needs a display with GL (the x11 run of this test; skipped without one).
+TEST(KeptLayers, OnAGpuATranslucentLayerIsKeptAndLooksLikeADirectDraw) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");  // kept even on a GL that draws on the CPU
+    Scene s;
+    s.back->SetKeptLayer(false);  // the layer is the stage alone, its pieces translucent
+    s.world.Step(0);
+    auto kept = Renderer::CreateWindow("test", kW, kH, false), direct = Renderer::CreateWindow("test", kW, kH, false);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    ASSERT_TRUE(kept && direct);
+    direct->SetKeptLayers(false);
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    } changes[] = {
+        {"first", [] {}},
+        {"bar moved over it", [&] { s.bar->rect().anchoredPosition = {9, 0}; }},
+        {"child recoloured", [&] { s.piece->GetComponent<Image>()->color = {0.4f, 1, 1, 0.5f}; }},
+        {"child moved", [&] { s.piece->rect().anchoredPosition = {30, 20}; }},
+        {"text changed", [&] { s.label->GetComponent<Text>()->text = "Rooms"; }},
+        {"layer moved", [&] { s.stage->rect().anchoredPosition = {5, 3}; }},
+    };
+    for (auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        s.world.Step(0);
+        ASSERT_TRUE(kept->Render(s.world, true));
+        ASSERT_TRUE(direct->Render(s.world, true));
+        EXPECT_EQ(kept->KeptLayers(), 1u);
+        SDL_Surface* a = kept->ReadPixels();
+        SDL_Surface* b = direct->ReadPixels();
+        ASSERT_TRUE(a && b);
+        EXPECT_LE(MaxDifference(a, b), 1);
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+    }
 }
 
 }  // namespace

@@ -102,20 +102,25 @@ void SceneDrawer::KeepLayer(const Node& first, size_t start, size_t madeFrom) {
     // cannot blend: such a layer is drawn as ever.
     if (!opaque && !BlendsPremultiplied()) return;
 
+    // The picture's pixel (0, 0) is target pixel `at`. In software it is the layer's box, so
+    // a layer moved by whole pixels keeps its picture. A GPU samples a picture whose edges
+    // fall on pixel centres (text at half pixels) either way by float noise, so there the
+    // picture is the target's size and place, and a move draws it again.
+    const SDL_Point at = software_ ? SDL_Point{box.x, box.y} : SDL_Point{0, 0};
+    const int tw = software_ ? box.w : view.w, th = software_ ? box.h : view.h;
     Layer& layer = layers_[&first];
     bool fresh = false;
-    if (!layer.texture || layer.w != box.w || layer.h != box.h) {
+    if (!layer.texture || layer.w != tw || layer.h != th) {
         if (layer.texture) SDL_DestroyTexture(layer.texture);
         layer = Layer{};
-        layer.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+        layer.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
         if (!layer.texture) {
-            spdlog::warn("render: no picture of {}x{} for a kept layer ({}); drawing it as it is", box.w, box.h,
-                         SDL_GetError());
+            spdlog::warn("render: no picture of {}x{} for a kept layer ({}); drawing it as it is", tw, th, SDL_GetError());
             layers_.erase(&first);
             return;
         }
-        layer.w = box.w;
-        layer.h = box.h;
+        layer.w = tw;
+        layer.h = th;
         fresh = true;
         Made(layer.texture);  // the picture may sit at an old one's address
     }
@@ -123,12 +128,12 @@ void SceneDrawer::KeepLayer(const Node& first, size_t start, size_t madeFrom) {
     std::vector<Command> local(commands_.begin() + std::ptrdiff_t(opaque ? cover : start), commands_.end());
     commands_.resize(start);
     for (Command& c : local) {
-        c.q.dst.x -= float(box.x);
-        c.q.dst.y -= float(box.y);
-        for (SDL_FPoint& p : c.q.corners) Shift(p, box.x, box.y);
+        c.q.dst.x -= float(at.x);
+        c.q.dst.y -= float(at.y);
+        for (SDL_FPoint& p : c.q.corners) Shift(p, at.x, at.y);
         if (c.clip.on) {
-            c.clip.rect.x -= box.x;
-            c.clip.rect.y -= box.y;
+            c.clip.rect.x -= at.x;
+            c.clip.rect.y -= at.y;
         }
     }
     // What to draw into the picture again: all of it when a texture made now sits where
@@ -177,12 +182,12 @@ void SceneDrawer::KeepLayer(const Node& first, size_t start, size_t madeFrom) {
     copy.q.corners[2] = {x + w, y};
     copy.q.corners[3] = {x, y};
     copy.texture = layer.texture;
-    copy.src = whole;
+    copy.src = {box.x - at.x, box.y - at.y, box.w, box.h};
     copy.hasSrc = true;
     copy.opaque = opaque;
     copy.layer = &layer;
     copy.layerVersion = layer.version;
-    if (layer.dirty) copy.layerChanged = {layer.pending.x + box.x, layer.pending.y + box.y, layer.pending.w, layer.pending.h};
+    if (layer.dirty) copy.layerChanged = {layer.pending.x + at.x, layer.pending.y + at.y, layer.pending.w, layer.pending.h};
     commands_.push_back(std::move(copy));
 }
 
