@@ -89,11 +89,15 @@ struct Scene {
     }
 };
 
-enum class Mode { Whole, Partial, Window };
-const char* Name(Mode m) { return m == Mode::Whole ? "whole frames" : m == Mode::Partial ? "partial frames" : "window"; }
+// Blitters: partial frames drawn by SDL's own blitters rather than pixman.
+enum class Mode { Whole, Partial, Window, Blitters };
+const char* Name(Mode m) {
+    return m == Mode::Whole ? "whole frames" : m == Mode::Partial ? "partial frames" : m == Mode::Window ? "window" : "SDL's blitters";
+}
 
 std::unique_ptr<Renderer> Make(Mode m) {
     auto r = m == Mode::Window ? Renderer::CreateWindow("test", kW, kH, false) : Renderer::CreateHeadless(kW, kH);
+    if (r && m == Mode::Blitters) r->SetCompositing(false);
     if (r && m != Mode::Whole) r->SetPartialRedraw(true);
     return r;
 }
@@ -103,7 +107,7 @@ std::unique_ptr<Renderer> Make(Mode m) {
 // copies it.
 TEST(KeptLayers, AChangeInsideRedrawsTheLayerAndLooksLikeADirectDraw) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    for (Mode mode : {Mode::Whole, Mode::Partial, Mode::Window}) {
+    for (Mode mode : {Mode::Whole, Mode::Partial, Mode::Window, Mode::Blitters}) {
         SCOPED_TRACE(Name(mode));
         Scene s;
         auto kept = Make(mode), direct = Make(mode);
@@ -160,44 +164,60 @@ TEST(KeptLayers, AChangeInsideRedrawsTheLayerAndLooksLikeADirectDraw) {
 }
 
 // A layer that does not fill the screen: moved by whole pixels it is only copied to its new
-// place; by a fraction, or so that a cut part shows, it is drawn again. Renderers that
-// cannot blend a kept picture (SDL's software one) draw a layer they cannot copy without
-// blending as any other subtree.
+// place; so that a cut part shows, it is drawn again. A background edge between pixels is
+// not sure to fill them, so the layer is no longer opaque: pixman blends it as a
+// translucent one, SDL's own blitters cannot and draw it as any other subtree.
 TEST(KeptLayers, ALayerMovedByWholePixelsIsOnlyCopied) {
-    Scene s;
-    s.back->SetKeptLayer(false);
-    s.stage->rect().sizeDelta = {70, 60};
-    s.stage->rect().anchoredPosition = {20, 10};
-    s.stage->GetComponent<Image>()->color = {0.9f, 0.8f, 0.7f, 1};  // its own opaque background
-    s.label->rect().anchoredPosition = {4, 30};
-    s.label->rect().sizeDelta = {60, 24};
-    s.turned->rect().anchoredPosition = {40, 4};
-    s.world.Step(0);
-    auto kept = Renderer::CreateHeadless(kW, kH), direct = Renderer::CreateHeadless(kW, kH);
-    ASSERT_TRUE(kept && direct);
-    direct->SetKeptLayers(false);
-    ASSERT_TRUE(kept->Render(s.world));
-    ASSERT_EQ(kept->KeptLayers(), 1u);
-    // A background edge between pixels is not sure to fill them: such a layer is drawn as
-    // any other subtree until it lands on whole pixels again.
-    enum Expect { Copied, Redrawn, NotKept };
-    struct Move {
-        Vec2 to;
-        Expect expect;
-    } moves[] = {{{24, 8}, Copied},   {{-11, 8}, Redrawn}, {{-4, 8}, Redrawn}, {{30.5f, 12}, NotKept},
-                 {{33, 15}, Redrawn}, {{36, 13}, Copied}};
-    for (const Move& m : moves) {
-        SCOPED_TRACE(testing::Message() << m.to.x << "," << m.to.y);
-        s.stage->rect().anchoredPosition = m.to;
+    for (bool compose : {true, false}) {
+        SCOPED_TRACE(compose ? "pixman" : "SDL's blitters");
+        Scene s;
+        s.back->SetKeptLayer(false);
+        s.stage->rect().sizeDelta = {70, 60};
+        s.stage->rect().anchoredPosition = {20, 10};
+        s.stage->GetComponent<Image>()->color = {0.9f, 0.8f, 0.7f, 1};  // its own opaque background
+        s.label->rect().anchoredPosition = {4, 30};
+        s.label->rect().sizeDelta = {60, 24};
+        s.turned->rect().anchoredPosition = {40, 4};
         s.world.Step(0);
+        auto kept = Renderer::CreateHeadless(kW, kH), direct = Renderer::CreateHeadless(kW, kH);
+        ASSERT_TRUE(kept && direct);
+        kept->SetCompositing(compose);
+        direct->SetCompositing(compose);
+        direct->SetKeptLayers(false);
         ASSERT_TRUE(kept->Render(s.world));
-        if (m.expect != NotKept) {
-            EXPECT_EQ(kept->KeptLayers(), 1u);
+        ASSERT_EQ(kept->KeptLayers(), 1u);
+        enum Expect { Copied, Redrawn, NotKept };
+        const Expect translucent = compose ? Redrawn : NotKept;
+        struct Move {
+            Vec2 to;
+            Expect expect;
+        } moves[] = {{{24, 8}, Copied},   {{-11, 8}, Redrawn}, {{-4, 8}, Redrawn}, {{30.5f, 12}, translucent},
+                     {{33, 15}, Redrawn}, {{36, 13}, Copied}};
+        for (const Move& m : moves) {
+            SCOPED_TRACE(testing::Message() << m.to.x << "," << m.to.y);
+            s.stage->rect().anchoredPosition = m.to;
+            s.world.Step(0);
+            ASSERT_TRUE(kept->Render(s.world));
+            if (m.expect != NotKept) {
+                EXPECT_EQ(kept->KeptLayers(), 1u);
+            }
+            if (m.expect == Redrawn)
+                EXPECT_GT(kept->LayerPixelsDrawn(), 0u);
+            else
+                EXPECT_EQ(kept->LayerPixelsDrawn(), 0u) << "only a copy at the new place";
+            ASSERT_TRUE(direct->Render(s.world));
+            SDL_Surface* a = kept->ReadPixels();
+            SDL_Surface* b = direct->ReadPixels();
+            ASSERT_TRUE(a && b);
+            EXPECT_LE(MaxDifference(a, b), 1);
+            SDL_FreeSurface(a);
+            SDL_FreeSurface(b);
         }
-        if (m.expect == Redrawn)
-            EXPECT_GT(kept->LayerPixelsDrawn(), 0u);
-        else
-            EXPECT_EQ(kept->LayerPixelsDrawn(), 0u) << "only a copy at the new place";
+        // Translucent where it lies: kept by pixman, let go by SDL's blitters once unused.
+        s.stage->GetComponent<Image>()->color = {0.9f, 0.8f, 0.7f, 0.5f};
+        s.world.Step(0);
+        for (int frame = 0; frame < 4; ++frame) ASSERT_TRUE(kept->Render(s.world));
+        EXPECT_EQ(kept->KeptLayers(), compose ? 1u : 0u);
         ASSERT_TRUE(direct->Render(s.world));
         SDL_Surface* a = kept->ReadPixels();
         SDL_Surface* b = direct->ReadPixels();
@@ -206,21 +226,6 @@ TEST(KeptLayers, ALayerMovedByWholePixelsIsOnlyCopied) {
         SDL_FreeSurface(a);
         SDL_FreeSurface(b);
     }
-    // Without its opaque background the software renderer keeps nothing, and draws it all.
-    s.stage->GetComponent<Image>()->color = {0.9f, 0.8f, 0.7f, 0.5f};
-    s.world.Step(0);
-    ASSERT_TRUE(kept->Render(s.world));
-    ASSERT_TRUE(kept->Render(s.world));
-    ASSERT_TRUE(kept->Render(s.world));
-    ASSERT_TRUE(kept->Render(s.world));
-    EXPECT_EQ(kept->KeptLayers(), 0u) << "an unused layer's picture is let go";
-    ASSERT_TRUE(direct->Render(s.world));
-    SDL_Surface* a = kept->ReadPixels();
-    SDL_Surface* b = direct->ReadPixels();
-    ASSERT_TRUE(a && b);
-    EXPECT_EQ(MaxDifference(a, b), 0);
-    SDL_FreeSurface(a);
-    SDL_FreeSurface(b);
 }
 
 // On a GPU's renderer a layer without an opaque background is kept too: its picture holds

@@ -98,9 +98,16 @@ void SceneDrawer::KeepLayer(const Node& first, size_t start, size_t madeFrom) {
         }
     }
     const bool opaque = cover < commands_.size();
-    // Otherwise the picture holds premultiplied colours, which SDL's software renderer
-    // cannot blend: such a layer is drawn as ever.
-    if (!opaque && !BlendsPremultiplied()) return;
+    // Otherwise the picture holds premultiplied colours, which SDL's own software blitters
+    // cannot blend: such a layer is drawn as ever. Pixman blends them.
+    if (!opaque && !compose_ && !BlendsPremultiplied()) return;
+    // Composited, the picture is drawn by pixman alone: a command only SDL draws (a turned
+    // fill) would land on the frame instead.
+    if (compose_)
+        for (size_t i = opaque ? cover : start; i < commands_.size(); ++i) {
+            const Command& c = commands_[i];
+            if (c.texture ? !pictures_.count(c.texture) : std::abs(c.q.angle) >= 0.01) return;
+        }
 
     // The picture's pixel (0, 0) is target pixel `at`. In software it is the layer's box, so
     // a layer moved by whole pixels keeps its picture. A GPU samples a picture whose edges
@@ -111,9 +118,18 @@ void SceneDrawer::KeepLayer(const Node& first, size_t start, size_t madeFrom) {
     Layer& layer = layers_[&first];
     bool fresh = false;
     if (!layer.texture || layer.w != tw || layer.h != th) {
-        if (layer.texture) SDL_DestroyTexture(layer.texture);
-        layer = Layer{};
-        layer.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+        FreeLayer(layer);
+        layer.texture = compose_ ? NewBlankTexture(tw, th)
+                                 : SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+        if (layer.texture && compose_) {  // pixman draws into the texture's own pixels
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(layer.texture, nullptr, &pixels, &pitch) == 0) {
+                SDL_UnlockTexture(layer.texture);
+                layer.pixels = SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+            }
+            if (!layer.pixels) FreeLayer(layer);
+        }
         if (!layer.texture) {
             spdlog::warn("render: no picture of {}x{} for a kept layer ({}); drawing it as it is", tw, th, SDL_GetError());
             layers_.erase(&first);
@@ -149,7 +165,7 @@ void SceneDrawer::KeepLayer(const Node& first, size_t start, size_t madeFrom) {
     SDL_Rect whole{0, 0, layer.w, layer.h}, changed;
     // SDL's software renderer samples a scaled copy cut by a clip a pixel off: a part of
     // the picture is exact only with copies at their drawn size.
-    const bool exactParts = sizedCopies_ || !software_;
+    const bool exactParts = sizedCopies_ || !software_ || compose_;
     // Moved by whole pixels, a layer's commands come back in its own coordinates with a
     // little float noise (a turned corner added at another magnitude): the picture holds.
     bool same = local == layer.commands || (!fresh && Near(local, layer.commands));
@@ -198,12 +214,18 @@ void SceneDrawer::DrawLayers() {
         layer.dirty = false;
         const SDL_Rect area = layer.pending;
         SDL_Texture* before = SDL_GetRenderTarget(r_);
-        if (SDL_SetRenderTarget(r_, layer.texture) != 0) {
+        if (compose_) {
+            targetReady_ = compositor_.SetTarget(layer.pixels);
+            scaleX_ = scaleY_ = 1;  // layers are kept only while the output is not scaled
+        }
+        if (compose_ ? !targetReady_ : SDL_SetRenderTarget(r_, layer.texture) != 0) {
             spdlog::warn("render: cannot draw into a kept layer: {}", SDL_GetError());
             continue;
         }
         SDL_RenderSetClipRect(r_, &area);
-        if (!layer.opaque) {  // what is drawn again starts from nothing
+        if (!layer.opaque && compose_) {  // what is drawn again starts from nothing
+            compositor_.Fill(area, area, {0, 0, 0, 0}, true);
+        } else if (!layer.opaque) {
             SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
             SDL_RenderFillRect(r_, &area);
@@ -214,19 +236,20 @@ void SceneDrawer::DrawLayers() {
             if (c.clip.on && !SDL_IntersectRect(&c.clip.rect, &area, &clip)) continue;
             if (!c.clip.on) clip = area;
             SDL_RenderSetClipRect(r_, &clip);
-            Execute(c);
+            Execute(c, &clip);
         }
         SDL_RenderSetClipRect(r_, nullptr);
-        SDL_SetRenderTarget(r_, before);
+        if (!compose_) SDL_SetRenderTarget(r_, before);
         layerPixelsDrawn_ += uint64_t(area.w) * uint64_t(area.h);
     }
+    targetReady_ = false;  // the frame's own drawing points the compositor back at the frame
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
 
 void SceneDrawer::EvictLayers() {
     for (auto it = layers_.begin(); it != layers_.end();) {
         if (frame_ - it->second.seen > kLayerFrames) {
-            SDL_DestroyTexture(it->second.texture);
+            FreeLayer(it->second);
             it = layers_.erase(it);
         } else {
             ++it;
@@ -234,8 +257,14 @@ void SceneDrawer::EvictLayers() {
     }
 }
 
+void SceneDrawer::FreeLayer(Layer& layer) {
+    SDL_FreeSurface(layer.pixels);
+    Drop(layer.texture);
+    layer = Layer{};
+}
+
 void SceneDrawer::FreeLayers() {
-    for (auto& [node, layer] : layers_) SDL_DestroyTexture(layer.texture);
+    for (auto& [node, layer] : layers_) FreeLayer(layer);
     layers_.clear();
 }
 

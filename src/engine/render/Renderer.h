@@ -88,6 +88,14 @@ public:
     void SetKeptLayers(bool on);
     size_t KeptLayers() const;
     uint64_t LayerPixelsDrawn() const;
+    // Software renderers composite with pixman where it is built in (on by default); off,
+    // SDL's own blitters draw (for comparisons). Starts the drawer afresh: its textures and
+    // settings go.
+    void SetCompositing(bool on);
+    bool Composites() const;
+    // The same for every software renderer made from now on (captures too): for comparisons.
+    static void SetCompositingDefault(bool on);
+    static bool CompositingDefault();
     SDL_Window* Window() const { return window_; }
 
 private:
