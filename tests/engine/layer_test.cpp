@@ -115,8 +115,12 @@ TEST(KeptLayers, AChangeInsideRedrawsTheLayerAndLooksLikeADirectDraw) {
         direct->SetKeptLayers(false);
         const bool skip = mode != Mode::Whole;
         ASSERT_TRUE(kept->Render(s.world, skip));
+        EXPECT_EQ(kept->KeptLayers(), 0u) << "a layer's first frame draws it as ever";
+        s.bar->rect().anchoredPosition = {3, 0};
+        s.world.Step(0);
+        ASSERT_TRUE(kept->Render(s.world, skip));
         EXPECT_EQ(kept->KeptLayers(), 1u) << "two marked siblings are one layer";
-        EXPECT_EQ(kept->LayerPixelsDrawn(), uint64_t(kW) * kH) << "the first frame draws the whole layer";
+        EXPECT_EQ(kept->LayerPixelsDrawn(), uint64_t(kW) * kH) << "its second frame draws the whole picture";
         // `redraws`: the layer is drawn again; `part` (partial frames): only where it
         // changed, in the layer and on the screen (a new texture sends the screen whole).
         struct Change {
@@ -185,6 +189,7 @@ TEST(KeptLayers, ALayerMovedByWholePixelsIsOnlyCopied) {
         direct->SetCompositing(compose);
         direct->SetKeptLayers(false);
         ASSERT_TRUE(kept->Render(s.world));
+        ASSERT_TRUE(kept->Render(s.world));
         ASSERT_EQ(kept->KeptLayers(), 1u);
         enum Expect { Copied, Redrawn, NotKept };
         const Expect translucent = compose ? Redrawn : NotKept;
@@ -247,6 +252,7 @@ TEST(KeptLayers, OnAGpuATranslucentLayerIsKeptAndLooksLikeADirectDraw) {
         std::function<void()> apply;
     } changes[] = {
         {"first", [] {}},
+        {"second", [] {}},
         {"bar moved over it", [&] { s.bar->rect().anchoredPosition = {9, 0}; }},
         {"child recoloured", [&] { s.piece->GetComponent<Image>()->color = {0.4f, 1, 1, 0.5f}; }},
         {"child moved", [&] { s.piece->rect().anchoredPosition = {30, 20}; }},
@@ -258,8 +264,8 @@ TEST(KeptLayers, OnAGpuATranslucentLayerIsKeptAndLooksLikeADirectDraw) {
         c.apply();
         s.world.Step(0);
         ASSERT_TRUE(kept->Render(s.world, true));
-        ASSERT_TRUE(direct->Render(s.world, true));
-        EXPECT_EQ(kept->KeptLayers(), 1u);
+        direct->Render(s.world, true);  // kept as it was when nothing changed
+        EXPECT_EQ(kept->KeptLayers(), std::string(c.name) == "first" ? 0u : 1u);
         SDL_Surface* a = kept->ReadPixels();
         SDL_Surface* b = direct->ReadPixels();
         ASSERT_TRUE(a && b);

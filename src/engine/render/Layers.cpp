@@ -115,7 +115,14 @@ void SceneDrawer::KeepLayer(const Node& first, size_t start, size_t madeFrom) {
     // picture is the target's size and place, and a move draws it again.
     const SDL_Point at = software_ ? SDL_Point{box.x, box.y} : SDL_Point{0, 0};
     const int tw = software_ ? box.w : view.w, th = software_ ? box.h : view.h;
-    Layer& layer = layers_[&first];
+    // Seen for the first time, a layer is drawn as ever: a picture pays from its second
+    // frame on, and a renderer made for one frame (a shot) never makes one.
+    auto found = layers_.find(&first);
+    if (found == layers_.end()) {
+        layers_[&first].seen = frame_;
+        return;
+    }
+    Layer& layer = found->second;
     bool fresh = false;
     if (!layer.texture || layer.w != tw || layer.h != th) {
         FreeLayer(layer);

@@ -143,7 +143,9 @@ public:
     // (on by default; off while the whole output is scaled).
     void SetLayers(bool on) { layersOn_ = on; }
     // The layers kept now, and the layer pixels the last drawn frame drew again.
-    size_t KeptLayers() const { return layers_.size(); }
+    size_t KeptLayers() const {
+        return size_t(std::count_if(layers_.begin(), layers_.end(), [](const auto& l) { return l.second.texture != nullptr; }));
+    }
     uint64_t LayerPixelsDrawn() const { return layerPixelsDrawn_; }
 
 private:
