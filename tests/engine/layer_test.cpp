@@ -196,11 +196,13 @@ TEST(KeptLayers, ALayerMovedByWholePixelsIsOnlyCopied) {
         struct Move {
             Vec2 to;
             Expect expect;
-        } moves[] = {{{24, 8}, Copied},   {{-11, 8}, Redrawn}, {{-4, 8}, Redrawn}, {{30.5f, 12}, translucent},
-                     {{33, 15}, Redrawn}, {{36, 13}, Copied}};
+            Vec2 size{70, 60};
+        } moves[] = {{{24, 8}, Copied},   {{-11, 8}, Redrawn}, {{-4, 8}, Redrawn},          {{30.5f, 12}, translucent},
+                     {{33, 15}, Redrawn}, {{36, 13}, Copied},  {{36, 13}, Redrawn, {80, 70}}, {{20, 10}, Copied, {80, 70}}};
         for (const Move& m : moves) {
-            SCOPED_TRACE(testing::Message() << m.to.x << "," << m.to.y);
+            SCOPED_TRACE(testing::Message() << m.to.x << "," << m.to.y << " " << m.size.x << "x" << m.size.y);
             s.stage->rect().anchoredPosition = m.to;
+            s.stage->rect().sizeDelta = m.size;
             s.world.Step(0);
             ASSERT_TRUE(kept->Render(s.world));
             if (m.expect != NotKept) {
