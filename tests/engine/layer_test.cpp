@@ -110,6 +110,7 @@ TEST(KeptLayers, AChangeInsideRedrawsTheLayerAndLooksLikeADirectDraw) {
     for (Mode mode : {Mode::Whole, Mode::Partial, Mode::Window, Mode::Blitters}) {
         SCOPED_TRACE(Name(mode));
         Scene s;
+        s.label->SetKeptLayer(true);  // inside a layer, the last of its siblings: part of that layer
         auto kept = Make(mode), direct = Make(mode);
         ASSERT_TRUE(kept && direct);
         direct->SetKeptLayers(false);
@@ -176,6 +177,7 @@ TEST(KeptLayers, ALayerMovedByWholePixelsIsOnlyCopied) {
         SCOPED_TRACE(compose ? "pixman" : "SDL's blitters");
         Scene s;
         s.back->SetKeptLayer(false);
+        s.bar->SetAsFirstSibling();  // the layer is the last of its siblings
         s.stage->rect().sizeDelta = {70, 60};
         s.stage->rect().anchoredPosition = {20, 10};
         s.stage->GetComponent<Image>()->color = {0.9f, 0.8f, 0.7f, 1};  // its own opaque background
