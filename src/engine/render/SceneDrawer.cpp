@@ -155,6 +155,9 @@ void SceneDrawer::Collect(World& world, Node* subtree, Vec2 origin, Vec2 view, b
     commands_.clear();
     texturesMade_ = false;
     made_.clear();
+    drawK_ = 1;
+    drawB_ = {};
+    hoverFrame_ = {};
     if (!subtree) {
         DrawChildren(world.Root(), {}, -1);
     } else if (subtree->ActiveInHierarchy() && !subtree->IsDestroyed()) {
@@ -168,6 +171,7 @@ void SceneDrawer::Collect(World& world, Node* subtree, Vec2 origin, Vec2 view, b
             if (auto* c = a->GetComponent<Canvas>(); c && c->enabled) underCanvas = true;
         if (visible) DrawNode(*subtree, clip, underCanvas ? world.CanvasScale(*subtree) : -1);
     }
+    PushHoverFrame();
 }
 
 bool SceneDrawer::Covers(const Command& c) const {
