@@ -153,7 +153,10 @@ void BM_ScreenModeSlide(benchmark::State& state) {
     const bool layers = state.range(0) != 0, partial = state.range(1) != 0;
     renderer->SetKeptLayers(layers);
     renderer->SetPartialRedraw(partial);
-    renderer->Render(world, partial);
+    for (int warm = 0; warm < 2; ++warm) {  // a layer's picture is made on its second frame
+        world.Step(1.f / 60);
+        renderer->Render(world, partial);
+    }
     int frame = 0;
     bool open = false;
     double worst = 0, drawn = 0, drawing = 0;

@@ -60,7 +60,7 @@ void BM_StillRoomUnderAMovingBar(benchmark::State& state) {
     bar->GetComponent<Image>()->color = Color(0.1f, 0.1f, 0.1f, 0.6f);
     auto renderer = Renderer::CreateHeadless(1080, 1920);
     renderer->SetKeptLayers(state.range(0) != 0);
-    world.Step(1.f / 60, [&] { renderer->Render(world); });
+    for (int warm = 0; warm < 2; ++warm) world.Step(1.f / 60, [&] { renderer->Render(world); });  // the picture is made
     int frame = 0;
     for (auto _ : state) {
         bar->rect().anchoredPosition = {float(frame++ % 20) * -9, 0};
