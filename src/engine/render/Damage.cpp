@@ -16,7 +16,8 @@ bool SceneDrawer::Command::operator==(const Command& o) const {
            hasSrc == o.hasSrc && (!hasSrc || SDL_RectEquals(&src, &o.src)) && color.r == o.color.r &&
            color.g == o.color.g && color.b == o.color.b && color.a == o.color.a && opaque == o.opaque &&
            clip.on == o.clip.on && (!clip.on || SDL_RectEquals(&clip.rect, &o.clip.rect)) && source == o.source &&
-           tint.r == o.tint.r && tint.g == o.tint.g && tint.b == o.tint.b && tint.a == o.tint.a && sized == o.sized;
+           tint.r == o.tint.r && tint.g == o.tint.g && tint.b == o.tint.b && tint.a == o.tint.a && sized == o.sized &&
+           layer == o.layer && layerVersion == o.layerVersion;
 }
 
 bool SceneDrawer::SameAsLast() const { return !texturesMade_ && commands_ == last_; }
@@ -76,29 +77,48 @@ void Join(std::vector<SDL_Rect>& rects) {
 }
 }  // namespace
 
-bool SceneDrawer::Damage(std::vector<SDL_Rect>& out) const {
-    out.clear();
-    if (texturesMade_) return false;  // a new texture may sit at an old one's address
-    const std::vector<Command>&a = last_, &b = commands_;
+void SceneDrawer::ChangedAreas(const std::vector<Command>& a, const std::vector<Command>& b, std::vector<SDL_Rect>& out) const {
     // What stayed the same at both ends; the commands in between changed, moved or came
     // and went. Lists of the same length are compared command by command.
     size_t head = 0, tail = 0;
     while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
     while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
-    auto add = [&](const Command& c) {
+    auto addBounds = [&](const Command& c) {
         SDL_Rect r;
         if (Bounds(c, r)) out.push_back(r);
     };
     if (a.size() == b.size()) {
-        for (size_t i = head; i < a.size() - tail; ++i)
-            if (!(a[i] == b[i])) {
-                add(a[i]);
-                add(b[i]);
+        for (size_t i = head; i < a.size() - tail; ++i) {
+            if (a[i] == b[i]) continue;
+            // A kept layer drawn again in place changed only where its picture did.
+            Command same = b[i];
+            same.layerVersion = a[i].layerVersion;
+            if (a[i].layer && same == a[i]) {
+                if (b[i].layerChanged.w > 0 && b[i].layerChanged.h > 0) out.push_back(b[i].layerChanged);
+                continue;
             }
+            addBounds(a[i]);
+            addBounds(b[i]);
+        }
     } else {
-        for (size_t i = head; i < a.size() - tail; ++i) add(a[i]);
-        for (size_t i = head; i < b.size() - tail; ++i) add(b[i]);
+        for (size_t i = head; i < a.size() - tail; ++i) addBounds(a[i]);
+        for (size_t i = head; i < b.size() - tail; ++i) addBounds(b[i]);
     }
+}
+
+bool SceneDrawer::ChangedArea(const std::vector<Command>& a, const std::vector<Command>& b, SDL_Rect& out) const {
+    std::vector<SDL_Rect> rects;
+    ChangedAreas(a, b, rects);
+    if (rects.empty()) return false;
+    out = rects.front();
+    for (const SDL_Rect& r : rects) SDL_UnionRect(&out, &r, &out);
+    return true;
+}
+
+bool SceneDrawer::Damage(std::vector<SDL_Rect>& out) const {
+    out.clear();
+    if (texturesMade_) return false;  // a new texture may sit at an old one's address
+    ChangedAreas(last_, commands_, out);
     if (out.empty()) return false;  // changes that touch no pixel: rare, drawn whole
     Join(out);
     int64_t total = 0;
@@ -112,6 +132,7 @@ bool SceneDrawer::Damage(std::vector<SDL_Rect>& out) const {
 }
 
 void SceneDrawer::FlushArea(const std::vector<SDL_Rect>& areas) {
+    DrawLayers();
     size_t first = FirstShown(commands_);
     BeginCompose();
     // Area by area: a command under two of them is drawn once in each.
