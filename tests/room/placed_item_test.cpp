@@ -169,6 +169,55 @@ TEST_F(DragWorld, TheDeleteZoneLightsExactlyWhileADropWouldDelete) {
     Release(hidden);
 }
 
+// The menu's bin looks like the place to drop a piece, so it is one: it lights with the zone
+// while a drop would delete, and a drop on it removes the piece without asking to clear the room.
+TEST_F(DragWorld, DropOnTheMenusBinRemovesTheItem) {
+    auto* bin = panel->TrashButton.get();
+    ASSERT_TRUE(bin);
+    const engine::Vec2 onBin = ScreenCentre(*bin), from = ScreenCentre(front->GetNode());
+    Press(from);
+    MoveTo(from + engine::Vec2{0, 60});
+    EXPECT_FALSE(panel->DeleteZoneLit());
+    MoveTo(onBin);
+    EXPECT_TRUE(panel->DeleteZoneLit());
+    EXPECT_EQ(bin->rect().localScale, (engine::Vec3{1.12f, 1.12f, 1}));
+    Release(onBin);
+    Step();
+    EXPECT_EQ(Placed(), std::vector<RoomMoveItem*>{back});
+    EXPECT_EQ(bin->rect().localScale, (engine::Vec3{1, 1, 1}));
+    EXPECT_TRUE(GroupHidden(panel->DeleteCanvas->node())) << "the drop pressed the bin's clear-room button";
+}
+
+// Until the player has deleted a piece, a drag shows where to drop it; once one is gone the
+// hint is done with, also in a later run of the game.
+TEST_F(DragWorld, DragsShowWhereToDropUntilAPieceWasDeleted) {
+    auto hintShownWhileDragging = [&](RoomMoveItem* item, engine::Vec2 to) {
+        const engine::Vec2 from = ScreenCentre(item->GetNode());
+        Press(from);
+        MoveTo(from + engine::Vec2{0, 60});
+        const bool shown = GroupShown(panel->DropHint->node());
+        MoveTo(to);
+        Release(to);
+        Step();
+        return shown;
+    };
+    EXPECT_TRUE(GroupHidden(panel->DropHint->node())) << "shown before any drag";
+    EXPECT_TRUE(hintShownWhileDragging(front, ScreenCentre(front->GetNode()) + engine::Vec2{0, 200}));
+    EXPECT_TRUE(GroupHidden(panel->DropHint->node())) << "left up after the drop";
+    EXPECT_TRUE(hintShownWhileDragging(front, DeletePoint())) << "a drop elsewhere is no delete";
+    EXPECT_FALSE(hintShownWhileDragging(back, ScreenCentre(back->GetNode()) + engine::Vec2{0, 200}));
+
+    panel->DeleteAll();
+    Step();
+    CloseRoom();
+    Restart();
+    OpenRoom();
+    RoomData::Instance().RoomAllGridItem.at(30001)->OnClickItem();
+    Step();
+    EXPECT_FALSE(hintShownWhileDragging(Placed().at(0), ScreenCentre(Placed().at(0)->GetNode()) + engine::Vec2{0, 200}))
+        << "a new run forgot the delete";
+}
+
 TEST_F(DragWorld, DropElsewhereReturnsTheItemInItsNewPlaceKeepingTheGrabPoint) {
     // Off centre on purpose, on the picture itself.
     engine::Vec2 centre = ScreenCentre(front->GetNode()), grab;
