@@ -129,6 +129,10 @@ public:
     RoomMoveItem* Selected() const { return selected_.get(); }
     // Selects `item` (nullptr: none); `byKeys` shows the key hint at once.
     void Select(RoomMoveItem* item, bool byKeys = false);
+    // The selected piece's place among the placed pieces, back to front (-1: none), and the
+    // selection of the piece at such a place (a rebuilt room keeps what was selected).
+    int SelectedIndex() const;
+    void SelectAt(int index);
     // The room's keys; false when the key is not the room's (it goes on to the focus ring).
     bool OnRoomKey(const engine::KeyChord& chord);
     // Removes a placed item as a drop on the delete zone does (the hint is done with).

@@ -118,7 +118,15 @@ void RoomPanel::Land(RoomMoveItem& item, int cascade) {
     auto& r = item.GetNode().rect();
     // The pivot need not be the rect's middle.
     const engine::Vec2 fromMiddle = r.anchoredPosition - own.Center();
-    const engine::Vec2 spot = LandingSpot(FreeView(), {own.w, own.h}, dolls, pieces, cascade);
+    engine::Rect free = FreeView();
+    // A piece wider than the free part reaches under the menu column, whose round buttons
+    // leave it seen, rather than under the catalogue.
+    if (own.w > free.w) {
+        const float more = std::min(own.w - free.w, kMenuWidth);
+        free.x -= more;
+        free.w += more;
+    }
+    const engine::Vec2 spot = LandingSpot(free, {own.w, own.h}, dolls, pieces, cascade);
     r.anchoredPosition = ClampIntoRoom(spot + fromMiddle);
 }
 
@@ -151,12 +159,31 @@ void RoomPanel::Select(RoomMoveItem* item, bool byKeys) {
     ShowSelection();
 }
 
-void RoomPanel::SelectNext(bool forward) {
+namespace {
+// The live pieces under the room layer, back to front.
+std::vector<RoomMoveItem*> LivePieces(engine::Node* content) {
     std::vector<RoomMoveItem*> items;
-    if (auto* content = Content.get())
+    if (content)
         for (auto& child : content->Children())
             if (!child->IsDestroyed() && child->ActiveSelf())
                 if (auto* m = child->GetComponent<RoomMoveItem>()) items.push_back(m);
+    return items;
+}
+}  // namespace
+
+int RoomPanel::SelectedIndex() const {
+    const auto items = LivePieces(Content.get());
+    const auto at = std::find(items.begin(), items.end(), Selected());
+    return at == items.end() ? -1 : int(at - items.begin());
+}
+
+void RoomPanel::SelectAt(int index) {
+    const auto items = LivePieces(Content.get());
+    if (index >= 0 && index < int(items.size())) Select(items[size_t(index)]);
+}
+
+void RoomPanel::SelectNext(bool forward) {
+    std::vector<RoomMoveItem*> items = LivePieces(Content.get());
     if (items.empty()) return;
     // Front to back: the front piece first.
     std::reverse(items.begin(), items.end());

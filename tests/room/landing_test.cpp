@@ -60,7 +60,7 @@ TEST(LandingSpot, PicksTheLeastCoveredSpotDollsFirst) {
 
 // The window shapes a player meets: a phone and two wide desktops. A doll first, then pieces of
 // three sizes: each piece lies between the menu column and the catalogue and below the banner
-// (a piece wider than that gap is centred on it), and none lands on the doll.
+// (a piece wider than that gap reaches under the menu column), and none lands on the doll.
 class LandingWorld : public RoomWorld {
 protected:
     void Turn(engine::Vec2 screen) {
@@ -94,8 +94,12 @@ TEST_F(LandingWorld, NewPiecesLandInTheSeenFreePartOffTheDollOnEveryShape) {
             if (r.w <= right - left) {
                 EXPECT_GE(r.x, left - 1);
                 EXPECT_LE(r.x + r.w, right + 1);
+            } else if (r.w <= right - menu.x) {
+                // Wider than the gap: under the see-through menu column, not the catalogue.
+                EXPECT_GE(r.x, menu.x - 1);
+                EXPECT_LE(r.x + r.w, right + 1);
             } else {
-                EXPECT_NEAR(r.Center().x, (left + right) / 2, 1);
+                EXPECT_NEAR(r.Center().x, (menu.x + right) / 2, 1) << "wider still: centred";
             }
             EXPECT_GE(r.y, top - 1);
             EXPECT_LE(r.y + r.h, bottom + 1);
