@@ -238,7 +238,8 @@ bool RoomPanel::OnRoomKey(const engine::KeyChord& k) {
 
 void RoomPanel::ShowSelection() {
     auto& nav = GetWorld().events().navigation();
-    const bool keys = TakesKeys();
+    // One raycast a frame, and only while there is a selection or a ring to answer for.
+    const bool keys = (Selected() || nav.RingVisible()) && TakesKeys();
     // Tab or F6 gave the keys to the focus ring: the piece is let go.
     if (Selected() && nav.RingVisible() && keys) selected_ = {};
     RoomMoveItem* item = Selected();
