@@ -145,7 +145,6 @@ void RoomPanel::RemovePiece(RoomMoveItem& item) {
     if (Selected() == &item) Select(nullptr);
     item.GetNode().Destroy();
     if (!PieceDeletedOnce()) LocalPrefs::Instance().SetInt(kPieceDeletedKey, 1);
-    ShowGroup(DropHint.get(), false);
 }
 
 // ---- the selected piece ----
