@@ -83,6 +83,28 @@ TEST_F(RoomKeysWorld, TheKeysAreTheRingsOnceItIsUpAndNobodysUnderAWindowOrInAFie
     EXPECT_EQ(panel->Selected(), nullptr) << "picked a piece under the question";
     panel->panelTransform->Find("UI/DeleteTip/bg/No")->GetComponent<engine::Button>()->Click();
     Step(2);
+    // Nor under another screen's window, nor in the picture mode (its menus slid away).
+    {
+        auto window = host->CreateChild("Window");
+        window->rect().anchorMin = {0, 0};
+        window->rect().anchorMax = {1, 1};
+        window->rect().sizeDelta = {0, 0};
+        window->AddComponent<engine::Image>();
+        Step();
+        Key("PageDown");
+        EXPECT_EQ(panel->Selected(), nullptr) << "picked a piece under a window";
+        window->Destroy();
+        Step();
+    }
+    panel->OpenScreen();
+    Step(30);
+    Key("PageDown");
+    EXPECT_EQ(panel->Selected(), nullptr) << "picked a piece in the picture mode";
+    panel->CloseScreen();
+    Step(30);
+    Key("PageDown");
+    ASSERT_EQ(panel->Selected(), bubble) << "the room takes its keys again";
+    Key("Escape");
 
     // Editing a bubble's text: Backspace and the arrows are the field's.
     Tap(ScreenCentre(bubble->GetNode()));
