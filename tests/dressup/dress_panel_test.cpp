@@ -147,6 +147,34 @@ TEST_F(DressPanelTest, NewCharacterGetsTheNextNumberAndAnEditKeepsItsOwn) {
     EXPECT_TRUE(Saved(6).empty());
 }
 
+TEST_F(DressPanelTest, AnOpeningSpreadOverFramesByTheClockShowsTheSameScreen) {
+    // What the screen shows once open: the doll, the background, every item view in order.
+    auto look = [] {
+        std::vector<std::string> out;
+        for (int id : DressRole::_instance ? DressRole::_instance->WornIds() : std::vector<int>{}) out.push_back(std::to_string(id));
+        auto* panel = DressPanel::Instance;
+        out.push_back(panel && panel->bg && panel->bg->sprite ? panel->bg->sprite->Name() : "no background");
+        for (auto& [id, item] : DressData::Instance().DressAllGridItem())
+            out.push_back(item->transform ? item->transform->Parent()->Name() + "/" + item->transform->Name() : "gone");
+        return out;
+    };
+    Boot();
+    ASSERT_TRUE(Open({DressOpenType::Create}));
+    const auto still = look();
+    Stop();
+
+    Boot();
+    double clock = 0;
+    world_->SetWorkClock([&clock] { return clock += 0.004; });  // a share is spent every second read
+    PanelController::Instance().Open<DressPanel>({DressOpenType::Create});
+    int frames = 0;
+    for (; frames < 2000 && !PanelController::Instance().Get<DressPanel>(); ++frames) Seconds(1.f / 60);
+    ASSERT_TRUE(PanelController::Instance().Get<DressPanel>());
+    Seconds(0.5f);
+    EXPECT_EQ(look(), still);
+    world_->SetWorkClock({});
+}
+
 TEST_F(DressPanelTest, ThreeFreeRandomOutfitsThenTheVideoRefillsWithoutDressing) {
     Boot();
     auto* panel = Open({DressOpenType::Create});
@@ -797,4 +825,38 @@ TEST_F(DressPanelTest, ShareCopiesTheCodeOfTheDollOnScreen) {
     EXPECT_THAT(decoded.doll->roleData, ::testing::UnorderedElementsAreArray(DressRole::_instance->WornIds()));
     // The same colour; a code writes its digits in upper case, as the mixer saves them.
     EXPECT_EQ(decoded.doll->HairColor, roletint::HexOf(*roletint::ParseHex(DressRole::_instance->HairColorID())));
+}
+
+// Where the game has a web address, Share hands over a link to it; the answer decides the toast.
+TEST_F(DressSafety, ShareWhereTheGameHasAnAddressHandsOverALink) {
+    Boot();
+    auto clipboard = std::make_shared<platform::FakeClipboard>();
+    auto links = std::make_shared<platform::FakeGameLinks>();
+    Tools::Instance().clipboard = clipboard;
+    Tools::Instance().gameLinks = links;
+    ASSERT_TRUE(Open({DressOpenType::Create}));
+    const std::string none;
+    // The quiet answers first: a toast, once shown, keeps its text.
+    const struct {
+        platform::LinkShared how;
+        int toast;  // 0: none
+    } cases[] = {{platform::LinkShared::Shared, 0},
+                 {platform::LinkShared::Cancelled, 0},
+                 {platform::LinkShared::Copied, 16061},
+                 {platform::LinkShared::Failed, 16062}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.how));
+        const size_t before = links->shared.size();
+        ASSERT_TRUE(TapNode(*world_, "CanvasRoot/Canvas/DressPanel/UI/MenuPanel/Share", 1.f / 60.f));
+        ASSERT_EQ(links->shared.size(), before + 1);
+        const std::string& url = links->shared.back();
+        ASSERT_EQ(url.rfind(links->address + "#doll=", 0), 0u) << url;
+        auto decoded = dollcode::Decode(dollcode::CodeFromText(url), dollcode::GameCatalogue());
+        ASSERT_TRUE(decoded.doll) << url;
+        EXPECT_THAT(decoded.doll->roleData, ::testing::UnorderedElementsAreArray(DressRole::_instance->WornIds()));
+        EXPECT_EQ(clipboard->text, "") << "the page copies the link itself when it must";
+        links->answers.back()(c.how);
+        Seconds(0.1f);
+        EXPECT_EQ(ToastText(), c.toast ? Lang(c.toast) : none);
+    }
 }
