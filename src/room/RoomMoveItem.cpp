@@ -6,6 +6,7 @@
 #include "engine/scene/Canvas.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Feedback.h"
 #include "room/RoomPanel.h"
 
 void RoomMoveItem::Awake() {
@@ -63,6 +64,7 @@ void RoomMoveItem::SetOffset() {
         GetNode().rect().anchoredPosition = {float(p), float(p)};
     }
     game.SetRoomPos(p + 10);
+    engine::PlaySettle(GetNode());
 }
 
 engine::Vec3 RoomMoveItem::PointerWorld(engine::Vec2 screen) const {
@@ -136,6 +138,7 @@ bool RoomMoveItem::OnEndDrag(engine::PointerEvent& e) {
         return true;
     }
     RestPos();
+    engine::PlaySettle(GetNode());
     auto* temp = panel ? panel->Temp.get() : nullptr;
     if (!temp) return true;
     // Items another drag left on the drag layer go back too, first child first.
