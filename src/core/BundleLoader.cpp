@@ -7,7 +7,7 @@
 
 #include "engine/scene/World.h"
 
-BundleLoader::BundleLoader(engine::World& world) : world_(world) {}
+BundleLoader::BundleLoader(engine::World& world) : world_(world), sprites_(kPictureBudget) {}
 
 engine::Routine BundleLoader::Init() {
     // Nothing is preloaded: bundles open when a screen first asks for them.
@@ -56,7 +56,9 @@ void BundleLoader::ReleaseUnused() {
 }
 
 void BundleLoader::UnloadUnUsedAtlas(bool UnloadAll) {
-    sprites_.Clear(UnloadAll);
+    // Bundles and templates go; decoded pictures stay within the cache's budget, so the
+    // next screen decodes nothing it still finds (its bundle file is opened again).
+    sprites_.Release(UnloadAll);
     ABDict.clear();
     prefabs_.clear();
 }

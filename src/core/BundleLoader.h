@@ -24,6 +24,11 @@ public:
     void UnloadUnUsedAtlas(bool UnloadAll) override;
     void ReleaseUnused() override;
 
+    // Decoded pixels kept, on screen or not. The room and the dress screen together show
+    // more than this (the room's seven full-screen backgrounds are 8 MB each), so those
+    // backgrounds are decoded again on return visits; everything else is decoded once.
+    static constexpr size_t kPictureBudget = engine::SpriteCache::kDefaultBudget;
+
     // Opened bundles by name as requested ("item/1203", before lower-casing).
     std::map<std::string, std::unique_ptr<engine::Bundle>> ABDict;
 

@@ -126,7 +126,9 @@ SpritePtr Bundle::LoadPixels(std::string_view picture) {
         spdlog::error("bundle {}: '{}' does not hold the {} bytes it claims", file_, entry, st.size);
         return nullptr;
     }
-    return Sprite::Decode(std::string(picture), bytes.data(), bytes.size());
+    SpritePtr sprite = Sprite::Decode(std::string(picture), bytes.data(), bytes.size());
+    Sprite::NoteDecode(file_ + ':' + std::string(picture), sprite);
+    return sprite;
 }
 
 }  // namespace engine

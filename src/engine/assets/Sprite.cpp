@@ -38,7 +38,24 @@ void Sprite::Unload() {
     ++version_;
 }
 
+SpritePtr Sprite::Detach() {
+    auto moved = std::make_shared<Sprite>(name_, surface_);
+    moved->width_ = width_;
+    moved->height_ = height_;
+    moved->offsetX_ = offsetX_;
+    moved->offsetY_ = offsetY_;
+    moved->cropped_ = cropped_;
+    surface_ = nullptr;
+    ++version_;
+    return moved;
+}
+
 namespace {
+
+Sprite::DecodeObserver& Observer() {
+    static Sprite::DecodeObserver observer;
+    return observer;
+}
 
 // Why the data cannot be decoded safely, or nullptr. Every picture of the game is a PNG, and
 // only PNG is decoded: the image library's other readers (its SVG one leaks, for one) are
@@ -93,6 +110,13 @@ SpritePtr Sprite::Decode(std::string name, const void* data, size_t size) {
     return std::make_shared<Sprite>(std::move(name), rgba);
 }
 
+void Sprite::ObserveDecodes(DecodeObserver observer) { Observer() = std::move(observer); }
+
+void Sprite::NoteDecode(std::string_view source, const SpritePtr& sprite) {
+    const SDL_Surface* s = sprite ? sprite->Surface() : nullptr;
+    if (s && Observer()) Observer()(source, static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
+}
+
 SpritePtr Sprite::LoadFile(std::string name, const std::string& path) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
@@ -107,7 +131,9 @@ SpritePtr Sprite::LoadFile(std::string name, const std::string& path) {
         spdlog::error("picture '{}': cannot read {}", name, path);
         return nullptr;
     }
-    return Decode(std::move(name), bytes.data(), bytes.size());
+    SpritePtr sprite = Decode(std::move(name), bytes.data(), bytes.size());
+    NoteDecode(path, sprite);
+    return sprite;
 }
 
 }  // namespace engine

@@ -17,6 +17,12 @@ size_t PixelBytes(const SpritePtr& s) {
 const SpritePtr* SpriteCache::Find(std::string_view key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return nullptr;
+    // A picture unloaded behind the cache's back is decoded again, not handed out empty.
+    if (it->second.sprite && it->second.sprite->IsUnloaded()) {
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+        return nullptr;
+    }
     it->second.used = ++tick_;
     return &it->second.sprite;
 }
@@ -28,13 +34,16 @@ void SpriteCache::Put(std::string key, SpritePtr sprite) {
     if (!added) bytes_ -= it->second.bytes;
     it->second = std::move(e);
     bytes_ += it->second.bytes;
-    if (bytes_ > budget_) Trim();
+    // While pictures on screen alone fill the budget, a trim per new picture would walk the
+    // whole cache for nothing: wait until an eighth of the budget more has come in.
+    if (bytes_ > budget_ && bytes_ > stuckAt_ + budget_ / 8) Trim();
 }
 
 void SpriteCache::Trim() {
     // Pictures unloaded elsewhere no longer count.
     bytes_ = 0;
     for (auto& [key, e] : entries_) bytes_ += (e.bytes = PixelBytes(e.sprite));
+    stuckAt_ = 0;
     if (bytes_ <= budget_) return;
     // Only the cache holds a released candidate, so no view loses its picture.
     std::vector<decltype(entries_)::iterator> idle;
@@ -46,17 +55,22 @@ void SpriteCache::Trim() {
         bytes_ -= it->second.bytes;
         entries_.erase(it);
     }
+    if (bytes_ > budget_) stuckAt_ = bytes_;
 }
 
-void SpriteCache::ReleaseUnused() {
+void SpriteCache::ReleaseUnused() { Trim(); }
+
+void SpriteCache::Release(bool unloadHeld) {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.sprite && it->second.sprite.use_count() == 1) {
-            bytes_ -= it->second.bytes;
+        SpritePtr& s = it->second.sprite;
+        if (!s || s->IsUnloaded()) {
             it = entries_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        if (unloadHeld && s.use_count() > 1) s = s->Detach();
+        ++it;
     }
+    Trim();
 }
 
 void SpriteCache::Clear(bool unload) {
@@ -65,6 +79,7 @@ void SpriteCache::Clear(bool unload) {
             if (e.sprite) e.sprite->Unload();
     entries_.clear();
     bytes_ = 0;
+    stuckAt_ = 0;
 }
 
 }  // namespace engine

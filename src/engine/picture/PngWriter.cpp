@@ -1,9 +1,13 @@
 #include "engine/picture/PngWriter.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
+#include <libdeflate.h>
 #include <png.h>
 #include <SDL.h>
 #include <spdlog/spdlog.h>
@@ -19,8 +23,9 @@ struct Rows {
     bool withAlpha;  // false: the fourth byte of each pixel is dropped
 };
 
-// libpng reports errors by longjmp, so this part keeps to plain C data only.
-bool EncodeRows(FILE* file, const Rows& in, PngSpeed speed, const char** error) {
+// libpng at its defaults, kept for comparison in the benchmarks. libpng reports errors by
+// longjmp, so this part keeps to plain C data only.
+bool EncodeLibpng(FILE* file, const Rows& in, const char** error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) { *error = "out of memory"; return false; }
     png_infop info = png_create_info_struct(png);
@@ -35,12 +40,6 @@ bool EncodeRows(FILE* file, const Rows& in, PngSpeed speed, const char** error) 
         return false;
     }
     png_init_io(png, file);
-    if (speed == PngSpeed::Fast) {
-        // Level 1 with the one UP filter encodes a full frame about 3.7x faster than
-        // libpng's defaults, for files a fifth to a third larger.
-        png_set_compression_level(png, 1);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(in.w), static_cast<png_uint_32>(in.h), 8,
                  in.withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -52,6 +51,80 @@ bool EncodeRows(FILE* file, const Rows& in, PngSpeed speed, const char** error) 
     png_write_image(png, in.rows);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+    out.insert(out.end(), b, b + 4);
+}
+
+// One chunk: length, type, data, and the CRC of type and data.
+bool WriteChunk(FILE* file, const char type[4], const uint8_t* data, size_t size) {
+    std::vector<uint8_t> head;
+    Put32(head, uint32_t(size));
+    head.insert(head.end(), type, type + 4);
+    uint32_t crc = libdeflate_crc32(0, type, 4);
+    if (size) crc = libdeflate_crc32(crc, data, size);
+    std::vector<uint8_t> tail;
+    Put32(tail, crc);
+    return std::fwrite(head.data(), 1, head.size(), file) == head.size() &&
+           (size == 0 || std::fwrite(data, 1, size, file) == size) &&
+           std::fwrite(tail.data(), 1, tail.size(), file) == tail.size();
+}
+
+// The game's encoder: every row UP-filtered into one buffer, compressed in one call by
+// libdeflate (several times faster than zlib for the same size), and the few chunks of the
+// file written here. Level 1 with UP: a full frame about as small as libpng's level 1.
+bool EncodeDeflate(FILE* file, const Rows& in, const char** error) {
+    const size_t w = size_t(in.w), h = size_t(in.h), bpp = in.withAlpha ? 4 : 3;
+    const size_t stride = 1 + w * bpp;
+    std::vector<uint8_t> raw(stride * h);
+    const int r = in.bgr ? 2 : 0, b = in.bgr ? 0 : 2;
+    const std::vector<uint8_t> none(w * 4);  // above the first row
+    for (size_t y = 0; y < h; ++y) {
+        uint8_t* out = raw.data() + y * stride;
+        *out++ = 2;  // UP: each byte less the one above it
+        const uint8_t* px = in.rows[y];
+        const uint8_t* up = y ? in.rows[y - 1] : none.data();
+        if (bpp == 4) {
+            for (size_t x = 0; x < w; ++x, px += 4, up += 4, out += 4) {
+                out[0] = uint8_t(px[r] - up[r]);
+                out[1] = uint8_t(px[1] - up[1]);
+                out[2] = uint8_t(px[b] - up[b]);
+                out[3] = uint8_t(px[3] - up[3]);
+            }
+        } else {
+            for (size_t x = 0; x < w; ++x, px += 4, up += 4, out += 3) {
+                out[0] = uint8_t(px[r] - up[r]);
+                out[1] = uint8_t(px[1] - up[1]);
+                out[2] = uint8_t(px[b] - up[b]);
+            }
+        }
+    }
+    std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> zip(libdeflate_alloc_compressor(1),
+                                                                                        &libdeflate_free_compressor);
+    if (!zip) {
+        *error = "out of memory";
+        return false;
+    }
+    std::vector<uint8_t> packed(libdeflate_zlib_compress_bound(zip.get(), raw.size()));
+    const size_t n = libdeflate_zlib_compress(zip.get(), raw.data(), raw.size(), packed.data(), packed.size());
+    if (n == 0) {
+        *error = "compression failed";
+        return false;
+    }
+    std::vector<uint8_t> ihdr;
+    Put32(ihdr, uint32_t(w));
+    Put32(ihdr, uint32_t(h));
+    const uint8_t rest[5] = {8, uint8_t(in.withAlpha ? 6 : 2), 0, 0, 0};  // depth, RGBA / RGB, deflate, adaptive, none
+    ihdr.insert(ihdr.end(), rest, rest + 5);
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::fwrite(kSignature, 1, 8, file) != 8 || !WriteChunk(file, "IHDR", ihdr.data(), ihdr.size()) ||
+        !WriteChunk(file, "IDAT", packed.data(), n) || !WriteChunk(file, "IEND", nullptr, 0)) {
+        *error = "cannot write (disk full?)";
+        return false;
+    }
     return true;
 }
 
@@ -86,7 +159,8 @@ bool WritePng(const std::string& path, SDL_Surface* surface, bool withAlpha, Png
         return false;
     }
     const char* error = nullptr;
-    bool ok = EncodeRows(file, {rows.data(), pixels->w, pixels->h, bgr, withAlpha}, speed, &error);
+    const Rows in{rows.data(), pixels->w, pixels->h, bgr, withAlpha};
+    bool ok = speed == PngSpeed::Fast ? EncodeDeflate(file, in, &error) : EncodeLibpng(file, in, &error);
     SDL_FreeSurface(converted);
     if (std::fclose(file) != 0 && ok) {
         ok = false;
