@@ -65,15 +65,18 @@ SDL_Surface* RoomFrame() {
     return frame;
 }
 
-void EncodeFrame(benchmark::State& state, PngSpeed speed) {
+void EncodeFrame(benchmark::State& state, PngSpeed speed, bool alpha = false) {
     SDL_Surface* frame = RoomFrame();
     std::string path = TempDir() + "/frame.png";
     for (auto _ : state)
-        if (!WritePng(path, frame, false, speed)) state.SkipWithError("write failed");
+        if (!WritePng(path, frame, alpha, speed)) state.SkipWithError("write failed");
     state.counters["bytes"] = double(std::filesystem::file_size(path));
 }
 void BM_PngLibpngDefaults(benchmark::State& state) { EncodeFrame(state, PngSpeed::LibpngDefaults); }
 void BM_PngFast(benchmark::State& state) { EncodeFrame(state, PngSpeed::Fast); }
+// With alpha, as the script's shots are written.
+void BM_PngFastAlpha(benchmark::State& state) { EncodeFrame(state, PngSpeed::Fast, true); }
+BENCHMARK(BM_PngFastAlpha)->Unit(benchmark::kMillisecond);
 // The floor the script's shot is measured against: zlib at level 6 over the raw frame's
 // bytes, in memory, nothing written.
 void BM_Zlib6RawFrame(benchmark::State& state) {

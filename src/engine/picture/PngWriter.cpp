@@ -74,25 +74,34 @@ bool WriteChunk(FILE* file, const char type[4], const uint8_t* data, size_t size
 }
 
 // The game's encoder: every row UP-filtered into one buffer, compressed in one call by
-// libdeflate (several times faster than zlib for the same size), and the few chunks of the
-// file written here. Level 1 with UP: a full frame about as small as libpng's level 1.
+// libdeflate, and the few chunks of the file written here. On a room frame libdeflate's
+// level 2 is faster than its level 1 (another match finder) and than zlib's level 1, for a
+// file a tenth smaller; the cost is one filtered copy of the frame while it encodes.
 bool EncodeDeflate(FILE* file, const Rows& in, const char** error) {
     const size_t w = size_t(in.w), h = size_t(in.h), bpp = in.withAlpha ? 4 : 3;
     const size_t stride = 1 + w * bpp;
-    std::vector<uint8_t> raw(stride * h);
-    const int r = in.bgr ? 2 : 0, b = in.bgr ? 0 : 2;
+    const size_t rawSize = stride * h;
+    std::unique_ptr<uint8_t[]> raw(new uint8_t[rawSize]);  // every byte is written below
+    const int r = in.bgr ? 2 : 0, b = in.bgr ? 0 : 2;  // where red and blue sit
     const std::vector<uint8_t> none(w * 4);  // above the first row
     for (size_t y = 0; y < h; ++y) {
-        uint8_t* out = raw.data() + y * stride;
+        uint8_t* out = raw.get() + y * stride;
         *out++ = 2;  // UP: each byte less the one above it
         const uint8_t* px = in.rows[y];
         const uint8_t* up = y ? in.rows[y - 1] : none.data();
         if (bpp == 4) {
+            // A pixel at a time as one word (the loop vectorises): bytes subtracted without
+            // borrowing from their neighbours, red and blue swapped for BGRA rows.
             for (size_t x = 0; x < w; ++x, px += 4, up += 4, out += 4) {
-                out[0] = uint8_t(px[r] - up[r]);
-                out[1] = uint8_t(px[1] - up[1]);
-                out[2] = uint8_t(px[b] - up[b]);
-                out[3] = uint8_t(px[3] - up[3]);
+                uint32_t a, u;
+                std::memcpy(&a, px, 4);
+                std::memcpy(&u, up, 4);
+                if (in.bgr) {
+                    a = (a & 0xFF00FF00u) | ((a >> 16) & 0xFFu) | ((a & 0xFFu) << 16);
+                    u = (u & 0xFF00FF00u) | ((u >> 16) & 0xFFu) | ((u & 0xFFu) << 16);
+                }
+                const uint32_t d = ((a | 0x80808080u) - (u & 0x7F7F7F7Fu)) ^ ((a ^ ~u) & 0x80808080u);
+                std::memcpy(out, &d, 4);
             }
         } else {
             for (size_t x = 0; x < w; ++x, px += 4, up += 4, out += 3) {
@@ -102,14 +111,16 @@ bool EncodeDeflate(FILE* file, const Rows& in, const char** error) {
             }
         }
     }
-    std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> zip(libdeflate_alloc_compressor(1),
+    std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> zip(libdeflate_alloc_compressor(2),
                                                                                         &libdeflate_free_compressor);
     if (!zip) {
         *error = "out of memory";
         return false;
     }
-    std::vector<uint8_t> packed(libdeflate_zlib_compress_bound(zip.get(), raw.size()));
-    const size_t n = libdeflate_zlib_compress(zip.get(), raw.data(), raw.size(), packed.data(), packed.size());
+    // Left uninitialised: the bound is the raw size, and only the pages written count.
+    const size_t bound = libdeflate_zlib_compress_bound(zip.get(), rawSize);
+    std::unique_ptr<uint8_t[]> packed(new uint8_t[bound]);
+    const size_t n = libdeflate_zlib_compress(zip.get(), raw.get(), rawSize, packed.get(), bound);
     if (n == 0) {
         *error = "compression failed";
         return false;
@@ -121,7 +132,7 @@ bool EncodeDeflate(FILE* file, const Rows& in, const char** error) {
     ihdr.insert(ihdr.end(), rest, rest + 5);
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (std::fwrite(kSignature, 1, 8, file) != 8 || !WriteChunk(file, "IHDR", ihdr.data(), ihdr.size()) ||
-        !WriteChunk(file, "IDAT", packed.data(), n) || !WriteChunk(file, "IEND", nullptr, 0)) {
+        !WriteChunk(file, "IDAT", packed.get(), n) || !WriteChunk(file, "IEND", nullptr, 0)) {
         *error = "cannot write (disk full?)";
         return false;
     }

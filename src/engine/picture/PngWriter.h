@@ -7,7 +7,7 @@ struct SDL_Surface;
 namespace engine {
 
 // Which encoder. Fast is what the game uses (pictures are taken mid-game): libdeflate at
-// level 1 behind the engine's own chunks; LibpngDefaults stays for comparison in the benchmarks.
+// level 2 behind the engine's own chunks; LibpngDefaults stays for comparison in the benchmarks.
 enum class PngSpeed { Fast, LibpngDefaults };
 
 // Writes `surface` (any pixel format) as a PNG, RGBA or RGB. The file appears whole or not
