@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libunibreak-dev libfribidi-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev libpng-dev libdeflate-dev libstb-dev
   librsvg2-dev libcairo2-dev
   libspdlog-dev libfmt-dev libcli11-dev

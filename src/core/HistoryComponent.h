@@ -30,7 +30,7 @@ public:
                 if (history_.Armed()) history_.Mark(Capture());
             },
             [this](const std::string& key) {
-                if (!GetNode().ActiveInHierarchy()) return;
+                if (!GetNode().ActiveInHierarchy() || !OnTop()) return;
                 if (undokeys::IsUndo(key)) Undo();
                 else if (undokeys::IsRedo(key)) Redo();
             },
@@ -75,6 +75,16 @@ private:
         Restore(*target);
         Refresh();
         return true;
+    }
+    // Shortcuts go to the topmost window only: a click on the Undo button would reach it,
+    // so no question or side window lies over the screen (a greyed button still takes the
+    // click; the point may lie off screen while a menu is slid away).
+    bool OnTop() const {
+        engine::Button* probe = undoButton_ ? undoButton_.get() : redoButton_.get();
+        if (!probe) return true;
+        const engine::Node& node = probe->GetNode();
+        const engine::Node* hit = GetWorld().events().RaycastTop(node.ScreenRect().Center());
+        return hit && (hit == &node || hit->IsChildOf(&node));
     }
     // A button with nothing to do is faded and takes no clicks (the art has no grey faces).
     static void Show(engine::Button* button, bool on) {

@@ -55,11 +55,14 @@ struct LocalRoomData : LocalData {
 };
 
 // The character on the dress panel, kept while it is being dressed so that a crash or a
-// closed window does not cost it. Not a save slot: one file, "DressDraft_0.data".
+// closed window does not cost it. Not a save slot: one file per doll, "DressDraft_<n>.data"
+// for an edit of save n (`SaveNameID` = `editSlot`), "DressDraft_0.data" for a new doll.
 struct LocalDressDraft : LocalRoleData {
     static constexpr const char* kRecordType = "DressDraft";
     static constexpr const char* kFile = "DressDraft_0.data";
     static constexpr const char* kStem = "DressDraft_";
+    // The draft file of save `slot` (0: a new doll).
+    static std::string FileOf(int slot) { return kStem + std::to_string(slot) + ".data"; }
     int32_t editSlot = 0;  // the save being edited; 0 for a new character
     void Write(nlohmann::json& j) const;
     void Read(const RecordReader& r);

@@ -51,17 +51,12 @@ bool DressItemMgr::PlaceIfFree(DressItem* item) {
     const BigEquipType type = item->m_table.BigEquipTypeID;
     const int slot = item->m_table.SmallEquipType;
     auto& groups = DressData::Instance().DressThumbItemDict();
-    auto git = groups.find(type);
-    if (git == groups.end()) {
-        groups[type][slot] = item;
-        item->OnSelect();
-        if (type != BigEquipType::Body) ClearLook(type, false);
-        return true;
-    }
-    if (git->second.count(slot)) return false;
-    git->second[slot] = item;
+    auto& group = groups[type];
+    if (group.count(slot)) return false;
+    group[slot] = item;
     item->OnSelect();
-    ClearLook(type, false);
+    // The body's clear item is a body: it has just put on its worn look.
+    if (type != BigEquipType::Body) ClearLook(type, false);
     return true;
 }
 

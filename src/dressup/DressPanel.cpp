@@ -232,6 +232,7 @@ void DressPanel::OnShow(const PanelArgs& para) {
         StartNewCharacter();
         break;
     }
+    draftSlot_ = OpenedSlot();
     if (!OfferDraft()) StartCoroutine(TakeBaseline());
     dressup::EnterInterstitialScene();
     if (auto* view = panelTransform.get())
@@ -466,7 +467,8 @@ LocalDressDraft DressPanel::CurrentDraft() const {
     for (int id : role->WornIds()) draft.roleData.push_back(id);
     draft.BodyColor = role->BodyColorID();
     draft.HairColor = role->HairColorID();
-    draft.editSlot = isAdd ? 0 : CommonData::Instance().currentSaveID;
+    draft.editSlot = draftSlot_;
+    draft.SaveNameID = draft.editSlot;  // names the file: one draft per doll
     return draft;
 }
 
@@ -489,9 +491,23 @@ void DressPanel::KeepDraft(WriteSync sync) {
     }
 }
 
+int DressPanel::OpenedSlot() const { return isAdd ? 0 : std::max(0, CommonData::Instance().currentSaveID); }
+
 void DressPanel::DropDraft() {
-    LocalDataManager::Instance().DeleteFile(LocalDressDraft::kFile);
+    LocalDataManager::Instance().DeleteFile(LocalDressDraft::FileOf(draftSlot_));
     draftWritten_.clear();
+}
+
+void DressPanel::MoveSharedDraft() {
+    auto& files = LocalDataManager::Instance();
+    auto shared = files.ReadData<LocalDressDraft>(LocalDressDraft::kFile);
+    if (!shared || shared->editSlot <= 0) return;
+    const std::string own = LocalDressDraft::FileOf(shared->editSlot);
+    // A draft already in the doll's own file is newer than the shared one.
+    shared->SaveNameID = shared->editSlot;
+    if (!files.Exists(own) && !files.SaveData(*shared, LocalDressDraft::kStem)) return;
+    spdlog::info("dress: the kept draft of save {} moved to {}", shared->editSlot, own);
+    files.DeleteFile(LocalDressDraft::kFile);
 }
 
 bool DressPanel::DraftOffered() const {
@@ -508,11 +524,27 @@ engine::Routine DressPanel::TakeBaseline() {
 }
 
 bool DressPanel::OfferDraft() {
-    auto draft = LocalDataManager::Instance().ReadData<LocalDressDraft>(LocalDressDraft::kFile);
+    MoveSharedDraft();
+    auto& files = LocalDataManager::Instance();
+    const int slot = draftSlot_;
+    auto draft = files.ReadData<LocalDressDraft>(LocalDressDraft::FileOf(slot));
     auto* no = ViewComponent<engine::Button>("UI/DraftTip/bg/No");
     auto* yes = ViewComponent<engine::Button>("UI/DraftTip/bg/Yes");
     if (!draft || !no || !yes) return false;
-    spdlog::info("dress: a draft of {} items was kept; asking whether to continue it", draft->roleData.size());
+    if (std::max(0, draft->editSlot) != slot) {
+        spdlog::warn("dress: {} holds a draft of save {}; not offered", LocalDressDraft::FileOf(slot), draft->editSlot);
+        return false;
+    }
+    spdlog::info("dress: a draft of {} items of save {} was kept; asking whether to continue it", draft->roleData.size(), slot);
+    // The question names the doll: an edit by the name the room shows under her.
+    std::string question = dressup::LangText(slot > 0 ? 13030 : 13008);
+    if (slot > 0) {
+        auto saved = files.ReadData<LocalRoleData>("//BodyDir/BodySave_" + std::to_string(slot) + ".data");
+        std::string name = saved && !saved->NickName.empty() ? saved->NickName : dressup::LangText(10022);
+        if (auto at = name.find("{0}"); at != std::string::npos) name.replace(at, 3, std::to_string(slot));
+        if (auto at = question.find("{0}"); at != std::string::npos) question.replace(at, 3, name);
+    }
+    if (auto* text = ViewComponent<engine::Text>("UI/DraftTip/bg/Text")) text->text = question;
     Helper::SetActive(DraftTipCanvas.get(), true);
     no->RemoveAllListeners();
     yes->RemoveAllListeners();

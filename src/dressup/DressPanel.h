@@ -96,8 +96,13 @@ private:
     // The character as a draft record, and as the text that tells two drafts apart.
     LocalDressDraft CurrentDraft() const;
     static std::string Signature(const LocalDressDraft& draft);
-    // Shows the continue-or-discard question for a kept draft; false when there is none.
+    // Shows the continue-or-discard question for the kept draft of the doll that opened,
+    // naming it; false when there is none. Drafts of other dolls stay for their own opening.
     bool OfferDraft();
+    // The slot the opening dresses: the edited save, 0 for a new doll.
+    int OpenedSlot() const;
+    // An older build kept every draft in "DressDraft_0.data": an edit's moves to its own file.
+    static void MoveSharedDraft();
     engine::Routine ContinueDraft(LocalDressDraft draft);
     // Takes the opening's look as the one not worth a draft, once it is on.
     engine::Routine TakeBaseline();
@@ -108,6 +113,7 @@ private:
     bool wide_ = false;                   // the character stands in the wide-screen place
     bool subscribed_ = false;
     float draftTimer_ = 0;
+    int draftSlot_ = 0;           // whose draft this opening keeps: the edited save, 0 for a new doll
     bool draftReady_ = false;     // the opening and its question are over: changes are kept
     std::string draftBaseline_;   // the character as it opened
     std::string draftWritten_;    // the character as last written to the draft

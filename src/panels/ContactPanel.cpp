@@ -1,5 +1,6 @@
 #include "panels/ContactPanel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <spdlog/spdlog.h>
@@ -180,6 +181,13 @@ void ContactPanel::FillTexts() {
         {"Title/Text", kTitleText}, {"nextText/Text", kNotTodayText}, {"neverText/Text", kNeverText}};
     for (auto [path, id] : labels) {
         if (auto* t = ComponentAt<engine::Text>(GetNode(), path)) t->text = Text(id);
+    }
+    // The two answers side by side read as a pair: both at the size the longer one fits at.
+    auto* notToday = ComponentAt<engine::Text>(GetNode(), "nextText/Text");
+    auto* never = ComponentAt<engine::Text>(GetNode(), "neverText/Text");
+    if (notToday && never) {
+        const int size = std::min(notToday->FittedSize(), never->FittedSize());
+        notToday->fontSize = never->fontSize = size;
     }
 }
 

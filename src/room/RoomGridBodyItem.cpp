@@ -48,8 +48,11 @@ void RoomGridBodyItem::AddRoomPlayer() {
 
 void RoomGridBodyItem::Delete() {
     if (auto* node = transform.get()) node->Destroy();
-    // A file already gone is fine: the entry only has to vanish.
-    LocalDataManager::Instance().DeleteFile("BodyDir/BodySave_" + std::to_string(localRoleData.SaveNameID) + ".data");
+    // A file already gone is fine: the entry only has to vanish. Its unfinished edit goes
+    // with it, or a later doll of the same number would be offered it.
+    auto& files = LocalDataManager::Instance();
+    files.DeleteFile("BodyDir/BodySave_" + std::to_string(localRoleData.SaveNameID) + ".data");
+    if (localRoleData.SaveNameID > 0) files.DeleteFile(LocalDressDraft::FileOf(localRoleData.SaveNameID));
 }
 
 void RoomGridBodyItem::Edit() {

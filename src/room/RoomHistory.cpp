@@ -25,7 +25,10 @@ bool RoomLook::operator==(const RoomLook& other) const {
 
 RoomLook RoomHistory::Capture() const {
     RoomLook look;
-    if (auto* panel = RoomPanel::_instance) look.room = panel->Snapshot();
+    if (auto* panel = RoomPanel::_instance) {
+        look.room = panel->Snapshot();
+        look.characters = panel->PlacedCharacters();
+    }
     return look;
 }
 
@@ -34,7 +37,7 @@ void RoomHistory::Restore(const RoomLook& look) {
     if (!panel) return;
     if (auto* content = panel->Content.get())
         for (auto& child : content->Children()) child->Destroy();
-    panel->CreateRoom(look.room);
+    panel->CreateRoom(look.room, &look.characters);
 }
 
 bool RoomHistory::Busy() const { return GetWorld().events().PointerHeld(); }

@@ -2,12 +2,16 @@
 // Undo and redo of the room: placing, moving, deleting, the background, a bubble's text and
 // clearing the room, one step each. Sits on the room panel's view, so the history goes with
 // the panel; the room's save on close and focus loss is untouched.
+#include <map>
+
 #include "core/HistoryComponent.h"
 #include "data/LocalData.h"
 
-// The room as its save file holds it: background and the items in drawing order.
+// The room as its save file holds it: background and the items in drawing order, with the
+// records of the placed characters as they were drawn (their files may go meanwhile).
 struct RoomLook {
     LocalRoomData room;
+    std::map<int, LocalRoleData> characters;
     // Same background and the same items in the same order, at the same place (to a hundredth).
     bool operator==(const RoomLook& other) const;
 };

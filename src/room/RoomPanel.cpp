@@ -314,8 +314,8 @@ bool RoomPanel::Save() {
 engine::Vec2 RoomPanel::ClampIntoRoom(engine::Vec2 p) {
     if (!std::isfinite(p.x)) p.x = 0;
     if (!std::isfinite(p.y)) p.y = 0;
-    p.x = std::clamp(p.x, -kRoomHalfWidth, kRoomHalfWidth);
-    p.y = std::clamp(p.y, -kRoomHalfHeight, kRoomHalfHeight);
+    p.x = std::clamp(p.x, kFreeLeft, kFreeRight);
+    p.y = std::clamp(p.y, kFreeBottom, kFreeTop);
     return p;
 }
 
@@ -360,12 +360,26 @@ std::vector<LocalRoomDataItem> RoomPanel::PlacedItems() const {
     return items;
 }
 
-void RoomPanel::CreateRoom(const LocalRoomData& room) {
+RoomPanel::Characters RoomPanel::PlacedCharacters() const {
+    Characters out;
+    auto* content = Content.get();
+    if (!content) return out;
+    for (auto& child : content->Children()) {
+        if (child->IsDestroyed() || !child->ActiveSelf()) continue;
+        auto* mover = child->GetComponent<RoomMoveItem>();
+        auto* role = child->GetComponent<RoomRole>();
+        if (!mover || mover->moveType != RoomMoveType::Body || !role || !role->Record()) continue;
+        out.emplace(mover->SaveDataID, *role->Record());
+    }
+    return out;
+}
+
+void RoomPanel::CreateRoom(const LocalRoomData& room, const Characters* known) {
     SetBGID(room.BGID);
     kept_.clear();
     size_t placed = 0;
     for (auto& item : room.localRoomDataItems) {
-        switch (CreateRoomItem(item)) {
+        switch (CreateRoomItem(item, known)) {
             case RestoreResult::Placed: ++placed; break;
             case RestoreResult::KeptAside: kept_.emplace_back(placed, item); break;
             case RestoreResult::Dropped: break;
@@ -373,11 +387,14 @@ void RoomPanel::CreateRoom(const LocalRoomData& room) {
     }
 }
 
-RoomPanel::RestoreResult RoomPanel::CreateRoomItem(const LocalRoomDataItem& item) {
+RoomPanel::RestoreResult RoomPanel::CreateRoomItem(const LocalRoomDataItem& item, const Characters* known) {
     RoomMoveItem* mover = nullptr;
     switch (item.type) {
         case RoomMoveType::Body: {
-            auto record = CreateRoleByData(item.SaveNameID);
+            const LocalRoleData* shown = nullptr;
+            if (known)
+                if (auto it = known->find(item.SaveNameID); it != known->end()) shown = &it->second;
+            auto record = shown ? std::optional<LocalRoleData>(*shown) : CreateRoleByData(item.SaveNameID);
             if (!record) {
                 if (LocalDataManager::Instance().LastRead() != LocalDataManager::ReadOutcome::Unreadable)
                     return RestoreResult::Dropped;

@@ -3,6 +3,7 @@
 // the screenshot mode. The room is saved on every close and every loss of focus and rebuilt
 // from "RoomSave_0.data" on every opening.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,21 +92,31 @@ public:
     std::vector<LocalRoomDataItem> PlacedItems() const;
     // True once the opening has rebuilt the saved room.
     bool Restored() const { return restored_; }
-    // `p` moved so that the item's pivot lies inside the room (non-finite numbers to 0).
-    // The room is the 1080 x 1920 design frame less 100 units at each side (the room layer
-    // sits 100 units left of the frame), so a clamped item always shows at least its half
-    // on every screen shape, and no window shape moves what the player placed.
+    // `p` moved so that the item's pivot lies inside the room's free area (non-finite numbers
+    // to 0). The room is the 1080 x 1920 design frame less 100 units at each side (the room
+    // layer sits 100 units left of the frame); its free area leaves out the menu column at
+    // the left and the banner strip at the top, and a margin, so a clamped item's centre can
+    // always be seen and grabbed. Portrait room space: no window shape moves what the player
+    // placed.
     static engine::Vec2 ClampIntoRoom(engine::Vec2 p);
     static constexpr float kRoomHalfWidth = 440, kRoomHalfHeight = 860;
-    // Rebuilds the saved room in its order.
-    void CreateRoom(const LocalRoomData& localRoomData);
+    static constexpr float kMenuWidth = 180, kBannerHeight = 112, kGrabMargin = 60;
+    static constexpr float kFreeLeft = kMenuWidth + kGrabMargin - (540 + -100);  // -200
+    static constexpr float kFreeTop = 960 - kBannerHeight - kGrabMargin;          // 788
+    static constexpr float kFreeRight = kRoomHalfWidth, kFreeBottom = -kRoomHalfHeight;
+    // Placed characters' records by save ID, as the room shows them.
+    using Characters = std::map<int, LocalRoleData>;
+    Characters PlacedCharacters() const;
+    // Rebuilds the saved room in its order. Characters found in `known` are built from it
+    // rather than from their files (undo puts back a doll whose file was deleted meanwhile).
+    void CreateRoom(const LocalRoomData& localRoomData, const Characters* known = nullptr);
     // What restoring a saved item came to.
     enum class RestoreResult { Placed, KeptAside, Dropped };
     // Rebuilds one saved item. Unknown kinds and deleted characters are dropped; a character
     // whose file cannot be read and a piece whose picture cannot be had are kept aside: not
     // shown, but written back at their place, as they may come back (a repaired file or
     // install).
-    RestoreResult CreateRoomItem(const LocalRoomDataItem& item);
+    RestoreResult CreateRoomItem(const LocalRoomDataItem& item, const Characters* known = nullptr);
     // The character record of save `id`, or nothing.
     std::optional<LocalRoleData> CreateRoleByData(int id);
     // Places a new decoration, bubble or word of room table row `id`.

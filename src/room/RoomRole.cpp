@@ -62,6 +62,9 @@ void BuildRoomCharacter(engine::Node& parent, const LocalRoleData* record, bool 
     }
 }
 
-void RoomRole::CreateRole(const LocalRoleData* localRoleData) { BuildRoomCharacter(GetNode(), localRoleData, true); }
+void RoomRole::CreateRole(const LocalRoleData* localRoleData) {
+    if (localRoleData) record_ = *localRoleData;
+    BuildRoomCharacter(GetNode(), localRoleData, true);
+}
 
 void RoomGridRole::CreateRole(const LocalRoleData* localRoleData) { BuildRoomCharacter(GetNode(), localRoleData, false); }

@@ -187,6 +187,9 @@ TEST_F(DressHistoryTest, UndoPutsBackTheDollBeforeEachKindOfStepAndRedoTheDollAf
             if (type == BigEquipType::Body || !clear) continue;
             EXPECT_EQ(clear->IsSelectedLook(), !worn.count(type)) << "clear item of category " << row.ID;
         }
+        // The worn body too: its clear item is the body itself.
+        for (auto& [type, group] : DressData::Instance().DressThumbItemDict())
+            for (auto& [slot, item] : group) EXPECT_TRUE(item->IsSelectedLook()) << "worn item " << item->m_table.ID;
         EXPECT_TRUE(history_->CanRedo());
 
         ASSERT_TRUE(history_->Redo());
@@ -264,6 +267,25 @@ TEST_F(DressHistoryTest, ShortcutKeysUndoAndRedo) {
         Seconds(0.05f);
         EXPECT_EQ(DressHistory::Look(), dressed);
     }
+}
+
+TEST_F(DressHistoryTest, ShortcutKeysGoToTheTopmostWindowOnly) {
+    Open();
+    Act([&] { Click(403); });
+    const auto dressed = DressHistory::Look();
+    for (const char* question : {"UI/Scroll/Delete", "UI/MenuPanel/LeftBtn/BackBtn"}) {
+        SCOPED_TRACE(question);
+        ClickButton(question);
+        Seconds(0.05f);
+        world_->PushInput({engine::InputEvent::Kind::Key, {}, {}, "ctrl+z"});
+        Seconds(0.05f);
+        EXPECT_EQ(DressHistory::Look(), dressed) << "the question window is on top";
+        ClickButton(std::string(question) == "UI/Scroll/Delete" ? "UI/DeleteTip/bg/No" : "UI/SaveTip/bg/No");
+        Seconds(0.05f);
+    }
+    world_->PushInput({engine::InputEvent::Kind::Key, {}, {}, "ctrl+z"});
+    Seconds(0.05f);
+    EXPECT_NE(DressHistory::Look(), dressed) << "with the questions gone the doll takes the shortcut";
 }
 
 TEST_F(DressHistoryTest, AtLeastAHundredStepsAreKept) {

@@ -588,28 +588,40 @@ TEST_F(DressSafety, AWindowClosedWhileDressingOffersTheDollAgain) {
     EXPECT_FALSE(Exists(LocalDressDraft::kFile));
 }
 
-TEST_F(DressSafety, AnEditedDollContinuesAsAnEditAndADiscardedDraftIsGone) {
-    Boot();
+// Saves doll `slot` wearing `items`, named `nick`.
+void SaveDoll(int slot, std::vector<int32_t> items, const std::string& nick) {
     LocalRoleData old;
-    old.SaveNameID = 2;
-    old.roleData = {101, 204};
+    old.SaveNameID = slot;
+    old.roleData = std::move(items);
+    old.NickName = nick;
     LocalDataManager::Instance().EnsureFolder("//BodyDir");
     ASSERT_TRUE(LocalDataManager::Instance().SaveData(old, "//BodyDir/BodySave_"));
+}
+
+TEST_F(DressSafety, AnEditedDollContinuesAsAnEditAndADiscardedDraftIsGone) {
+    Boot();
+    SaveDoll(2, {101, 204}, "Mia");
     CommonData::Instance().GameData().SetBodySaveSum(2);
     auto* panel = Open({DressOpenType::Edit, 2});
     ASSERT_TRUE(panel);
     DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(1102));
     Seconds(1.2f);
-    ASSERT_TRUE(Exists(LocalDressDraft::kFile));
+    ASSERT_TRUE(Exists(LocalDressDraft::FileOf(2)));
     Vanish();
 
     Boot();
-    panel = Open({DressOpenType::Create});
+    panel = Open({DressOpenType::Edit, 2});
     ASSERT_TRUE(panel && panel->DraftOffered());
+    auto* question = world_->Find("CanvasRoot/Canvas/DressPanel/UI/DraftTip/bg/Text")->GetComponent<engine::Text>();
+    EXPECT_EQ(question->text, "Continue your changes to Mia?");
+    PanelController::Instance().Close("MatrixPanel");  // a returning player's title-screen window
+    Seconds(0.5f);
+    Shot("dress_panel_draft_edit.png");
     Answer("Yes");
     ASSERT_TRUE(panel->Save(false));
     EXPECT_THAT(Saved(2), ::testing::UnorderedElementsAre(101, 204, 1102)) << "the edit went back to its own slot";
     EXPECT_TRUE(Saved(3).empty());
+    EXPECT_FALSE(Exists(LocalDressDraft::FileOf(2)));
 
     // A discarded draft is not offered again.
     panel = Open({DressOpenType::Create});
@@ -619,9 +631,74 @@ TEST_F(DressSafety, AnEditedDollContinuesAsAnEditAndADiscardedDraftIsGone) {
     Boot();
     panel = Open({DressOpenType::Create});
     ASSERT_TRUE(panel && panel->DraftOffered());
+    EXPECT_EQ(world_->Find("CanvasRoot/Canvas/DressPanel/UI/DraftTip/bg/Text")->GetComponent<engine::Text>()->text,
+              Lang(13008));
     Answer("No");
     EXPECT_FALSE(Exists(LocalDressDraft::kFile));
     EXPECT_EQ(DressRole::_instance->WornIds(), (std::vector<int>{101}));
+}
+
+TEST_F(DressSafety, ADraftIsOfferedOnlyAtTheOpeningOfItsOwnDollAndNoOtherOpeningOverwritesIt) {
+    Boot();
+    SaveDoll(1, {101, 204}, "Ann");
+    SaveDoll(2, {101, 205}, "");
+    CommonData::Instance().GameData().SetBodySaveSum(2);
+    auto* panel = Open({DressOpenType::Edit, 1});
+    ASSERT_TRUE(panel);
+    DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(1102));
+    Seconds(1.2f);
+    Vanish();  // a crash while editing Ann
+
+    const auto annDraft = [&] {
+        std::ifstream in(dir_ / LocalDressDraft::FileOf(1));
+        return in ? nlohmann::json::parse(in)["roleData"].get<std::vector<int>>() : std::vector<int>{};
+    };
+    for (DressOpenType other : {DressOpenType::Edit, DressOpenType::Create}) {
+        Boot();
+        panel = Open({other, 2});
+        ASSERT_TRUE(panel);
+        EXPECT_FALSE(panel->DraftOffered()) << "another doll's opening";
+        DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(1103));
+        Seconds(1.2f);
+        Vanish();
+        EXPECT_THAT(annDraft(), ::testing::UnorderedElementsAre(101, 204, 1102)) << "Ann's draft is kept as it was";
+    }
+    EXPECT_TRUE(Exists(LocalDressDraft::FileOf(2)));
+    EXPECT_TRUE(Exists(LocalDressDraft::FileOf(0)));
+
+    Boot();
+    panel = Open({DressOpenType::Edit, 2});
+    ASSERT_TRUE(panel && panel->DraftOffered());
+    EXPECT_EQ(world_->Find("CanvasRoot/Canvas/DressPanel/UI/DraftTip/bg/Text")->GetComponent<engine::Text>()->text,
+              "Continue your changes to Doll 2?")
+        << "a doll without a nickname by the name a save gives";
+    Answer("No");
+    panel = Open({DressOpenType::Edit, 1});
+    ASSERT_TRUE(panel && panel->DraftOffered());
+    Answer("Yes");
+    EXPECT_THAT(DressRole::_instance->WornIds(), ::testing::UnorderedElementsAre(101, 204, 1102));
+}
+
+TEST_F(DressSafety, ADraftAnOlderBuildKeptForAnEditMovesToItsDollsOwnFile) {
+    Boot();
+    SaveDoll(1, {101, 204}, "Ann");
+    CommonData::Instance().GameData().SetBodySaveSum(1);
+    LocalDressDraft shared;
+    shared.SaveNameID = 0;
+    shared.editSlot = 1;
+    shared.roleData = {101, 204, 1102};
+    ASSERT_TRUE(LocalDataManager::Instance().SaveData(shared, LocalDressDraft::kStem));
+    auto* panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->DraftOffered()) << "not a new doll's";
+    DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(1103));
+    Seconds(1.2f);
+    Vanish();
+    Boot();
+    panel = Open({DressOpenType::Edit, 1});
+    ASSERT_TRUE(panel && panel->DraftOffered());
+    Answer("Yes");
+    EXPECT_THAT(DressRole::_instance->WornIds(), ::testing::UnorderedElementsAre(101, 204, 1102));
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // shaping of text layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/Graphic.h"
 #include "engine/scene/World.h"
@@ -82,6 +86,54 @@ TEST_F(Layout, BreaksChineseBetweenAnyCharactersAndLongWordsByForce) {
     auto mixed = Lay("ab 你好", {Lay("ab 你", {1000, 100}).width + 1, 100});
     ASSERT_EQ(mixed.lines.size(), 2u);
     EXPECT_EQ(LineText(mixed.lines[0]), "ab 你");
+}
+
+// The shipped Chinese texts at every width from three to twenty-four characters: no line
+// starts with closing punctuation and none ends with an opening bracket.
+TEST_F(Layout, ChineseLinesNeverStartWithClosingPunctuationNorEndWithAnOpeningOne) {
+    const std::u32string noStart = U"，。、；：？！）」』】》〉〕｝…,.;:!?)]}";
+    const std::u32string noEnd = U"（「『【《〈〔｛([{";
+    float glyph = Lay("你", {1000, 100}).width;
+    ASSERT_GT(glyph, 0);
+    int strings = 0, starts = 0;
+    for (const char* table : {"language_zhcn.txt", "language_zhtw.txt"}) {
+        std::ifstream in(std::string(ATELIER_TEST_ASSETS) + "/resources/Table/" + table);
+        ASSERT_TRUE(in) << table;
+        for (const auto& row : nlohmann::json::parse(in)) {
+            const std::string text = row.at("text").get<std::string>();
+            ++strings;
+            for (float width = 3 * glyph; width <= 24 * glyph; width += glyph / 2) {
+                auto laid = Lay(text, {width, 2000});
+                for (size_t i = 0; i < laid.lines.size(); ++i) {
+                    const std::u32string line = DecodeUtf8(LineText(laid.lines[i]));
+                    if (line.empty()) continue;
+                    size_t begin = laid.lines[i].runs.front().begin;
+                    for (const auto& run : laid.lines[i].runs) begin = std::min(begin, run.begin);
+                    if (i > 0 && begin > 0 && text[begin - 1] != '\n') {
+                        ++starts;
+                        EXPECT_EQ(noStart.find(line.front()), std::u32string::npos)
+                            << "'" << LineText(laid.lines[i]) << "' of '" << text << "' at " << width / glyph;
+                    }
+                    if (i + 1 < laid.lines.size()) {
+                        EXPECT_EQ(noEnd.find(line.back()), std::u32string::npos)
+                            << "'" << LineText(laid.lines[i]) << "' of '" << text << "' at " << width / glyph;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(strings, 30);
+    EXPECT_GT(starts, 1000) << "the widths wrap the texts";
+}
+
+TEST_F(Layout, FlagsAndNoncharactersBreakLikeTheirNeighbours) {
+    float glyph = Lay("你", {1000, 100}).width;
+    // Characters the line breaking library cannot take as they are.
+    auto r = Lay("🇫🇷🇯🇵 a\uFFFF\uFFFE b\uFDD0 🇩🇪", {glyph * 2.5f, 400});
+    ASSERT_GE(r.lines.size(), 2u);
+    const std::string first = LineText(r.lines[0]);
+    EXPECT_EQ(first.rfind("🇫🇷", 0), 0u) << first;
+    EXPECT_EQ(first.size() % 8, 0u) << "flags stay whole: " << first;
 }
 
 TEST_F(Layout, NewlinesAlwaysBreakAndWrapOffNeverDoes) {
@@ -174,6 +226,10 @@ TEST(Bidi, MixedDirectionsLandInVisualOrder) {
         {"end punctuation follows the paragraph", U"Hi שלום!", U"Hi םולש!", 0},
         {"punctuation in hebrew", U"שלום!", U"!םולש", 1},
         {"no letters", U"123 !", U"123 !", 0},
+        {"a right-to-left mark leads the paragraph", U"\u200Fabc", U"abc\u200F", 1},
+        {"a left-to-right mark keeps the punctuation with the latin", U"שלום abc!\u200E", U"abc!\u200E םולש", 1},
+        {"an isolate's letters do not choose the direction", U"\u2068abc\u2069 אב", U"בא \u2069abc\u2068", 1},
+        {"an override turns latin right to left", U"\u202Eabc\u202C", U"\u202Ecba\u202C", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Visual(c.logical), c.visual) << c.name;

@@ -323,6 +323,34 @@ TEST_F(ContactPanelTest, TheSystemLanguageChoosesTheRowsAndTheTexts) {
     }
 }
 
+TEST_F(ContactPanelTest, InEveryLanguageTheShippedRowsShowWithoutScrollingAndBothAnswersShareOneSize) {
+    for (int language : {language_code::kEnglish, language_code::kChineseSimplified, language_code::kChineseTraditional}) {
+        SCOPED_TRACE(language);
+        ResetAll();
+        world.reset();
+        LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(dataDir));
+        LanguageManager::Instance().SetLanguageOverride(language);
+        StartWithPanels();
+        ASSERT_TRUE(OpenContactBtn::Open(*world));
+        Frames(2);
+        const engine::Rect view = Find(std::string(kMenuPanel) + "/ScrollView/Viewport")->ScreenRect();
+        engine::Node* content = Find(std::string(kMenuPanel) + "/ScrollView/Viewport/Content");
+        ASSERT_TRUE(content && content->ChildCount() > 0u);
+        for (size_t i = 0; i < content->ChildCount(); ++i) {
+            const engine::Rect row = content->Child(i)->ScreenRect();
+            EXPECT_GE(row.y, view.y - 0.5f) << "row " << i;
+            EXPECT_LE(row.y + row.h, view.y + view.h + 0.5f) << "row " << i << " is cut by the list's edge";
+        }
+        auto* notToday = Find(std::string(kMenuPanel) + "/nextText/Text")->GetComponent<engine::Text>();
+        auto* never = Find(std::string(kMenuPanel) + "/neverText/Text")->GetComponent<engine::Text>();
+        EXPECT_EQ(notToday->FittedSize(), never->FittedSize()) << notToday->text << " / " << never->text;
+        for (auto* label : {notToday, never}) {
+            const engine::Rect box = label->GetNode().LocalRect(), laid = label->LaidOutRect();
+            EXPECT_LE(laid.w, box.w + 0.5f) << label->text << " fits its button";
+        }
+    }
+}
+
 TEST_F(ContactPanelTest, RowsShowTheirDataAndPlaceTwoLineLinksLower) {
     StartWithPanels();
     ASSERT_TRUE(OpenContactBtn::Open(*world));

@@ -80,9 +80,13 @@ TEST_F(RoomWorld, DeletedCharacterStaysInTheRoomUntilTheNextOpening) {
     entry->GetComponent<engine::Button>()->Click();
     EXPECT_EQ(inserts, 1);
     ASSERT_EQ(Placed().size(), 1u);
+    LocalDressDraft draft;  // an unfinished edit of hers
+    draft.SaveNameID = draft.editSlot = 2;
+    ASSERT_TRUE(LocalDataManager::Instance().SaveData(draft, LocalDressDraft::kStem));
     entry->Find("Delete")->GetComponent<engine::Button>()->Click();
     Step();
     EXPECT_FALSE(std::filesystem::exists(data.path() + "/BodyDir/BodySave_2.data"));
+    EXPECT_FALSE(std::filesystem::exists(data.path() + "/" + LocalDressDraft::FileOf(2))) << "her draft goes with her";
     EXPECT_TRUE(ListedNames(*panel).empty());
     EXPECT_EQ(Placed().size(), 1u) << "the placed copy stays for now";
     CloseRoom();

@@ -1,4 +1,5 @@
 // Undo and redo in the room: every kind of step, drags as one step, deletes brought back.
+#include <filesystem>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -143,7 +144,8 @@ TEST_F(RoomHistoryWorld, ADeletedItemComesBackWithItsPlaceOrderAndTextAndTheClos
     CloseRoom();
     auto saved = LocalDataManager::Instance().ReadData<LocalRoomData>("RoomSave_0.data");
     ASSERT_TRUE(saved);
-    EXPECT_TRUE(RoomLook{*saved} == before) << Describe(RoomLook{*saved});
+    const RoomLook reopened{*saved, {}};
+    EXPECT_TRUE(reopened == before) << Describe(reopened);
 }
 
 TEST_F(RoomHistoryWorld, ButtonsFollowTheStepsAndANewChangeDropsTheRedoSteps) {
@@ -163,6 +165,60 @@ TEST_F(RoomHistoryWorld, ButtonsFollowTheStepsAndANewChangeDropsTheRedoSteps) {
     Step();
     EXPECT_TRUE(Placed().empty());
     EXPECT_FALSE(undo->interactable);
+}
+
+TEST_F(RoomHistoryWorld, ShortcutsGoToTheTopmostWindowOnly) {
+    const RoomLook furnished = Now();
+    auto click = [&](const char* path) {
+        panel->panelTransform->Find(path)->GetComponent<engine::Button>()->Click();
+        Step(2);
+    };
+    click("UI/MenuPanel/LeftBtn/DeleteAll");
+    for (const char* key : {"ctrl+z", "ctrl+y"}) {
+        world->PushInput({engine::InputEvent::Kind::Key, {}, {}, key});
+        Step(2);
+        EXPECT_TRUE(Now() == furnished) << key << " under the clear-room question: " << Describe(Now());
+    }
+    click("UI/DeleteTip/bg/No");
+    world->PushInput({engine::InputEvent::Kind::Key, {}, {}, "ctrl+z"});
+    Step(2);
+    EXPECT_EQ(Placed().size(), 2u) << "with the question gone the room takes the shortcut";
+}
+
+TEST_F(RoomHistoryWorld, UndoAndRedoKeepAPlacedDollWhoseSaveWasDeleted) {
+    auto* entry = panel->CreateBodyGridTransform->Find("RoomGridBodyItem");
+    ASSERT_TRUE(entry);
+    Act([&] { entry->GetComponent<engine::Button>()->Click(); });
+    const RoomLook withDoll = Now();
+    Act([] { RoomData::Instance().RoomAllGridItem.at(50001)->OnClickItem(); });
+    const RoomLook withWord = Now();
+    Act([&] { entry->Find("Delete")->GetComponent<engine::Button>()->Click(); });
+    ASSERT_FALSE(std::filesystem::exists(data.path() + "/BodyDir/BodySave_1.data"));
+    ASSERT_TRUE(Now() == withWord) << "the placed copy stays";
+
+    ASSERT_TRUE(history->Undo());
+    Step(2);
+    EXPECT_TRUE(Now() == withDoll) << Describe(Now());
+    ASSERT_EQ(Placed().size(), 4u);
+    EXPECT_FALSE(Placed().back()->GetNode().Children().empty()) << "the doll is drawn, not an empty figure";
+    Boundary();
+    EXPECT_TRUE(history->CanRedo()) << "putting the room back is no new step";
+    ASSERT_TRUE(history->Redo());
+    Step(2);
+    EXPECT_TRUE(Now() == withWord) << Describe(Now());
+    ASSERT_TRUE(history->Undo());
+    ASSERT_TRUE(history->Undo());
+    Step(2);
+    EXPECT_EQ(Placed().size(), 3u) << "the doll's placing undone";
+    ASSERT_TRUE(history->Redo());
+    Step(2);
+    EXPECT_TRUE(Now() == withDoll) << "and redone, from what the room showed";
+
+    // The room file keeps the Part's rule: a reopened room skips a doll without a save.
+    CloseRoom();
+    OpenRoom();
+    Step(3);
+    EXPECT_EQ(Placed().size(), 3u);
 }
 
 TEST_F(RoomHistoryWorld, TheOpeningIsNoStep) {

@@ -140,7 +140,7 @@ TEST_F(RoomSafety, PositionsOutsideTheRoomOrOutOfRangeComeBackInsideAndStayFinit
     // A number no float holds reads as infinite: that axis goes to the room's centre.
     EXPECT_EQ(Placed()[0]->GetNode().rect().anchoredPosition, (engine::Vec2{0, 0}));
     EXPECT_EQ(Placed()[1]->GetNode().rect().anchoredPosition, (engine::Vec2{0, 0}));
-    EXPECT_EQ(Placed()[2]->GetNode().rect().anchoredPosition.x, -half.x);
+    EXPECT_EQ(Placed()[2]->GetNode().rect().anchoredPosition.x, RoomPanel::kFreeLeft);
     CloseRoom();
     EXPECT_THAT(ReadAll(RoomFile()), ::testing::Not(::testing::HasSubstr("null")));
     ASSERT_TRUE(SavedRoom());
@@ -158,9 +158,44 @@ TEST_F(RoomSafety, AnItemLeftOutsideTheRoomAtTheEndOfADragComesBack) {
     // A grab far from the item's centre can carry its centre off the room.
     item->GetNode().SetWorldPosition(item->GetNode().WorldPosition() + engine::Vec3{-4000, 0, 0});
     Release(from + engine::Vec2{-60, 0});
-    const engine::Vec2 half{RoomPanel::kRoomHalfWidth, RoomPanel::kRoomHalfHeight};
     EXPECT_EQ(item->GetNode().Parent(), panel->Content.get());
-    EXPECT_FLOAT_EQ(item->GetNode().rect().anchoredPosition.x, -half.x);
+    EXPECT_FLOAT_EQ(item->GetNode().rect().anchoredPosition.x, RoomPanel::kFreeLeft);
+}
+
+TEST_F(RoomSafety, ClampedPiecesLandClearOfTheMenuAndTheBannerWhereATapGrabsThem) {
+    // The right-hand corners lie under the catalogue while it is out: looked at with it slid away.
+    struct Corner {
+        const char* name;
+        float x, y;
+        bool catalogueAway;
+    };
+    const Corner corners[] = {{"top left", -5000, 5000, false}, {"left", -5000, 0, false},
+                              {"bottom left", -5000, -5000, false}, {"top", 0, 5000, false},
+                              {"top right", 5000, 5000, true}, {"bottom right", 5000, -5000, true}};
+    std::vector<LocalRoomDataItem> items;
+    for (const auto& c : corners) items.push_back(Item(RoomMoveType::Chat, 40001, c.x, c.y));
+    WriteRoom(items);
+    OpenRoom();
+    ASSERT_EQ(Placed().size(), std::size(corners));
+    std::vector<RoomMoveItem*> pieces = Placed();
+    const float banner = RoomPanel::kBannerHeight * world->ScreenSize().y / 1920.f;
+    for (size_t i = 0; i < std::size(corners); ++i) {
+        SCOPED_TRACE(corners[i].name);
+        if (corners[i].catalogueAway && !panel->flexState) {
+            panel->Flex();
+            Step(40);
+        }
+        const engine::Rect menu = panel->panelTransform->Find("UI/MenuPanel")->ScreenRect();
+        auto* piece = pieces[i];
+        piece->GetNode().SetAsLastSibling();  // each on top of the others in turn
+        Step();
+        const engine::Vec2 centre = ScreenCentre(piece->GetNode());
+        EXPECT_GE(centre.x, menu.x + menu.w) << "clear of the menu column";
+        EXPECT_GE(centre.y, banner) << "below the banner";
+        engine::Node* hit = world->events().RaycastTop(centre);
+        EXPECT_TRUE(hit && (hit == &piece->GetNode() || hit->IsChildOf(&piece->GetNode())))
+            << "a tap there grabs the piece, not " << (hit ? hit->Name() : "nothing");
+    }
 }
 
 TEST_F(RoomSafety, APlacedCharacterKeepsTheRoomsSlotNumber) {

@@ -67,6 +67,13 @@ float Text::PreferredHeight() const {
     return LayoutText(GetWorld().fonts(), text, SettingsOf(*this, wrap), size).height;
 }
 
+int Text::FittedSize() const {
+    if (!node() || text.empty() || !bestFit) return fontSize;
+    Rect l = node()->LocalRect();
+    TextLayoutResult layout = LayoutText(GetWorld().fonts(), text, {fontSize, bold, alignment, wrap, bestFit}, {l.w, l.h});
+    return layout.lines.empty() ? fontSize : layout.fontSize;
+}
+
 Rect Text::LaidOutRect() const {
     if (!node() || text.empty()) return {};
     Rect l = node()->LocalRect();

@@ -59,6 +59,8 @@ public:
     // bestFit applied) and placed by the alignment; wider or taller than the rect when the
     // text overflows it. Empty when there is nothing to draw.
     Rect LaidOutRect() const;
+    // The font size the text is drawn at in its rect: `fontSize`, or what bestFit shrinks it to.
+    int FittedSize() const;
     const char* TypeName() const override { return "Text"; }
 };
 

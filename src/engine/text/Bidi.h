@@ -1,21 +1,16 @@
 #pragma once
-// Direction of mixed left-to-right and right-to-left text (Hebrew, Arabic) after the
-// Unicode bidirectional algorithm, without explicit embeddings or isolates: strong
-// letters decide, numbers stay left to right, neutrals take the direction around them.
+// Direction of mixed left-to-right and right-to-left text (Hebrew, Arabic) after the Unicode
+// bidirectional algorithm, by FriBidi: strong letters, numbers, brackets, directional marks
+// and explicit embeddings and isolates all count.
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-enum class BidiClass : uint8_t { L, R, AL, EN, AN, ES, ET, CS, NSM, WS, ON };
-
-// The bidirectional class of one code point.
-BidiClass BidiClassOf(char32_t c);
-
 // Embedding level of every code point of one paragraph (no newlines in it): even levels
 // run left to right, odd levels right to left. The paragraph's own level is the first
-// strong letter's direction (0 when it has none).
+// strong letter's direction outside isolates (0 when it has none).
 struct BidiParagraph {
     int level = 0;
     std::vector<uint8_t> levels;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
+
+#include <linebreak.h>
 
 #include "engine/text/Bidi.h"
 #include "engine/text/FontLibrary.h"
@@ -20,6 +23,7 @@ struct Glyph {
     uint8_t level = 0;      // bidirectional embedding level
     std::string_view script;
     size_t begin = 0, end = 0;  // its bytes in the laid-out string
+    bool joins = false;         // part of the cluster before it: never the start of a line
 };
 
 // Code points with the byte offset each starts at.
@@ -33,10 +37,36 @@ struct LineRange {
     size_t begin, end;
 };
 
-// Greedy line breaking: after a space, on either side of a CJK character, or (for a word
-// longer than the line) before the character that overflows.
+std::once_flag breakTables;
+
+// Debian's libunibreak aborts on regional indicators and on U+FFFF: a flag breaks like an
+// ideograph (its second letter joins the first), a noncharacter like U+FFFD.
+utf32_t BreakStandIn(char32_t c) {
+    if (c >= 0x1F1E6 && c <= 0x1F1FF) return 0x4E00;
+    if ((c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF)) return 0xFFFD;
+    return static_cast<utf32_t>(c);
+}
+
+// Where a line may start: `starts[i]` when a line may begin at glyph i, by the Unicode line
+// breaking rules (libunibreak): after spaces, around ideographs but not before closing
+// punctuation such as "，" or "。", not after opening brackets, never inside a cluster.
+std::vector<bool> LineStarts(const std::vector<Glyph>& g) {
+    std::call_once(breakTables, [] { init_linebreak(); });
+    std::vector<utf32_t> text(g.size());
+    for (size_t i = 0; i < g.size(); ++i) text[i] = BreakStandIn(g[i].cp);
+    std::vector<char> after(g.size());
+    if (!g.empty()) set_linebreaks_utf32(text.data(), text.size(), nullptr, after.data());
+    std::vector<bool> starts(g.size(), false);
+    for (size_t i = 1; i < g.size(); ++i)
+        starts[i] = (after[i - 1] == LINEBREAK_ALLOWBREAK || after[i - 1] == LINEBREAK_MUSTBREAK) && !g[i].joins;
+    return starts;
+}
+
+// Greedy line breaking at the break opportunities; a word longer than the line breaks
+// before the cluster that overflows. Spaces at a line's end may hang past the box.
 std::vector<LineRange> BreakLines(const std::vector<Glyph>& g, bool wrap, float maxWidth) {
     std::vector<LineRange> lines;
+    const std::vector<bool> starts = wrap ? LineStarts(g) : std::vector<bool>(g.size(), false);
     size_t start = 0, lastBreak = kNone;
     float w = 0;
     for (size_t i = 0; i < g.size(); ++i) {
@@ -48,9 +78,10 @@ std::vector<LineRange> BreakLines(const std::vector<Glyph>& g, bool wrap, float 
             lastBreak = kNone;
             continue;
         }
-        if (IsCjk(c)) lastBreak = i;
+        if (starts[i] && i > start) lastBreak = i;
         if (wrap && i > start && c != U' ' && w + g[i].advance > maxWidth) {
-            size_t cut = (lastBreak != kNone && lastBreak > start) ? lastBreak : i;
+            size_t cut = lastBreak != kNone ? lastBreak : i;
+            while (cut > start + 1 && g[cut].joins) --cut;  // a cluster stays whole
             lines.push_back({start, cut});
             start = cut;
             while (start < i && g[start].cp == U' ') ++start;
@@ -58,7 +89,6 @@ std::vector<LineRange> BreakLines(const std::vector<Glyph>& g, bool wrap, float 
             for (size_t k = start; k < i; ++k) w += g[k].advance;
             lastBreak = kNone;
         }
-        if (c == U' ' || IsCjk(c)) lastBreak = i + 1;
         w += g[i].advance;
     }
     lines.push_back({start, g.size()});
@@ -90,7 +120,7 @@ std::vector<Glyph> Classify(FontLibrary& fonts, const Decoded& text, int size, b
         bool joins = !glyphs.empty() && glyphs.back().cp != U'\n' &&
                      (JoinsPrevious(c) || glyphs.back().cp == kZeroWidthJoiner || closesFlag);
         if (joins) {
-            glyphs.push_back({c, glyphs.back().font, 0.f, 0, {}, text.starts[i], End(text, i)});
+            glyphs.push_back({c, glyphs.back().font, 0.f, 0, {}, text.starts[i], End(text, i), true});
             continue;
         }
         char32_t next = i + 1 < cps.size() ? cps[i + 1] : 0;
@@ -217,15 +247,6 @@ TextLayoutResult LayoutAtSize(FontLibrary& fonts, const Decoded& text, const Tex
 bool Fits(const TextLayoutResult& r, Vec2 box) { return r.height <= box.y && r.width <= box.x; }
 
 }  // namespace
-
-bool IsCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF)     // radicals, kana, CJK symbols, unified ideographs
-        || (c >= 0xAC00 && c <= 0xD7AF)     // hangul syllables
-        || (c >= 0xF900 && c <= 0xFAFF)     // compatibility ideographs
-        || (c >= 0xFE30 && c <= 0xFE4F)     // compatibility forms
-        || (c >= 0xFF00 && c <= 0xFFEF)     // full-width forms and punctuation
-        || (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
-}
 
 namespace {
 

@@ -15,9 +15,6 @@ namespace engine {
 
 class FontLibrary;
 
-// Scripts written without spaces, where a line may break between any two characters.
-bool IsCjk(char32_t c);
-
 struct TextSettings {
     int fontSize = 40;  // pixels
     bool bold = false;
