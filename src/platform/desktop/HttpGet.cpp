@@ -101,6 +101,9 @@ bool HttpGet::Start(const std::string& url, const HttpGetOptions& options) {
     curl_easy_setopt(e, CURLOPT_TIMEOUT, options.timeoutSeconds);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A cancelled or abandoned request (the game quitting) does not wait for a name lookup
+    // still running in curl's resolver thread: the thread is left to finish on its own.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::Write);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &d);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, d.errorBuffer);
