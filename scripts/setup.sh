@@ -5,13 +5,13 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libunibreak-dev libfribidi-dev
-  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev libpng-dev libdeflate-dev libstb-dev
+  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev libpng-dev zlib1g-dev libdeflate-dev libstb-dev
   librsvg2-dev libcairo2-dev
   libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev libssl-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji
   libwebkit2gtk-4.1-dev
-  xvfb xauth
+  xvfb xauth libx11-dev
   desktop-file-utils appstream dpkg-dev
   python3
 )

@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "platform/GameWindow.h"
+#include "platform/desktop/DesktopWebView.h"
 
 namespace app {
 
@@ -246,10 +247,12 @@ void WindowHost::PumpEvents() {
                 renderer_->Invalidate();
             // A minimised window is a phone app in the background: it has lost focus too
             // (some window managers send only one of the two, others both).
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                if (world_.HasFocus()) world_.SetFocus(false);
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                focus_.Minimised();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                focus_.WindowLost(SDL_GetTicks64() / 1000.0, FocusProbe());
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                if (!world_.HasFocus()) world_.SetFocus(true);
+                focus_.WindowGained();
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 world_.SetScreenSize(renderer_->OutputSize());
             }
@@ -260,8 +263,18 @@ void WindowHost::PumpEvents() {
     }
 }
 
+AppFocus::Probe WindowHost::FocusProbe() const {
+    AppFocus::Probe p;
+    p.anyPage = platform::AnyEmbeddedWebView();
+    p.pageFocus = p.anyPage && platform::EmbeddedWebViewHoldsFocus();
+    SDL_Window* w = renderer_ ? renderer_->Window() : nullptr;
+    p.windowFocus = w && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    return p;
+}
+
 void WindowHost::Frame(float dt, bool skipUnchanged) {
     PumpEvents();
+    focus_.Frame(SDL_GetTicks64() / 1000.0, FocusProbe());
     world_.Step(dt, [&] { renderer_->Render(world_, skipUnchanged); });
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppFocus.h"
 #include "app/AppOptions.h"
 #include "app/ScriptRunner.h"
 
@@ -55,11 +56,14 @@ private:
     engine::Vec2 DrawableScale(unsigned windowId) const;
     void Frame(float dt, bool skipUnchanged);
     void ToggleFullscreen();  // F11
+    // Where the focus is now: the game's window, one of its pages, or neither.
+    AppFocus::Probe FocusProbe() const;
 
     engine::World& world_;
     float dt_;
     std::unique_ptr<engine::Renderer> renderer_;
     bool quit_ = false;
+    AppFocus focus_{world_};
 };
 
 // Opens a window (icon, minimum size, shrunk to fit the screen, full screen when asked), or

@@ -9,6 +9,7 @@
 #include "books/BookPanel.h"
 #include "books/BookRewardSuitPanel.h"
 #include "core/Helper.h"
+#include "core/SideWindows.h"
 #include "data/CommonData.h"
 #include "data/EventTempData.h"
 #include "data/LocalPrefs.h"
@@ -47,6 +48,11 @@ void AirPanel::Wire(const char* path, void (AirPanel::*action)()) {
 
 engine::Routine AirPanel::Inited() {
     testAB = LocalPrefs::Instance().GetInt(kTestAirAB, 1);
+    if (testAB <= 0) {
+        // No count of videos is fewer than one: a book for nothing would be a bug.
+        spdlog::warn("AirPanel: TestAirAB is {}; one video per book", testAB);
+        testAB = 1;
+    }
     air = FindInView("Air");
     target = FindInView("Target");
     SuitPanel = ViewComponent<engine::CanvasGroup>("SuitPanel");
@@ -59,6 +65,7 @@ engine::Routine AirPanel::Inited() {
     SetText("SuitPanel/window/title/Text", 10064);
     SetText("SuitPanel/window/ReceiveBtn/Text", 10066);
     if (auto* drop = air.get()) oldPos = drop->LocalPosition();
+    Cover(SideWindows::AnyOpen());
 
     Wire("Air", &AirPanel::OnClickAirButton);
     Wire("SuitPanel/BG/YesButton", &AirPanel::OnClickAdsButton);
@@ -94,6 +101,26 @@ void AirPanel::Fall(float toY, float delay, std::function<void()> onArrival) {
     auto tween = engine::DOLocalMove(*drop, {from.x, toY, from.z}, kFallSeconds);
     tween->SetEase(engine::Ease::Linear).OnComplete(std::move(onArrival));
     if (delay > 0) tween->SetDelay(delay);
+    fall_ = tween;
+    if (covered_) fall_->Pause();
+}
+
+void AirPanel::Update() {
+    Cover(SideWindows::AnyOpen());
+    // Kept out of sight: the panel's own showing may come after the cover began.
+    engine::Node* root = panelTransform.get();
+    auto* group = root && covered_ ? root->GetComponent<engine::CanvasGroup>() : nullptr;
+    if (covered_ && (!group || group->alpha > 0 || group->blocksRaycasts)) Helper::SetActive(root, false);
+}
+
+void AirPanel::Cover(bool covered) {
+    if (covered == covered_) return;
+    covered_ = covered;
+    spdlog::info("AirPanel: {}", covered ? "a side window is up; the drop waits" : "the drop goes on");
+    Helper::SetActive(panelTransform.get(), !covered);
+    if (!fall_ || !fall_->IsActive()) return;
+    if (covered) fall_->Pause();
+    else fall_->Play();
 }
 
 void AirPanel::ResetAir() {
@@ -165,6 +192,10 @@ void AirPanel::OpenSuit(const std::vector<int32_t>& temp, const std::vector<int3
 void AirPanel::OpenItem() {
     Helper::SetActive(FindInView("SuitPanel/BG"), false);
     Helper::SetActive(FindInView("SuitPanel/window"), true);
+    // A new offer, whatever the last one ended with: its title and the video button, not
+    // the "Claim" that closed the last one.
+    SetText("SuitPanel/window/title/Text", 10064);
+    Helper::SetActive(FindInView("SuitPanel/window/ReceiveBtn"), false);
     Helper::SetActive(SuitPanel.get(), true);
     ItemIdList = SelectData::Instance().GetRadomUnlockId(3);
     if (auto* t = des1.get()) t->text = books::FormatText(books::LangText(10253), 0, testAB);

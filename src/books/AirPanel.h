@@ -8,6 +8,7 @@
 
 #include "core/PanelBase.h"
 #include "engine/base/Math.h"
+#include "engine/motion/Tween.h"
 #include "engine/scene/Node.h"
 
 namespace engine { class CanvasGroup; class Image; class Text; }
@@ -37,6 +38,10 @@ public:
     void OnClickClose();
     // Back to the start, then a fall after the pause; again and again.
     void ResetAir();
+    // While a side window (the web game, the contact window) is up the drop is out of sight
+    // and its fall waits, so its landing opens nothing over or under that window.
+    void Update() override;
+    bool Covered() const { return covered_; }
 
     engine::NodeRef air, target;
     engine::Vec3 oldPos;
@@ -56,4 +61,8 @@ private:
     void Fall(float toY, float delay, std::function<void()> onArrival);
     void SetText(const char* path, int id);
     void Wire(const char* path, void (AirPanel::*action)());
+    void Cover(bool covered);
+
+    engine::TweenPtr fall_;  // the fall under way (or waiting out its pause)
+    bool covered_ = false;
 };

@@ -176,6 +176,8 @@ void RechooseTarget() {
     }
     // A ready pack belongs to the book that counted down; a new target starts afresh.
     if (next->ID != before) game.IsReceiveBook = false;
+    // The same book with its pack ready stays ready: no clock runs under its ready face.
+    else if (game.IsReceiveBook) game.BookTimeIsStart = false;
     Target(game, *next);
     EventCenter::Broadcast(EventType::UpdateBookItem);
     EventCenter::Broadcast(EventType::UpdateBookAni);

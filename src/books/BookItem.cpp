@@ -113,7 +113,7 @@ void BookItem::SetText(engine::Text* text, const std::string& value) {
 void BookItem::InitText() {
     if (auto* n = Child("ToBuy/AdsText"))
         SetText(n->GetComponent<engine::Text>(),
-                books::LangText(11003) + "(" + std::to_string(2 * RewardIndex) + "/6)");
+                books::LangText(11003) + " (" + std::to_string(2 * RewardIndex) + "/6)");
     if (auto* n = Child("ToBuy/Text")) SetText(n->GetComponent<engine::Text>(), books::LangText(10034));
     if (auto* n = Child("OneDress/Text")) SetText(n->GetComponent<engine::Text>(), books::LangText(10014));
 }

@@ -183,6 +183,8 @@ void GameLanuch::OnApplicationFocus(bool focus) {
             isToStore = false;
         }
     }
+    // The web game keeps the banner hidden while it is up, whatever the focus did.
+    if (PanelController::Instance().Get("H5GamePanel")) return;
     if (hooks.showBanner) engine::Guard("show banner", hooks.showBanner);
 }
 

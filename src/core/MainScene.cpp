@@ -41,7 +41,7 @@ std::string ReadText(const std::string& path) {
 
 void InstallServices(const GameSettings& settings, const platform::BuildConfig& build) {
     auto opener = std::make_shared<platform::DesktopUrlOpener>(!settings.headless);
-    auto clipboard = std::make_shared<platform::DesktopClipboard>();
+    auto clipboard = std::make_shared<platform::DesktopClipboard>(!settings.headless);
     Tools& tools = Tools::Instance();
     tools.urlOpener = opener;
     tools.share = std::make_shared<platform::DesktopShare>(opener, clipboard);

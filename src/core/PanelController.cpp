@@ -26,7 +26,18 @@ void PanelController::RegisterPanel(const std::string& name, Factory factory) {
     Factories()[name] = std::move(factory);
 }
 
-bool PanelController::IsPanelRegistered(const std::string& name) { return Factories().count(name) > 0; }
+bool PanelController::IsPanelRegistered(const std::string& name) {
+    return Factories().count(name) > 0 || Windows().count(name) > 0;
+}
+
+std::map<std::string, std::function<void()>>& PanelController::Windows() {
+    static std::map<std::string, std::function<void()>> windows;
+    return windows;
+}
+
+void PanelController::RegisterWindow(const std::string& name, std::function<void()> open) {
+    Windows()[name] = std::move(open);
+}
 
 void PanelController::Init(engine::Behaviour* host) {
     host_ = host;
@@ -57,9 +68,26 @@ bool PanelController::IsSettingUp(const std::string& name) const {
     return it != settingUp_.end() && it->second.panel;
 }
 
+bool PanelController::AnyOpenOn(PanelOrder order) const {
+    for (const auto& [name, ref] : panels) {
+        const PanelBase* p = ref.get();
+        if (p && !p->isCaching && p->panelOrder == order) return true;
+    }
+    for (const auto& [name, pending] : settingUp_) {
+        const PanelBase* p = pending.panel.get();
+        if (p && p->panelOrder == order) return true;
+    }
+    return false;
+}
+
 engine::Behaviour* PanelController::Host() const { return host_.get(); }
 
 PanelBase* PanelController::OpenByName(const std::string& name, PanelArgs para) {
+    if (auto w = Windows().find(name); w != Windows().end()) {
+        std::function<void()> open = w->second;  // the map may change while it opens
+        if (open) open();
+        return nullptr;
+    }
     auto it = Factories().find(name);
     if (it == Factories().end()) {
         spdlog::warn("PanelController: no panel named {} to open", name);

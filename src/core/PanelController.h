@@ -48,6 +48,8 @@ public:
     T* Get() const { return static_cast<T*>(Get(T::kName)); }
     // True while a panel of that name is being set up (created, not yet registered).
     bool IsSettingUp(const std::string& name) const;
+    // A panel on layer `order` is open (shown, or still being set up; cached ones do not count).
+    bool AnyOpenOn(PanelOrder order) const;
 
     // Makes OpenByName(name) create panels with `factory` (process-wide, kept across resets).
     static void RegisterPanel(const std::string& name, Factory factory);
@@ -57,6 +59,9 @@ public:
         RegisterPanel(T::kName, [](engine::Node& n) -> PanelBase* { return n.AddComponent<T>(); });
     }
     static bool IsPanelRegistered(const std::string& name);
+    // A window that is no managed panel (it builds and closes its own view): OpenByName(name)
+    // runs `open` and returns nullptr, and sends no "ui_open" (its openers send their own).
+    static void RegisterWindow(const std::string& name, std::function<void()> open);
 
 private:
     struct Pending {
@@ -77,4 +82,5 @@ private:
     engine::Ref<engine::Behaviour> host_;
     std::map<std::string, Pending> settingUp_;
     static std::map<std::string, Factory>& Factories();
+    static std::map<std::string, std::function<void()>>& Windows();
 };

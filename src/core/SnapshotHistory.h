@@ -10,11 +10,21 @@
 #include <string>
 #include <vector>
 
+// Bytes a snapshot holds (its texts), for the history's memory bound. States that can grow
+// (a room's bubble texts come from a save that may hold megabytes) give an overload found
+// by argument lookup; others count nothing.
+template <class State>
+std::size_t SnapshotBytes(const State&) {
+    return 0;
+}
+
 template <class State>
 class SnapshotHistory {
 public:
     // Steps kept; the oldest goes first.
     static constexpr std::size_t kDepth = 200;
+    // Bytes the kept steps may hold together; past it the oldest go (one step always stays).
+    static constexpr std::size_t kMaxBytes = 64u << 20;
 
     // Starts over from `now`, with nothing to undo or redo.
     void Reset(const State& now) {
@@ -30,9 +40,9 @@ public:
     void Mark(const State& now) {
         if (!armed_ || now == base_) return;
         undo_.push_back(std::move(base_));
-        if (undo_.size() > kDepth) undo_.pop_front();
         redo_.clear();
         base_ = now;
+        Trim();
     }
     bool CanUndo(const State& now) const { return armed_ && (!undo_.empty() || !(now == base_)); }
     bool CanRedo(const State& now) const { return armed_ && now == base_ && !redo_.empty(); }
@@ -62,6 +72,16 @@ public:
     std::size_t RedoSteps() const { return redo_.size(); }
 
 private:
+    void Trim() {
+        std::size_t bytes = 0;
+        for (const State& s : undo_) bytes += SnapshotBytes(s);
+        for (const State& s : redo_) bytes += SnapshotBytes(s);
+        while (undo_.size() > 1 && (undo_.size() > kDepth || bytes > kMaxBytes)) {
+            bytes -= SnapshotBytes(undo_.front());
+            undo_.pop_front();
+        }
+    }
+
     std::deque<State> undo_;
     std::vector<State> redo_;
     State base_{};

@@ -73,12 +73,12 @@ void Tools::CreateLink(engine::Text* text, std::function<void()> onClickBtn) {
 
 void Tools::OpenAppStore() { OpenUrl("market://details?id=" + platform::CurrentBuildConfig().appIdentifier); }
 
-void Tools::OpenUrl(const std::string& url) {
+bool Tools::OpenUrl(const std::string& url) {
     if (!urlOpener) {
         spdlog::warn("no address opener installed; not opening {}", url);
-        return;
+        return false;
     }
-    urlOpener->OpenUrl(url);
+    return urlOpener->OpenUrl(url);
 }
 
 void Tools::ShareSprite(const std::string& filePath, const std::string& title, const std::string& shareURL) {

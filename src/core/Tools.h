@@ -25,8 +25,8 @@ public:
     void CreateLink(engine::Text* text, std::function<void()> onClickBtn);
     // Opens the app's own store page.
     void OpenAppStore();
-    // Opens an address in the browser.
-    void OpenUrl(const std::string& url);
+    // Opens an address in the browser; false (logged) when nothing could take it.
+    bool OpenUrl(const std::string& url);
     // Hands a saved picture to the share sheet.
     void ShareSprite(const std::string& filePath, const std::string& title, const std::string& shareURL);
     // Registers saved pictures with the media library; failures are swallowed.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -15,9 +16,13 @@
 namespace {
 
 int g_writeFault = 0;
+int g_lastErrno = 0;
 unsigned long long g_synced = 0;
 
-std::string Errno(const char* step, const std::string& path) { return std::string(step) + " " + path + ": " + std::strerror(errno); }
+std::string Errno(const char* step, const std::string& path) {
+    g_lastErrno = errno;
+    return std::string(step) + " " + path + ": " + std::strerror(errno);
+}
 
 }  // namespace
 
@@ -81,6 +86,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
 
 void SetAtomicWriteFault(int err) { g_writeFault = err; }
 
+int LastAtomicWriteErrno() { return g_lastErrno; }
+
 unsigned long long AtomicWritesSynced() { return g_synced; }
 
 bool KeepAsBackup(const std::string& path, const std::string& backup, std::string& error) {
@@ -103,12 +110,12 @@ bool KeepAsBackup(const std::string& path, const std::string& backup, std::strin
     return WriteFileAtomically(backup, ss.str(), error);
 }
 
-std::string SetFileAside(const std::string& path, const char* marker) {
-    char stamp[32];
-    std::time_t now = std::time(nullptr);
+std::string SetFileAside(const std::string& path, const char* marker, std::time_t now) {
+    // A time the calendar cannot show (a clock far off) still names the file: by its seconds.
+    char stamp[32] = {};
     std::tm tm{};
-    gmtime_r(&now, &tm);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    if (!gmtime_r(&now, &tm) || std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm) == 0)
+        std::snprintf(stamp, sizeof stamp, "%lld", static_cast<long long>(now));
     std::string aside = path + marker + stamp;
     std::error_code ec;
     for (int n = 1; std::filesystem::exists(aside, ec); ++n) aside = path + marker + stamp + "-" + std::to_string(n);

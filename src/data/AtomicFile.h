@@ -2,6 +2,7 @@
 // Replaces a file's contents so that a crash or a full disk leaves either the old or the
 // new contents, never a truncated file: temporary file in the same folder, write, fsync,
 // rename over the target, fsync the folder.
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ enum class WriteSync { Disk, System };
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error,
                          WriteSync sync = WriteSync::Disk);
 
+// The errno of the step that failed the last failed write (0 when none failed yet), so a
+// caller can tell the player a full disk from a read-only folder.
+int LastAtomicWriteErrno();
+
 // How many writes have waited for the disk so far (benchmarks and tests).
 unsigned long long AtomicWritesSynced();
 
@@ -31,5 +36,6 @@ void SetAtomicWriteFault(int err);
 // possible), replacing an older backup atomically; false with `error` on failure.
 bool KeepAsBackup(const std::string& path, const std::string& backup, std::string& error);
 
-// Renames `path` to `path` + marker + a UTC time stamp; the new name, or empty on failure.
-std::string SetFileAside(const std::string& path, const char* marker);
+// Renames `path` to `path` + marker + a UTC time stamp of `now` ("-1", "-2"… added while
+// that name is taken); the new name, or empty on failure.
+std::string SetFileAside(const std::string& path, const char* marker, std::time_t now = std::time(nullptr));

@@ -120,8 +120,20 @@ std::vector<int32_t> GameData::GetDressItem() { return Prefs().GetIntList(ConstC
 void GameData::SetRoomItem(int itemId) { Prefs().SetList(ConstClass::RoomItem, itemId); }
 std::vector<int32_t> GameData::GetRoomItem() { return Prefs().GetIntList(ConstClass::RoomItem); }
 
+std::vector<int32_t> GameData::OwnedBooks() {
+    std::vector<int32_t> owned = GetADSDressSuit();
+    const auto& suits = CommonData::Instance().SuitTable;
+    for (int suitId : GetDressSuit()) {
+        if (const SuitJsonObject* suit = suits.find(suitId)) {
+            owned.insert(owned.end(), suit->group.suitId.begin(), suit->group.suitId.end());
+        }
+    }
+    return owned;
+}
+
 int GameData::GetBookId() {
-    const std::vector<int32_t> collected = GetADSDressSuit();
+    // A book owned through a suit shows "Owned": counting it down would hide its clock.
+    const std::vector<int32_t> collected = OwnedBooks();
     for (const auto& entry : CommonData::Instance().BookTable) {
         const BookJsonObject& book = entry.second;
         if (book.isSuit != SuitType::Suit) continue;

@@ -58,7 +58,9 @@ public:
     void SetRoomItem(int itemId);
     std::vector<int32_t> GetRoomItem();
 
-    // First book of the book table (file order) not yet collected, or -1; starts its timer.
+    // Books the player owns: those obtained ("ShopADSSuit") and the members of owned suits.
+    std::vector<int32_t> OwnedBooks();
+    // First book of the book table (file order) the player does not own, or -1; starts its timer.
     int GetBookId();
     // Interstitial cool-down in seconds from the user group's configuration row.
     int GetInsertCD();

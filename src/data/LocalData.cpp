@@ -10,7 +10,10 @@ void LocalRoleData::Write(nlohmann::json& j) const {
     j["roleData"] = roleData;
 }
 
+// Every member below has been written since the first save of the game: one that is missing
+// is damage (a flipped letter in its key), not a default.
 void LocalRoleData::Read(const RecordReader& r) {
+    r.Require({"SaveNameID", "BodyColor", "HairColor", "NickName", "roleData"});
     LocalData::Read(r);
     r.Int("BodyColor", BodyColor);
     r.Text("HairColor", HairColor);
@@ -33,10 +36,15 @@ void LocalRoomDataItem::Write(nlohmann::json& j) const {
 }
 
 void LocalRoomDataItem::Read(const RecordReader& r) {
+    r.Require({"SaveNameID", "posX", "posY", "type", "ID", "Text"});
     LocalData::Read(r);
     r.Float("posX", posX);
     r.Float("posY", posY);
     r.Int("type", type);
+    // The room never saves any other kind: another value is damage, not a piece to skip.
+    if (type != RoomMoveType::Body && type != RoomMoveType::Decorate && type != RoomMoveType::Chat &&
+        type != RoomMoveType::Word)
+        throw RecordError("'type' " + std::to_string(static_cast<int>(type)) + " is not a kind of placed piece");
     r.Int("ID", ID);
     r.Text("Text", Text);
 }
@@ -54,11 +62,13 @@ void LocalRoomData::Write(nlohmann::json& j) const {
 }
 
 void LocalRoomData::Read(const RecordReader& r) {
+    // Without its list the room would read as empty: a lost room, not an empty one.
+    r.Require({"SaveNameID", "BGID", "localRoomDataItems"});
     LocalData::Read(r);
     r.Int("BGID", BGID);
     localRoomDataItems.clear();
     const nlohmann::json* items = r.Member("localRoomDataItems");
-    if (!items || items->is_null()) return;
+    if (items->is_null()) return;
     if (!items->is_array()) throw RecordError("'localRoomDataItems' is not an array");
     for (const auto& e : *items) {
         LocalRoomDataItem item;
@@ -73,6 +83,7 @@ void LocalDressDraft::Write(nlohmann::json& j) const {
 }
 
 void LocalDressDraft::Read(const RecordReader& r) {
+    r.Require({"editSlot"});
     LocalRoleData::Read(r);
     r.Int("editSlot", editSlot);
 }

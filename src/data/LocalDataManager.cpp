@@ -1,6 +1,7 @@
 #include "data/LocalDataManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <string_view>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "data/AtomicFile.h"
 #include "data/LocalPrefs.h"
+#include "data/RecordSeal.h"
 #include "engine/base/JsonLimits.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +34,18 @@ std::optional<std::string> LocalDataManager::Resolve(const std::string& pathName
 }
 
 namespace {
+LocalDataManager::WriteFailure FailureOf(int err) {
+    using F = LocalDataManager::WriteFailure;
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT: return F::NoSpace;
+        case EROFS:
+        case EACCES:
+        case EPERM: return F::ReadOnly;
+        default: return F::Other;
+    }
+}
+
 // The file's JSON when it reads as a record of `recordType`; nothing otherwise.
 std::optional<nlohmann::json> ParseRecordFile(const std::string& path, const char* recordType, bool& present,
                                               const std::string& pathName) {
@@ -50,11 +64,22 @@ std::optional<nlohmann::json> ParseRecordFile(const std::string& path, const cha
     std::string text(static_cast<size_t>(size), '\0');
     in.read(text.data(), size);
     text.resize(static_cast<size_t>(in.gcount()));
+    std::string body;
+    const SealState seal = OpenSeal(text, body);
+    if (seal == SealState::Broken) {
+        if (!pathName.empty()) spdlog::warn("Read: {} fails its check (damaged)", pathName);
+        return std::nullopt;
+    }
     std::string parseError;
-    nlohmann::json j = engine::ParseJsonBounded(text, &parseError);
+    nlohmann::json j = engine::ParseJsonBounded(body, &parseError);
     if (j.is_discarded() || !j.is_object()) {
         if (!pathName.empty())
             spdlog::warn("Read: {} is not a save record{}", pathName, parseError.empty() ? "" : " (" + parseError + ")");
+        return std::nullopt;
+    }
+    // A sum that is not where the writer puts it: the record's end was damaged.
+    if (seal == SealState::Unsealed && j.contains(kRecordSumKey)) {
+        if (!pathName.empty()) spdlog::warn("Read: {} fails its check (damaged end)", pathName);
         return std::nullopt;
     }
     auto tag = j.find(LocalDataManager::kTypeKey);
@@ -76,6 +101,7 @@ bool LocalDataManager::WriteRecord(const std::string& pathName, const std::strin
     auto path = Resolve(pathName, error);
     if (!path) {
         spdlog::error("Write:{}", error);
+        lastWrite_ = WriteFailure::Other;
         return false;
     }
     bool present = false;
@@ -88,14 +114,17 @@ bool LocalDataManager::WriteRecord(const std::string& pathName, const std::strin
         if (aside.empty()) {
             // Writing over it would lose whatever the player had in it.
             spdlog::error("Write:{} is unreadable and could not be set aside; not replaced", pathName);
+            lastWrite_ = FailureOf(errno);
             return false;
         }
         spdlog::warn("Write: {} was unreadable; kept as {}", pathName, aside);
     }
     if (!WriteFileAtomically(*path, text, error, sync)) {
         spdlog::error("Write:{}", error);
+        lastWrite_ = FailureOf(LastAtomicWriteErrno());
         return false;
     }
+    lastWrite_ = WriteFailure::None;
     return true;
 }
 

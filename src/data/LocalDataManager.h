@@ -12,6 +12,7 @@
 #include "core/SingleTon.h"
 #include "data/AtomicFile.h"
 #include "data/LocalData.h"
+#include "data/RecordSeal.h"
 
 class LocalDataManager : public SingleTon<LocalDataManager> {
 public:
@@ -24,7 +25,7 @@ public:
 
     // Writes `data` to D + "/" + pathName + SaveNameID + ".data", replacing the file
     // atomically. The file it replaces is kept as the last good copy (".bak") when it
-    // reads as a record, and set aside (".unreadable-<time>") when it does not, so no
+    // passes its check and reads as a record, and set aside (".unreadable-<time>") when it does not, so no
     // save is ever overwritten by one that failed to load. On failure logs "Write:" + the
     // reason and returns false. `sync` as for WriteFileAtomically.
     template <class T>
@@ -33,17 +34,23 @@ public:
         j[kTypeKey] = T::kRecordType;
         data.Write(j);
         // A nickname cut inside a multi-byte letter must not cost the save: bad bytes become U+FFFD.
+        // Sealed with its own sum, so damage that still parses is found on reading.
         return WriteRecord(pathName + std::to_string(data.SaveNameID) + ".data",
-                           j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                           SealRecord(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)),
                            [](const nlohmann::json& old) { return Parse<T>(old, "").has_value(); }, T::kRecordType,
                            sync);
     }
+
+    // Why the last failed SaveData failed, for what the player is told.
+    enum class WriteFailure { None, NoSpace, ReadOnly, Other };
+    WriteFailure LastWriteFailure() const { return lastWrite_; }
 
     // How the last ReadData went.
     enum class ReadOutcome { Missing, Read, FromBackup, Unreadable };
 
     // The record of type T in D + "/" + pathName; nothing when the file is missing,
-    // unreadable or holds another record type. A file that is there but cannot be read
+    // unreadable (fails its sum, lacks a member, holds an unknown kind) or holds another
+    // record type. A file that is there but cannot be read
     // gives its last good copy instead, when one exists (logged).
     template <class T>
     std::optional<T> ReadData(const std::string& pathName) {
@@ -115,4 +122,5 @@ private:
     static constexpr const char* kBackup = ".bak";
     std::string dataDir_;
     ReadOutcome lastRead_ = ReadOutcome::Missing;
+    WriteFailure lastWrite_ = WriteFailure::None;
 };

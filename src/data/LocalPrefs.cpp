@@ -1,7 +1,9 @@
 #include "data/LocalPrefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -23,6 +25,13 @@ struct Statement {
     Statement& operator=(const Statement&) = delete;
     explicit operator bool() const { return stmt != nullptr; }
 };
+
+// The file and its folder may be written by us (the folder holds the journal files).
+bool Writable(const std::string& path) {
+    const std::filesystem::path p(path);
+    const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
+    return access(path.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0;
+}
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -48,12 +57,16 @@ LocalPrefs::LocalPrefs(const std::string& dataDir) {
 
 LocalPrefs::~LocalPrefs() {
     engine::FrameEnd::Remove(frameEnd_);
+    if (state_ == PrefsState::Locked && !pending_.empty() && !ReopenLocked())
+        spdlog::error("LocalPrefs: {} is still locked at the end; {} change(s) of this run are not stored", lockedPath_,
+                      pending_.size());
     Close();
 }
 
 void LocalPrefs::Close() {
-    // Nothing changed goes with the connection: the store being left gets it first.
-    if (db_ && !pending_.empty()) Commit(true);
+    // Nothing changed goes with the connection: the store being left gets it first (a
+    // locked store's changes wait for its file, not for the stand-in in memory).
+    if (db_ && !pending_.empty() && state_ != PrefsState::Locked) Commit(true);
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     unsynced_ = false;
@@ -85,7 +98,18 @@ bool LocalPrefs::Open(const std::string& dataDir) {
     }
     const std::string path = (std::filesystem::path(dataDir) / kFileName).string();
     setAsidePath_.clear();
+    lockedPath_.clear();
     int rc = OpenFile(path, false);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        // Another process holds it: play on, keep every change, and merge them in once it lets go.
+        OpenMemory();
+        warnedMemory_ = true;
+        state_ = PrefsState::Locked;
+        lockedPath_ = path;
+        failed_ = true;
+        spdlog::warn("LocalPrefs: {} is locked by another process; changes wait and will be merged into it", path);
+        return true;
+    }
     if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_CANTOPEN) {
         // Not a store we can use (random bytes, cut short, a folder in its place): keep it
         // for whoever wants to look, and start afresh so that progress is stored again.
@@ -101,9 +125,29 @@ bool LocalPrefs::Open(const std::string& dataDir) {
         if (std::filesystem::exists(path, ec) && SetAside(path)) rc = OpenFile(path, false);
     } else if (rc == SQLITE_READONLY) {
         if (OpenFile(path, true) == SQLITE_OK) {
-            state_ = PrefsState::ReadOnly;
-            spdlog::warn("LocalPrefs: {} can only be read; progress of this run will not be stored", path);
-            return true;
+            if (!Writable(path)) {
+                state_ = PrefsState::ReadOnly;
+                spdlog::warn("LocalPrefs: {} can only be read; progress of this run will not be stored", path);
+                return true;
+            }
+            // The folder and the file may be written, yet SQLite refuses: its header is damaged
+            // (a flipped version byte). Its values still read: they go into a fresh store.
+            auto values = AllValues();
+            Close();
+            if (SetAside(path) && OpenFile(path, false) == SQLITE_OK) {
+                // Behind any change made before the store opened, which is newer.
+                std::vector<std::pair<std::string, Value>> carried;
+                for (auto& [key, value] : values) {
+                    auto newer = std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == key; });
+                    if (newer == pending_.end()) carried.emplace_back(std::move(key), std::move(value));
+                }
+                pending_.insert(pending_.begin(), std::make_move_iterator(carried.begin()), std::make_move_iterator(carried.end()));
+                state_ = PrefsState::SetAside;
+                if (!Commit(true)) spdlog::error("LocalPrefs: the values of {} wait for the fresh store", setAsidePath_);
+                else spdlog::info("LocalPrefs: {} value(s) of {} carried into the fresh store", values.size(), setAsidePath_);
+                return true;
+            }
+            rc = SQLITE_CANTOPEN;
         }
     }
     if (rc != SQLITE_OK) {
@@ -148,11 +192,13 @@ int LocalPrefs::OpenFile(const std::string& path, bool readOnly) {
         rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
         return rc == SQLITE_OK;
     };
-    // The whole file is checked once: a damaged page found later would cost a write.
+    // The whole file is checked once, indexes against their rows too (quick_check passes a
+    // table whose index disagrees): a damaged page found later would cost a write. A store of
+    // the game's size takes about a millisecond (bench/).
     bool ok = true;
     std::string check;
     {
-        Statement st(db, "PRAGMA quick_check");
+        Statement st(db, "PRAGMA integrity_check(1)");
         if (!st) {
             rc = sqlite3_errcode(db);
             ok = false;
@@ -175,6 +221,11 @@ int LocalPrefs::OpenFile(const std::string& path, bool readOnly) {
     // waiting for the disk; commits asked to last switch to FULL for their transaction, which
     // syncs the log with every earlier commit in it (power loss).
     // No declared column type, so each value keeps the kind it was stored with.
+    // A writable file SQLite will only read (its header names a newer format) refuses every commit.
+    if (ok && !readOnly && sqlite3_db_readonly(db, "main") == 1) {
+        rc = SQLITE_READONLY;
+        ok = false;
+    }
     if (ok && !readOnly)
         ok = step("PRAGMA journal_mode=WAL") && step("PRAGMA synchronous=NORMAL") &&
              step("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)");
@@ -182,6 +233,11 @@ int LocalPrefs::OpenFile(const std::string& path, bool readOnly) {
         Statement st(db, "SELECT 1 FROM prefs LIMIT 1");
         ok = static_cast<bool>(st);
         if (!ok) rc = sqlite3_errcode(db);
+    }
+    if (!ok && (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)) {
+        spdlog::debug("LocalPrefs: {} is locked", path);  // said by the caller, once
+        sqlite3_close(db);
+        return rc;
     }
     if (!ok) {
         // The check's own words when it found damage, else SQLite's for the failing step.
@@ -196,6 +252,42 @@ int LocalPrefs::OpenFile(const std::string& path, bool readOnly) {
     return SQLITE_OK;
 }
 
+std::vector<std::pair<std::string, LocalPrefs::Value>> LocalPrefs::AllValues() {
+    std::vector<std::pair<std::string, Value>> out;
+    Statement st(db_, "SELECT key, value FROM prefs");
+    if (!st) return out;
+    while (sqlite3_step(st.stmt) == SQLITE_ROW) {
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 0));
+        std::string key = k ? k : "";
+        switch (sqlite3_column_type(st.stmt, 1)) {
+            case SQLITE_INTEGER: out.emplace_back(key, Value::Int(sqlite3_column_int64(st.stmt, 1))); break;
+            case SQLITE_FLOAT: out.emplace_back(key, Value::Float(sqlite3_column_double(st.stmt, 1))); break;
+            default: {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 1));
+                out.emplace_back(key, Value::Text(std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st.stmt, 1)))));
+            }
+        }
+    }
+    return out;
+}
+
+bool LocalPrefs::ReopenLocked() {
+    // The waiting changes belong to the file, not to the stand-in being closed.
+    auto waiting = std::move(pending_);
+    pending_.clear();
+    const int rc = OpenFile(lockedPath_, false);
+    pending_ = std::move(waiting);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return false;
+    if (rc != SQLITE_OK) {
+        spdlog::error("LocalPrefs: {} could not be opened once its lock went; changes stay in memory", lockedPath_);
+        return false;
+    }
+    spdlog::info("LocalPrefs: {} is free again; {} waiting change(s) go into it", lockedPath_, pending_.size());
+    state_ = PrefsState::Ok;
+    lockedPath_.clear();
+    return true;
+}
+
 void LocalPrefs::LogError(const char* what, const std::string& key) const {
     spdlog::error("LocalPrefs: {} '{}' failed: {}", what, key, sqlite3_errmsg(db_));
 }
@@ -206,8 +298,14 @@ std::optional<LocalPrefs::Value> LocalPrefs::Read(const std::string& key) {
     for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
         if (it->first == key) {
             if (it->second.kind == Value::Kind::Deleted) return std::nullopt;
+            if (it->second.kind == Value::Kind::Append) return Value::Text(it->second.s);  // what is known of the list
             return it->second;
         }
+    if (state_ == PrefsState::Locked) {
+        // Not known until the file opens: no default may be written over it.
+        readFailed_ = true;
+        return std::nullopt;
+    }
     Statement st(db_, "SELECT value FROM prefs WHERE key = ?1");
     if (!st) {
         readFailed_ = true;
@@ -258,6 +356,10 @@ void LocalPrefs::Write(const std::string& key, Value value) {
 }
 
 bool LocalPrefs::Commit(bool lasting) {
+    if (state_ == PrefsState::Locked && !ReopenLocked()) {
+        failed_ = true;
+        return false;
+    }
     if (!db_) return pending_.empty();
     if (pending_.empty()) {
         if (!lasting || !unsynced_ || !persistent_) return true;
@@ -297,6 +399,17 @@ bool LocalPrefs::Put(const std::string& key, const Value& value) {
         sqlite3_bind_text(st.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         return sqlite3_step(st.stmt) == SQLITE_DONE;
     }
+    if (value.kind == Value::Kind::Append) {
+        // Added to the list the file holds; a value of another kind is left alone, as SetList does.
+        Statement st(db_,
+                     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+                     "CASE WHEN typeof(value) <> 'text' THEN value WHEN value = '' THEN excluded.value "
+                     "ELSE value || ',' || excluded.value END");
+        if (!st) return false;
+        sqlite3_bind_text(st.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st.stmt, 2, value.s.data(), static_cast<int>(value.s.size()), SQLITE_TRANSIENT);
+        return sqlite3_step(st.stmt) == SQLITE_DONE;
+    }
     Statement st(db_,
                  "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                  "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
@@ -308,7 +421,8 @@ bool LocalPrefs::Put(const std::string& key, const Value& value) {
         case Value::Kind::Text:
             sqlite3_bind_text(st.stmt, 2, value.s.data(), static_cast<int>(value.s.size()), SQLITE_TRANSIENT);
             break;
-        case Value::Kind::Deleted: break;
+        case Value::Kind::Deleted:
+        case Value::Kind::Append: break;
     }
     return sqlite3_step(st.stmt) == SQLITE_DONE;
 }
@@ -426,7 +540,7 @@ std::vector<int32_t> LocalPrefs::GetIntList(const std::string& key) {
     auto v = Read(key);
     if (!v) return list;
     if (v->kind != Value::Kind::Text) {
-        spdlog::warn("LocalPrefs: '{}' does not hold a list; read as empty", key);
+        spdlog::warn("LocalPrefs: '{}' does not hold a list; read as empty until the next change sets it aside", key);
         return list;
     }
     std::string_view text = v->s;
@@ -449,10 +563,29 @@ std::vector<int32_t> LocalPrefs::GetIntList(const std::string& key) {
 }
 
 void LocalPrefs::SetList(const std::string& key, int32_t addValue) {
+    if (state_ == PrefsState::Locked) {
+        // The stored list is not known yet: keep the new pieces to add to it.
+        auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == key; });
+        if (it == pending_.end() || it->second.kind == Value::Kind::Append) {
+            std::string pieces = it == pending_.end() ? std::string() : it->second.s + ",";
+            Write(key, Value{Value::Kind::Append, 0, 0, pieces + std::to_string(addValue)});
+            return;
+        }
+    }
     auto v = Read(key);
     if (v && v->kind != Value::Kind::Text) {
-        // Never overwrite a value of another kind (it may belong to the native side).
-        spdlog::error("LocalPrefs: '{}' does not hold a list; {} is not added", key, addValue);
+        // A damaged list: what it held is kept under a key of its own, never lost, and the
+        // list starts anew so that what the player gets from now on is kept.
+        std::string aside = key + kDamagedSuffix;
+        for (int n = 2; HasKey(aside) && n <= kMaxDamaged; ++n) aside = key + kDamagedSuffix + "-" + std::to_string(n);
+        if (HasKey(aside)) {
+            spdlog::error("LocalPrefs: '{}' does not hold a list and {} damaged values are kept already; {} is not added",
+                          key, kMaxDamaged, addValue);
+            return;
+        }
+        Write(aside, *v);
+        spdlog::warn("LocalPrefs: '{}' did not hold a list; its value is kept as '{}', the list starts anew", key, aside);
+        SetString(key, std::to_string(addValue));
         return;
     }
     if (v && !v->s.empty()) {

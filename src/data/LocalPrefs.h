@@ -29,6 +29,8 @@ enum class PrefsState {
     SetAside,    // the file was unreadable: renamed aside, a fresh store started
     ReadOnly,    // the file can be read but not written (read-only data dir)
     Unwritable,  // no store could be made in the data dir (disk full, no permission)
+    Locked,      // another process holds the file: changes wait and are merged into it once
+                 // it can be opened (tried again about once a second)
 };
 
 class LocalPrefs : public SingleTon<LocalPrefs> {
@@ -97,8 +99,12 @@ public:
     // The comma list under `key` (empty when missing); a piece that is not an integer is
     // skipped with a log line naming the key and the piece.
     std::vector<int32_t> GetIntList(const std::string& key);
-    // Appends `addValue` to the comma list under `key`.
+    // Appends `addValue` to the comma list under `key`. A key holding a number is a damaged
+    // list: its value moves to `key` + ".damaged" (then ".damaged-2" …) and the list starts
+    // with `addValue`.
     void SetList(const std::string& key, int32_t addValue);
+    static constexpr const char* kDamagedSuffix = ".damaged";
+    static constexpr int kMaxDamaged = 8;
 
     // True when `key` holds a value.
     bool HasKey(const std::string& key);
@@ -107,7 +113,9 @@ public:
 
 private:
     struct Value {
-        enum class Kind { Int, Float, Text, Deleted } kind;
+        // Append: pieces for a comma list whose stored text could not be read (a locked
+        // store); the commit adds them to whatever the file holds.
+        enum class Kind { Int, Float, Text, Deleted, Append } kind;
         int64_t i = 0;
         double f = 0;
         std::string s;
@@ -127,6 +135,10 @@ private:
     void OnFrameEnd(engine::FlushKind kind);
     // Opens `path`: 0 on success, else the SQLite code of the failing step.
     int OpenFile(const std::string& path, bool readOnly);
+    // Every key and value of the open store (what a store that cannot be written still holds).
+    std::vector<std::pair<std::string, Value>> AllValues();
+    // Tries the locked store's file again; true once it is open (the waiting changes then go in).
+    bool ReopenLocked();
     // Renames a damaged store (and its journal files) aside; false when it could not go.
     bool SetAside(const std::string& path);
     void OpenMemory();
@@ -140,6 +152,7 @@ private:
     bool readFailed_ = false;    // the last Read failed (not merely found nothing)
     PrefsState state_ = PrefsState::Memory;
     std::string setAsidePath_;
+    std::string lockedPath_;  // the file to open once its lock is gone (State() == Locked)
     std::vector<std::pair<std::string, Value>> pending_;  // changed keys, newest value each
     bool failed_ = false;       // the last commit was refused
     bool noticeTaken_ = false;  // the player was told of this run of refusals

@@ -15,6 +15,11 @@ const nlohmann::json* RecordReader::Member(const char* name) const {
     return it == obj_->end() ? nullptr : &*it;
 }
 
+void RecordReader::Require(std::initializer_list<const char*> names) const {
+    for (const char* name : names)
+        if (!Member(name)) throw RecordError(std::string("'") + name + "' is missing");
+}
+
 int64_t RecordReader::IntegerOf(const char* name, const nlohmann::json& v) {
     if (v.is_number_integer()) return v.get<int64_t>();
     if (v.is_number_unsigned()) {

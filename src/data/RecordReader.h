@@ -3,6 +3,7 @@
 // default; a member of the wrong kind raises RecordError naming it. Unknown members are
 // never looked at, so tables may carry extra columns.
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -53,6 +54,9 @@ public:
     RecordReader Object(const char* name) const;
     // The member, or nullptr when absent.
     const nlohmann::json* Member(const char* name) const;
+    // Raises RecordError unless every named member is there (save records, where a missing
+    // member means damage rather than a default).
+    void Require(std::initializer_list<const char*> names) const;
 
 private:
     static int64_t IntegerOf(const char* name, const nlohmann::json& v);

@@ -254,6 +254,14 @@ void DressPanel::PutOnDefaultLook() {
 
 void DressPanel::OnShowed() { dressup::ClosePanel("StartPanel"); }
 
+int SaveFailureNotice(LocalDataManager::WriteFailure why) {
+    switch (why) {
+        case LocalDataManager::WriteFailure::NoSpace: return 13005;
+        case LocalDataManager::WriteFailure::ReadOnly: return 13012;
+        default: return 13015;
+    }
+}
+
 bool DressPanel::Save(bool ToRoom) {
     auto& common = CommonData::Instance();
     const int editedSlot = common.currentSaveID;
@@ -268,7 +276,8 @@ bool DressPanel::Save(bool ToRoom) {
     if (!DressRole::_instance || !DressRole::_instance->SaveRole()) {
         // The character is still on screen: nothing is lost while the player can try again.
         common.currentSaveID = editedSlot;
-        dressup::Toast(13005);
+        dressup::Toast(SaveFailureNotice(DressRole::_instance ? LocalDataManager::Instance().LastWriteFailure()
+                                                              : LocalDataManager::WriteFailure::Other));
         return false;
     }
     if (isAdd) {
@@ -393,8 +402,11 @@ void DressPanel::Update() {
         KeepDraft(WriteSync::System);
     }
     auto& game = CommonData::Instance().GameData();
+    auto* text = timeTxt.get();
+    // No book left to count down: no time rather than the last one written.
+    if (text && !game.TargetBook && !text->text.empty()) text->text.clear();
     if (!game.BookTimeIsStart) return;
-    if (auto* text = timeTxt.get()) text->text = dressup::BookTimeText(game.bookTime);
+    if (text) text->text = dressup::BookTimeText(game.bookTime);
 }
 
 void DressPanel::TimeCom() {

@@ -7,6 +7,7 @@
 #include "core/PanelBase.h"
 #include "data/AtomicFile.h"
 #include "data/LocalData.h"
+#include "data/LocalDataManager.h"
 #include "dressup/DressOpenType.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Node.h"
@@ -119,3 +120,6 @@ private:
     std::string draftWritten_;    // the character as last written to the draft
     bool draftOnDisk_ = true;     // that write reached the disk, not only the system
 };
+
+// The text told when a doll's save failed: a full disk, a read-only folder or another failure.
+int SaveFailureNotice(LocalDataManager::WriteFailure why);

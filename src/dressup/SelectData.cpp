@@ -20,7 +20,11 @@ void SelectData::InitPool() {
     typeCleanFirst.fill(false);
     for (const auto& [id, row] : CommonData::Instance().DressTableData()) {
         int category = int(row.BigEquipTypeID);
-        if (category < 0 || category >= int(typeCleanFirst.size())) continue;
+        if (category < 0 || category >= int(typeCleanFirst.size())) {
+            spdlog::warn("dress table: item {} has category {}, outside 0..{}; left out of the random pools", id,
+                         category, typeCleanFirst.size() - 1);
+            continue;
+        }
         auto it = AllDressPoolDic.find(row.BigEquipTypeID);
         if (it != AllDressPoolDic.end()) {
             it->second.push_back(id);

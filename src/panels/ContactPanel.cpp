@@ -7,6 +7,7 @@
 
 #include "core/Helper.h"
 #include "core/PanelController.h"
+#include "core/SideWindows.h"
 #include "core/ToastTip.h"
 #include "core/Tools.h"
 #include "data/LanguageCode.h"
@@ -198,9 +199,11 @@ std::string ContactPanel::Text(int id) const {
 
 void ContactPanel::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    SideWindows::Closed(this);
 }
 
 void ContactPanel::ShowPanel() {
+    SideWindows::Opened(this);
     engine::Node& root = GetNode();
     root.rect().localScale = {1, 1, 1};
     Helper::SetActive(&root, true);
@@ -211,6 +214,7 @@ void ContactPanel::ShowPanel() {
 void ContactPanel::ClosePanel() {
     if (waitCoroutine) StopCoroutine(waitCoroutine);
     waitCoroutine = 0;
+    SideWindows::Closed(this);
     GetNode().Destroy();
 }
 
@@ -221,6 +225,9 @@ void ContactPanel::WaitShowPanel() {
 
 engine::Routine ContactPanel::ShowLater() {
     co_await engine::Seconds{kWelcomeDelay};
+    // One window at a time: a window that came first (the cross-promotion screen of a
+    // returning player, say) is closed before the welcome shows.
+    while (PanelController::Instance().AnyOpenOn(PanelOrder::CanvasWindows)) co_await engine::NextFrame{};
     waitCoroutine = 0;
     ShowPanel();
 }
@@ -234,6 +241,8 @@ engine::Vec2 ContactItem::LinkPosition(const std::string& linkName) {
 void ContactItem::Init(const ContactData& row, const ContactPanel& panel) {
     data = row;
     copiedText = panel.Text(ContactPanel::kCopiedText);
+    linkCopiedText = panel.Text(ContactPanel::kLinkCopiedText);
+    copyFailedText = panel.Text(ContactPanel::kCopyFailedText);
     engine::Node& root = GetNode();
     if (auto* icon = ComponentAt<engine::Image>(root, "icon")) {
         icon->sprite = GetWorld().sprites().Resolve("res:Sprite/" + row.icon);
@@ -251,13 +260,20 @@ void ContactItem::Init(const ContactData& row, const ContactPanel& panel) {
 }
 
 void ContactItem::OnClickLink() {
+    auto copy = [](const std::string& text) {
+        auto& clipboard = Tools::Instance().clipboard;
+        if (clipboard && clipboard->SetText(text)) return true;
+        spdlog::warn("ContactItem: \"{}\" could not be copied{}", text, clipboard ? "" : " (no clipboard)");
+        return false;
+    };
+    auto toast = [](const std::string& text) { PanelController::Instance().Open<ToastTip>({ToastType::Text, text}); };
     if (data.formLink) {
-        Tools::Instance().OpenUrl(data.arriveLink);
+        if (Tools::Instance().OpenUrl(data.arriveLink)) return;
+        // The player still gets the address, and is told what happened.
+        toast(copy(data.arriveLink) ? linkCopiedText : copyFailedText);
         return;
     }
-    if (auto& clipboard = Tools::Instance().clipboard) clipboard->SetText(data.linkName);
-    else spdlog::warn("ContactItem: no clipboard to copy \"{}\" to", data.linkName);
-    PanelController::Instance().Open<ToastTip>({ToastType::Text, copiedText});
+    toast(copy(data.linkName) ? copiedText : copyFailedText);
 }
 
 // ---- underline ----

@@ -76,6 +76,8 @@ public:
     static constexpr int kTitleText = 9091;
     static constexpr int kNotTodayText = 9092;
     static constexpr int kNeverText = 9093;
+    static constexpr int kLinkCopiedText = 9094;  // the link did not open; its address was copied
+    static constexpr int kCopyFailedText = 9095;  // nothing could be copied
 
 private:
     engine::Routine ShowLater();
@@ -92,7 +94,7 @@ public:
     const char* TypeName() const override { return "ContactItem"; }
 
     ContactData data;
-    std::string copiedText;
+    std::string copiedText, linkCopiedText, copyFailedText;
 
     // Anchored position of the link text and its underline: lower for a two-line link.
     static engine::Vec2 LinkPosition(const std::string& linkName);

@@ -7,6 +7,7 @@
 #include "core/Helper.h"
 #include "core/LaunchHooks.h"
 #include "core/PanelController.h"
+#include "core/SideWindows.h"
 #include "data/CommonData.h"
 #include "engine/base/Guard.h"
 #include "engine/motion/Ease.h"
@@ -54,6 +55,7 @@ std::string H5GamePanel::UrlFor(const std::string& model) {
 
 void H5GamePanel::OnInit() {
     PanelBase::OnInit();
+    SideWindows::Opened(this);
     PanelPath = "Panel/H5GamePanel";
     panelOrder = PanelOrder::CanvasWindows;
     cacheType = CacheType::RealTime;
@@ -163,10 +165,12 @@ void H5GamePanel::ShowPageState() {
 void H5GamePanel::Destroy(PanelBase* panel, const std::string& name) {
     spdlog::info("H5GamePanel: closed; music {}", GameMusic ? "back on" : "stays off");
     EventCenter::Broadcast(EventType::Music, GameMusic);
+    SideWindows::Closed(this);
     PanelBase::Destroy(panel, name);
 }
 
 void H5GamePanel::OnDestroy() {
+    SideWindows::Closed(this);
     if (spin_) spin_->Kill();
     spin_ = nullptr;
     // Closing hid the view with a fade: let it end where the panel cannot.

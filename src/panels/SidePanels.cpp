@@ -11,10 +11,7 @@ namespace {
 // The browser the game already uses, looked up when a page opens (it is installed later).
 class ToolsUrlOpener : public platform::IUrlOpener {
 public:
-    bool OpenUrl(const std::string& url) override {
-        Tools::Instance().OpenUrl(url);
-        return true;
-    }
+    bool OpenUrl(const std::string& url) override { return Tools::Instance().OpenUrl(url); }
 };
 
 }  // namespace
@@ -22,9 +19,9 @@ public:
 void InstallSidePanels(engine::World& world, bool headless, platform::EmbeddedWebViewMaker embedded) {
     PanelController::RegisterPanel<H5GamePanel>();
     // The contact window is no managed panel: opening it by name creates its view directly.
-    PanelController::RegisterPanel("ContactPanel", [](engine::Node& root) -> PanelBase* {
-        OpenContactBtn::Open(root.GetWorld());
-        return nullptr;
+    // The live world, not this one: the registration outlives worlds (tests make many).
+    PanelController::RegisterWindow("ContactPanel", [] {
+        if (engine::World* live = engine::World::Current()) OpenContactBtn::Open(*live);
     });
     RegisterContactComponents(world);
     H5GamePanel::Factory() =

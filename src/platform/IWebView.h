@@ -48,6 +48,8 @@ public:
     virtual bool IsExternal() const { return false; }
     // Why the view can no longer show pages (its engine died, say); "" while it can.
     virtual std::string Failure() const { return {}; }
+    // The keyboard focus is in the page: its window is the one the player types into.
+    virtual bool HoldsFocus() const { return false; }
     // Title of the loaded page ("" while none).
     virtual std::string Title() const = 0;
     // Address last asked for.

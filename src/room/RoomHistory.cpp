@@ -41,3 +41,9 @@ void RoomHistory::Restore(const RoomLook& look) {
 }
 
 bool RoomHistory::Busy() const { return GetWorld().events().PointerHeld(); }
+
+std::size_t SnapshotBytes(const RoomLook& look) {
+    std::size_t bytes = 0;
+    for (const auto& item : look.room.localRoomDataItems) bytes += item.Text.size();
+    return bytes;
+}

@@ -16,6 +16,9 @@ struct RoomLook {
     bool operator==(const RoomLook& other) const;
 };
 
+// The bubble texts a look holds: a save may carry megabytes, the history keeps them to a bound.
+std::size_t SnapshotBytes(const RoomLook& look);
+
 class RoomHistory : public HistoryComponent<RoomLook> {
 public:
     static constexpr const char* kUndoPath = "UI/MenuPanel/Undo";

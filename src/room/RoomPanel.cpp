@@ -47,6 +47,13 @@ std::string LangText(int id) {
 }
 }  // namespace
 
+int OpeningNotice(LocalDataManager::ReadOutcome room, size_t unreadableDolls) {
+    using R = LocalDataManager::ReadOutcome;
+    if (room == R::Unreadable) return 13003;
+    if (room == R::FromBackup) return unreadableDolls > 0 ? 13014 : 13004;
+    return unreadableDolls > 0 ? 13011 : 0;
+}
+
 std::string BookCountdownText(float seconds) {
     int s = seconds > 0 ? static_cast<int>(seconds) : 0;
     char buf[32];
@@ -167,11 +174,12 @@ engine::Routine RoomPanel::Inited() {
 
     auto& files = LocalDataManager::Instance();
     auto saved = files.ReadData<LocalRoomData>("RoomSave_0.data");
+    // Taken before the dolls' files are read: each read has its own outcome.
+    const auto roomRead = files.LastRead();
     if (saved) CreateRoom(*saved);
     else SetBGID(bGID);
-    // A damaged room file is set aside by the next save, never lost; the player is told.
-    if (files.LastRead() == LocalDataManager::ReadOutcome::Unreadable) CallLink(Links().toast, "toast", 13003);
-    else if (files.LastRead() == LocalDataManager::ReadOutcome::FromBackup) CallLink(Links().toast, "toast", 13004);
+    // A damaged file is set aside by the next save, never lost; the player is told what happened.
+    if (int notice = OpeningNotice(roomRead, unreadableDolls_.size())) CallLink(Links().toast, "toast", notice);
     restored_ = true;
 
     // Unlock pass: entries whose video was watched on an earlier run.
@@ -233,6 +241,7 @@ engine::Routine RoomPanel::BuildCharacterList() {
     for (auto& [name, when] : dated) {
         co_await engine::EndOfFrame{};
         auto record = files.ReadData<LocalRoleData>("//BodyDir/" + name);
+        if (!record && files.LastRead() == LocalDataManager::ReadOutcome::Unreadable) unreadableDolls_.insert(name);
         if (!record || !CreateBodyGridTransform) continue;
         // The file name is the slot: renaming writes there, whatever number the file holds.
         if (when > 0 && when <= INT32_MAX) record->SaveNameID = static_cast<int32_t>(when);
@@ -305,8 +314,10 @@ bool RoomPanel::Save() {
                                                {"item_id", id},
                                                {"item_type2", static_cast<int>(item.type)}});
     }
-    bool ok = LocalDataManager::Instance().SaveData(room, "RoomSave_");
-    if (!ok && !saveFailed_) CallLink(Links().toast, "toast", 13006);
+    auto& files = LocalDataManager::Instance();
+    bool ok = files.SaveData(room, "RoomSave_");
+    if (!ok && !saveFailed_)
+        CallLink(Links().toast, "toast", files.LastWriteFailure() == LocalDataManager::WriteFailure::ReadOnly ? 13013 : 13006);
     saveFailed_ = !ok;
     return ok;
 }
@@ -399,6 +410,7 @@ RoomPanel::RestoreResult RoomPanel::CreateRoomItem(const LocalRoomDataItem& item
                 if (LocalDataManager::Instance().LastRead() != LocalDataManager::ReadOutcome::Unreadable)
                     return RestoreResult::Dropped;
                 spdlog::warn("room: character {} cannot be read; kept in the room file", item.SaveNameID);
+                unreadableDolls_.insert("BodySave_" + std::to_string(item.SaveNameID) + ".data");
                 return RestoreResult::KeptAside;
             }
             mover = CreateCharacter(*record);
@@ -556,6 +568,9 @@ void RoomPanel::PlaceRoom() {
 void RoomPanel::Update() {
     PlaceRoom();
     auto& game = CommonData::Instance().GameData();
+    auto* t = timeTxt.get();
+    // No book left to count down: no time rather than the last one written.
+    if (t && !game.TargetBook && !t->text.empty()) t->text.clear();
     if (!game.BookTimeIsStart) return;
-    if (auto* t = timeTxt.get()) t->text = BookCountdownText(game.bookTime);
+    if (t) t->text = BookCountdownText(game.bookTime);
 }

@@ -6,11 +6,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/PanelBase.h"
 #include "data/LocalData.h"
+#include "data/LocalDataManager.h"
 #include "engine/base/Math.h"
 #include "engine/motion/Routine.h"
 #include "engine/motion/Tween.h"
@@ -186,6 +188,8 @@ private:
     // picture: kept in the next save at their place in the order, so a damaged file does
     // not cost the room its doll or its furniture. Clearing the room drops them too.
     std::vector<std::pair<size_t, LocalRoomDataItem>> kept_;
+    // Doll files the opening could not read (listed or placed), each once.
+    std::set<std::string> unreadableDolls_;
     bool lastCaptureOk_ = false;
     std::vector<std::unique_ptr<RoomGridBodyItem>> bodyItems_;
     std::vector<engine::TweenPtr> slides_;
@@ -193,3 +197,6 @@ private:
 
 // "mm:ss" of the whole seconds left (minutes may pass 99).
 std::string BookCountdownText(float seconds);
+// The text told when the room opens: how its file was read and whether dolls could not be
+// read (kept aside); 0 when all went well.
+int OpeningNotice(LocalDataManager::ReadOutcome room, size_t unreadableDolls);

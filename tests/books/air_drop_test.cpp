@@ -13,6 +13,9 @@
 #include "dressup/DressData.h"
 #include "dressup/DressOpenType.h"
 #include "dressup/DressPanel.h"
+#include "panels/ContactPanel.h"
+#include "panels/H5GamePanel.h"
+#include "panels/SidePanels.h"
 
 namespace {
 
@@ -145,11 +148,14 @@ TEST_F(AirDrop, BookOfferNeedsAsManyVideosAsTestAirAB) {
         int testAB;  // 0: the key is absent
         std::vector<std::string> progress;  // after each video but the last
     };
-    const Case cases[] = {{0, {}}, {3, {"(1/3)", "(2/3)"}}};
+    // 0 and below mean the default, as an absent key does.
+    const Case cases[] = {{0, {}}, {3, {"(1/3)", "(2/3)"}}, {-2, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.testAB);
         Launch();
         if (c.testAB) LocalPrefs::Instance().SetInt("TestAirAB", c.testAB);
+        // A damaged list of another kind does not cost the book its items.
+        if (c.testAB < 0) LocalPrefs::Instance().SetInt(ConstClass::DressItem, 5);
         auto* air = OpenAir();
         ASSERT_TRUE(air);
         ASSERT_TRUE(Tap(std::string(kAirPanel) + "/Air"));
@@ -157,7 +163,7 @@ TEST_F(AirDrop, BookOfferNeedsAsManyVideosAsTestAirAB) {
         EXPECT_FALSE(Visible(Offer("window/YesButton")));
         EXPECT_EQ(air->kachaPool, (std::vector<int32_t>{3, 4, 5}));
         const int book = air->kachaPool[air->ran];
-        const int need = c.testAB ? c.testAB : 1;
+        const int need = c.testAB > 0 ? c.testAB : 1;
         EXPECT_NE(Text(Offer("BG/Des")).find("(0/" + std::to_string(need) + ")"), std::string::npos);
         for (const std::string& line : c.progress) {
             ASSERT_TRUE(Tap(Offer("BG/YesButton")));
@@ -359,6 +365,98 @@ TEST_F(AirDrop, ItemRewardFreesTheItemsInTheOpenCatalogue) {
     PanelController::Instance().Close("DressPanel");
     Wait(0.5f);
     EXPECT_FALSE(PanelController::Instance().Get<AirPanel>());
+}
+
+// A second item offer in one session starts as the first did: its title, its video
+// button and its progress line, not the first offer's "Claim" over the video button.
+TEST_F(AirDrop, EveryItemOfferOfASessionCanBeTaken) {
+    Launch({{ConstClass::ShopADSSuit, "3,4,5"}});
+    auto* air = OpenAir();
+    ASSERT_TRUE(air);
+    for (int offer = 0; offer < 2; ++offer) {
+        SCOPED_TRACE(offer);
+        ASSERT_TRUE(Tap(std::string(kAirPanel) + "/Air"));
+        EXPECT_EQ(Text(Offer("window/title/Text")), Lang(10064));
+        EXPECT_EQ(Text(Offer("window/Des")), books::FormatText(Lang(10253), 0, 1));
+        EXPECT_FALSE(Visible(Offer("window/ReceiveBtn")));
+        const auto items = air->ItemIdList;
+        ASSERT_EQ(items.size(), 3u);
+        ASSERT_TRUE(Tap(Offer("window/YesButton"))) << "the video button takes the tap";
+        for (int id : items) EXPECT_TRUE(Has(Game().GetDressItem(), id)) << id;
+        EXPECT_TRUE(Visible(Offer("window/ReceiveBtn")));
+        EXPECT_EQ(Text(Offer("window/title/Text")), Lang(10054));
+        ASSERT_TRUE(Tap(Offer("window/ReceiveBtn")));
+        EXPECT_FALSE(Visible(Offer("window/YesButton")));
+    }
+    EXPECT_EQ(ads->labels, std::vector<std::string>(2, "AirDrop"));
+}
+
+// A video for a target whose free pack is ready leaves it ready: no clock starts under the
+// entry's ready face, and the pack is still free to collect.
+TEST_F(AirDrop, VideoForAReadyTargetKeepsItReady) {
+    Launch({{ConstClass::ShopADSSuit, "1,2"}});
+    LocalPrefs::Instance().SetInt("TestAirAB", 2);
+    SetRewardList("3#3#3#3");
+    auto* air = OpenAir();
+    ASSERT_TRUE(air);
+    ASSERT_EQ(Game().TargetBook->ID, 3);
+    int ends = 0;  // BookTimeCom heard
+    EventCenter::AddListener(EventType::BookTimeCom, MakeListener<>(ListenerKey::Tag(this, "ends"), [&] { ++ends; }));
+    Game().bookTime = 0.5f;
+    Wait(1);
+    ASSERT_TRUE(Game().IsReceiveBook);
+    ASSERT_EQ(ends, 1);
+    ASSERT_TRUE(Tap(std::string(kAirPanel) + "/Air"));
+    ASSERT_TRUE(Tap(Offer("BG/YesButton")));
+    ASSERT_FALSE(Has(Game().GetADSDressSuit(), 3)) << "one video of two";
+    EXPECT_TRUE(Game().IsReceiveBook);
+    EXPECT_FALSE(Game().BookTimeIsStart) << "no clock runs while the pack is ready";
+    Wait(Game().TargetBook->Countdown + 5.f);
+    EXPECT_EQ(ends, 1) << "the countdown does not end a second time";
+    ASSERT_TRUE(OpenBooks({BookPanel::kFromDress}));
+    EXPECT_EQ(Text(Entry(3) + "/ToTime/Text"), Lang(10066));
+    ASSERT_TRUE(TapEntry(3, "ToTime"));
+    EXPECT_EQ(ads->labels, std::vector<std::string>{"AirDrop"}) << "collected without a video";
+    EXPECT_TRUE(books::PackCollected(*CommonData::Instance().BookTable.find(3), 1, Game().GetDressItem()));
+    EventCenter::RemoveListener(EventType::BookTimeCom, ListenerKey::Tag(this, "ends"));
+}
+
+// The first dress screen of a launch with a side window opened before the drop lands (the
+// web game, or the contact window): the drop and its book window wait, out of sight, until
+// that window closes, then the fall goes on where it stopped.
+TEST_F(AirDrop, DropWaitsWhileASideWindowIsUp) {
+    for (const char* side : {"H5GamePanel", "contact"}) {
+        SCOPED_TRACE(side);
+        Launch();
+        InstallSidePanels(*world, true, nullptr);
+        PanelController::Instance().OpenByName("DressPanel", {DressOpenType::Create});
+        Wait(3);
+        ASSERT_TRUE(Tap(std::string(kBookPanel) + "/BG/Close")) << "the first dress screen shows the books";
+        Wait(3);
+        const size_t inserts = ads->inserts.size();
+        const bool web = std::string(side) == "H5GamePanel";
+        if (web) PanelController::Instance().OpenByName(H5GamePanel::kName, {std::string("Game")});
+        else ASSERT_TRUE(OpenContactBtn::Open(*world));
+        Wait(10);  // the air drop opens meanwhile
+        auto* air = PanelController::Instance().Get<AirPanel>();
+        ASSERT_TRUE(air);
+        EXPECT_TRUE(air->Covered());
+        EXPECT_FALSE(Visible(std::string(kAirPanel) + "/Air")) << "nothing of the drop over the window";
+        const float stopped = DropY();
+        Wait(40);
+        EXPECT_FALSE(PanelController::Instance().Get<BookPanel>()) << "no book window over or under the side window";
+        EXPECT_FLOAT_EQ(DropY(), stopped);
+        if (web) ASSERT_TRUE(Tap("CanvasRoot/CanvasWindows/H5GamePanel/ban/closeBtn"));
+        else ASSERT_TRUE(Tap("CanvasRoot/Canvas/contactPanel/closeBtn"));
+        Wait(0.5f);
+        EXPECT_FALSE(air->Covered());
+        EXPECT_TRUE(Visible(std::string(kAirPanel) + "/Air"));
+        Wait(10);
+        EXPECT_TRUE(PanelController::Instance().Get<BookPanel>()) << "the first landing, once the window went";
+        EXPECT_EQ(ads->inserts.size(), inserts) << "no interstitial under a page";
+        PanelController::Instance().Close("DressPanel");
+        Wait(1);
+    }
 }
 
 TEST_F(AirDrop, GrantingTheTargetBookMovesTheCountdownOn) {

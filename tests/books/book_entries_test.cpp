@@ -66,7 +66,7 @@ TEST_F(BookEntries, ProgressLineCountsPacksFromTheDressItemList) {
         Launch({{ConstClass::DressItem, c.dressItems}});
         auto* panel = OpenBooks({BookPanel::kFromDress});
         ASSERT_TRUE(panel);
-        EXPECT_EQ(Text(Entry(1) + "/ToBuy/AdsText"), Lang(11003) + c.progress);
+        EXPECT_EQ(Text(Entry(1) + "/ToBuy/AdsText"), Lang(11003) + " " + c.progress);
         int shown = 0;
         for (int i = 0; i < 6; ++i) shown += Visible(Entry(1) + "/mb/Image" + std::to_string(i) + "/Image");
         EXPECT_EQ(shown, c.previewsShown);
@@ -74,6 +74,26 @@ TEST_F(BookEntries, ProgressLineCountsPacksFromTheDressItemList) {
         const bool whole = std::string(c.progress) == "(6/6)";
         EXPECT_EQ(Visible(Entry(1) + "/ToTime/Image"), !whole);
         EXPECT_FLOAT_EQ(Find(Entry(1) + "/ToTime/Text")->LocalPosition().x, whole ? 15.8f : 53.f);
+    }
+}
+
+// The hints over the entry's buttons (the countdown's and the progress line) stand clear of
+// the preview frames above them.
+TEST_F(BookEntries, ButtonHintsStandClearOfThePreviews) {
+    Launch();
+    ASSERT_TRUE(OpenBooks({BookPanel::kFromDress}));
+    ASSERT_EQ(Game().TargetBook->ID, 1);
+    auto overlap = [](engine::Rect a, engine::Rect b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (const std::string& hint : {Entry(1) + "/ToTime/AdsText", Entry(1) + "/ToTime/timeText", Entry(2) + "/ToBuy/AdsText"}) {
+        ASSERT_TRUE(Visible(hint)) << hint;
+        const engine::Rect h = Find(hint)->ScreenRect();
+        const std::string entry = hint.substr(0, hint.find("/To"));
+        for (int i = 0; i < 6; ++i) {
+            const std::string frame = entry + "/mb/Frame" + std::to_string(i);
+            EXPECT_FALSE(overlap(h, Find(frame)->ScreenRect())) << hint << " over " << frame;
+        }
     }
 }
 
@@ -124,7 +144,7 @@ TEST_F(BookEntries, VideoOnTheCountingTargetCollectsAndRestartsTheCountdown) {
     EXPECT_EQ(ads->labels, (std::vector<std::string>{"suit", "suit"}));
     EXPECT_TRUE(Has(Game().GetDressItem(), 1106));
     EXPECT_GT(Game().bookTime, 299.f);
-    EXPECT_EQ(Text(Entry(1) + "/ToBuy/AdsText"), Lang(11003) + "(0/6)")
+    EXPECT_EQ(Text(Entry(1) + "/ToBuy/AdsText"), Lang(11003) + " (0/6)")
         << "the target's video button is hidden and keeps its text";
 }
 
@@ -170,10 +190,10 @@ TEST_F(BookEntries, ThirdPackOfTheTargetMovesTheCountdownOn) {
 TEST_F(BookEntries, VideosForAnotherBookFillItAndLeaveTheCountdownAlone) {
     Launch();
     ASSERT_TRUE(OpenBooks({BookPanel::kFromDress}));
-    EXPECT_EQ(Text(Entry(3) + "/ToBuy/AdsText"), Lang(11003) + "(0/6)");
+    EXPECT_EQ(Text(Entry(3) + "/ToBuy/AdsText"), Lang(11003) + " (0/6)");
     for (const char* progress : {"(2/6)", "(4/6)"}) {
         ASSERT_TRUE(TapEntry(3, "ToBuy"));
-        EXPECT_EQ(Text(Entry(3) + "/ToBuy/AdsText"), Lang(11003) + progress);
+        EXPECT_EQ(Text(Entry(3) + "/ToBuy/AdsText"), Lang(11003) + " " + progress);
         EXPECT_FALSE(Has(Game().GetADSDressSuit(), 3));
     }
     const float before = Game().bookTime;
@@ -250,7 +270,7 @@ TEST_F(BookEntries, OneItemPackPreviewsItsOnlyItem) {
     EXPECT_EQ(previews[0]->GetComponent<engine::Image>()->SpriteName(), "1106");
     EXPECT_FALSE(previews[1]->GetComponent<engine::Image>()->sprite);
     EXPECT_EQ(previews[2]->GetComponent<engine::Image>()->SpriteName(), "1306");
-    EXPECT_EQ(Text(Entry(1) + "/ToBuy/AdsText"), Lang(11003) + "(2/6)");
+    EXPECT_EQ(Text(Entry(1) + "/ToBuy/AdsText"), Lang(11003) + " (2/6)");
 }
 
 TEST_F(BookEntries, ListScrollsToTheBookOfInterest) {
@@ -392,6 +412,38 @@ TEST_F(BookEntries, MembersOfAnOwnedSuitShowTheirWearButton) {
     EXPECT_FALSE(Visible(Entry(5) + "/OneDress"));
 }
 
+// A book the player owns through a suit (the rate reward's suit 1 holds book 8, suit 2
+// books 6 and 7) is never the target: its countdown would hide under "Owned" for good.
+TEST_F(BookEntries, BooksOfAnOwnedSuitAreNeverTheTarget) {
+    struct Case {
+        const char* suits;
+        const char* obtained;
+        int target;  // at start-up; -1: none
+    };
+    const Case cases[] = {
+        {"1", "1,2,3,4,5,6,7", -1}, {"2", "1,2,3,4,5", 8}, {"2,1", "1,2,3,4,5", -1}, {"1", "", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.suits) + " / " + c.obtained);
+        Launch({{ConstClass::ShopSuit, c.suits}, {ConstClass::ShopADSSuit, c.obtained}});
+        if (c.target < 0) {
+            EXPECT_FALSE(Game().TargetBook);
+            EXPECT_FALSE(Game().BookTimeIsStart);
+            EXPECT_EQ(Game().GetBookId(), -1);
+            continue;
+        }
+        ASSERT_TRUE(Game().TargetBook);
+        EXPECT_EQ(Game().TargetBook->ID, c.target);
+    }
+    // Obtaining the last book before an owned suit's books moves the countdown past them.
+    Launch({{ConstClass::ShopSuit, "2"}, {ConstClass::ShopADSSuit, "1,2,3,4"}});
+    ASSERT_EQ(Game().TargetBook->ID, 5);
+    books::RechooseTarget();
+    Game().SetADSDressSuit(5);
+    books::RechooseTarget();
+    ASSERT_TRUE(Game().TargetBook);
+    EXPECT_EQ(Game().TargetBook->ID, 8);
+}
+
 TEST_F(BookEntries, WearingFromTheRoomSavesItAndDressesTheOutfit) {
     // A returning player with book 3 obtained.
     Launch();
@@ -412,6 +464,30 @@ TEST_F(BookEntries, WearingFromTheRoomSavesItAndDressesTheOutfit) {
     ASSERT_TRUE(DressData::HasInstance());
     for (int id : {708, 1010, 1207, 1308, 1509, 1606})
         EXPECT_TRUE(DressData::Instance().RoleItemDict().count(id)) << id << " is worn";
+}
+
+// Once the last book is obtained no countdown runs: the book buttons of the dress and room
+// screens show no time instead of the last one they wrote.
+TEST_F(BookEntries, BookButtonsShowNoTimeOnceEveryBookIsObtained) {
+    for (const char* screen : {"DressPanel", "RoomPanel"}) {
+        SCOPED_TRACE(screen);
+        // Book 8, the last, has two packs collected.
+        Launch({{ConstClass::ShopADSSuit, "1,2,3,4,5,6,7"}, {ConstClass::DressItem, "709,907,1208,1313"}});
+        CommonData::Instance().isFirstOpenDress = false;
+        Game().IsFirstOpenBox = false;
+        PanelController::Instance().OpenByName(screen, {DressOpenType::Create});
+        Wait(3);
+        const std::string label = std::string("CanvasRoot/Canvas/") + screen + "/UI/MenuPanel/LeftBtn/BookButton/time";
+        ASSERT_TRUE(Game().TargetBook);
+        ASSERT_EQ(Game().TargetBook->ID, 8);
+        EXPECT_NE(Text(label), "") << "the countdown shows";
+        books::CollectTargetPack(*Game().TargetBook);
+        Wait(1);
+        ASSERT_FALSE(Game().TargetBook);
+        EXPECT_EQ(Text(label), "");
+        PanelController::Instance().Close(screen);
+        Wait(1);
+    }
 }
 
 // A pack got while the dress panel is open is in its catalogue at once, hidden items too.

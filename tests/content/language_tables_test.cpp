@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "books/BookCalls.h"
 #include "content/shipped_world.h"
 
 namespace {
@@ -17,6 +18,10 @@ const TextUse kTexts[] = {
     {10033, {}}, {10034, {}}, {10035, {}}, {10047, {}}, {10052, {}}, {10054, {}},
     {10064, {}}, {10066, {}}, {10067, {}}, {10071, {}}, {10086, {}}, {10092, {}},
     {10094, {}}, {10253, {"{0}", "{1}"}}, {11001, {}}, {11002, {}}, {11003, {}}, {11004, {}},
+    // Notices of damaged or unwritable saves, each naming what happened.
+    {13001, {}}, {13002, {}}, {13003, {}}, {13004, {}}, {13005, {}}, {13006, {}}, {13007, {}},
+    {13008, {}}, {13009, {}}, {13010, {}}, {13011, {}}, {13012, {}}, {13013, {}}, {13014, {}},
+    {13015, {}},
 };
 
 std::set<std::string> PlaceholdersIn(const std::string& text) {
@@ -93,5 +98,15 @@ TEST_P(TextTable, HoldsEveryScreenTextWithItsPlaceholders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextTable, ::testing::Values(10, 40, 41));
+
+// The air drop's progress line reads right for one video as for several: English has no
+// plural after a count that may be 1.
+TEST_F(LanguageTables, VideoCountReadsForOneVideoAsForSeveral) {
+    auto texts = TextsFor(10);
+    const std::string line = books::FormatText(texts.at(10253).text, 0, 1);
+    EXPECT_EQ(line.find("1 videos"), std::string::npos) << line;
+    EXPECT_NE(line.find("0/1"), std::string::npos) << line;
+}
+
 
 }  // namespace

@@ -178,6 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                       InsertCase{"NonNumberUsesBuiltIn", true, Row{"0", "sixty", "120"}, 30, 30, true},
                       InsertCase{"TrailingJunkUsesBuiltIn", true, Row{"0", "60s", "120"}, 30, 30, true},
                       InsertCase{"BlanksAroundNumbersAreRead", true, Row{"0", " 60", "+120 "}, 60, 120, false},
+                      // Rows typed in a spreadsheet or a text file bring tabs and line ends along.
+                      InsertCase{"TabsAndLineEndsAroundNumbersAreRead", true, Row{"0\t", "\t60", "120\r\n"}, 60, 120, false},
+                      InsertCase{"ALoneCarriageReturnIsABlankToo", true, Row{"0", "60\r", "\n120"}, 60, 120, false},
                       InsertCase{"SignsOnlyOnce", true, Row{"0", "+-60", "120"}, 30, 30, true}),
     [](const auto& info) { return std::string(info.param.name); });
 

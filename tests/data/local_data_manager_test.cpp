@@ -135,7 +135,8 @@ TEST_F(LocalDataManagerTest, StrayFilesInBodyDirAreSkipped) {
 
 TEST_F(LocalDataManagerTest, OversizedOrDeeplyNestedSavesAreRefusedNotParsed) {
     ASSERT_TRUE(saves().EnsureFolder("/BodyDir"));
-    const std::string record = R"({"recordType":"LocalRoleData","SaveNameID":4})";
+    const std::string record =
+        R"({"recordType":"LocalRoleData","SaveNameID":4,"BodyColor":1,"HairColor":"","NickName":"","roleData":[]})";
     // A good record padded past the cap with blanks: only the size is wrong with it.
     WriteRaw("/BodyDir/BodySave_4.data", record + std::string(LocalDataManager::kMaxRecordBytes - record.size() + 1, ' '));
     WriteRaw("/BodyDir/BodySave_5.data",

@@ -116,9 +116,8 @@ TEST_F(LocalPrefsTest, DeleteAndKindMismatch) {
     EXPECT_TRUE(prefs().HasKey("LastTime"));
 }
 
-// Guards the range check of GetInt and the kind check of SetList: a stored 64-bit integer is
-// not cut to another number, and appending to a key that holds an integer leaves it alone.
-TEST_F(LocalPrefsTest, WideIntegersAndListsOnIntegersAreNotMangled) {
+// Guards the range check of GetInt: a stored 64-bit integer is not cut to another number.
+TEST_F(LocalPrefsTest, WideIntegersAreNotMangled) {
     LocalPrefs::Reset();
     {
         sqlite3* db = nullptr;
@@ -129,12 +128,48 @@ TEST_F(LocalPrefsTest, WideIntegersAndListsOnIntegersAreNotMangled) {
     }
     ReopenPrefs();
     EXPECT_EQ(prefs().GetInt("Wide", 7), 7);  // not 5
-    prefs().SetInt("DressItem", 12);
-    prefs().SetList("DressItem", 30);
-    EXPECT_EQ(prefs().GetInt("DressItem", 0), 12);
     prefs().SetList("RoomItem", 30);
     prefs().SetList("RoomItem", 31);
     EXPECT_THAT(prefs().GetIntList("RoomItem"), ElementsAre(30, 31));
+}
+
+// A list key holding a number is damaged: it reads as empty (logged), and the next change
+// keeps the old value aside under "<key>.damaged" and writes a proper list, so what the
+// player gets from then on is kept.
+TEST_F(LocalPrefsTest, ListKeyOfAnotherKindIsKeptAsideAndRewritten) {
+    struct Case {
+        const char* kind;
+        std::function<void(LocalPrefs&)> store;
+        std::function<bool(LocalPrefs&)> keptAside;
+    };
+    const Case cases[] = {
+        {"integer", [](LocalPrefs& p) { p.SetInt("DressItem", 5); },
+         [](LocalPrefs& p) { return p.GetInt("DressItem.damaged", 0) == 5; }},
+        {"float", [](LocalPrefs& p) { p.SetFloat("DressItem", 2.5f); },
+         [](LocalPrefs& p) { return p.GetFloat("DressItem.damaged", 0) == 2.5f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        prefs().Delete("DressItem");
+        prefs().Delete("DressItem.damaged");
+        c.store(prefs());
+        LogCapture log;
+        EXPECT_THAT(prefs().GetIntList("DressItem"), IsEmpty());
+        EXPECT_TRUE(log.Contains("'DressItem' does not hold a list"));
+        prefs().SetList("DressItem", 30);
+        prefs().SetList("DressItem", 31);
+        EXPECT_THAT(prefs().GetIntList("DressItem"), ElementsAre(30, 31));
+        EXPECT_TRUE(c.keptAside(prefs()));
+        ReopenPrefs();
+        EXPECT_THAT(prefs().GetIntList("DressItem"), ElementsAre(30, 31));
+        EXPECT_TRUE(c.keptAside(prefs()));
+    }
+    // A second damage in the same key does not overwrite the first one kept aside.
+    prefs().SetInt("DressItem", 9);
+    prefs().SetList("DressItem", 40);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("DressItem.damaged", 0), 2.5f);
+    EXPECT_EQ(prefs().GetInt("DressItem.damaged-2", 0), 9);
+    EXPECT_THAT(prefs().GetIntList("DressItem"), ElementsAre(40));
 }
 
 // What another reader of the file sees now: the value's text, or nothing.

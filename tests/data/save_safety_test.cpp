@@ -89,6 +89,15 @@ TEST_F(DamagedStore, UnreadableFileIsSetAsideWithItsBytesAndAFreshStoreIsUsed) {
              bytes[3] ^= 0x10;  // "SQLite format 3"
              WriteAll(p, bytes);
          }},
+        // Passes quick_check: only the full check compares an index with its rows.
+        {"key changed in its row, not in its index", [](const fs::path& p) {
+             std::string bytes = ReadAll(p);
+             const size_t at = bytes.find("BodySaveSum");
+             ASSERT_NE(at, std::string::npos);
+             ASSERT_NE(bytes.find("BodySaveSum", at + 1), std::string::npos) << "row and index both hold it";
+             bytes[at + 4] ^= 0x01;  // 'S' becomes 'R'
+             WriteAll(p, bytes);
+         }},
         {"a folder in its place", [](const fs::path& p) {
              fs::remove(p);
              fs::remove(p.string() + "-wal");
@@ -121,6 +130,65 @@ TEST_F(DamagedStore, UnreadableFileIsSetAsideWithItsBytesAndAFreshStoreIsUsed) {
         EXPECT_EQ(again.State(), PrefsState::Ok);
         EXPECT_EQ(again.GetInt("RoomPos", 0), 40);
     }
+}
+
+TEST_F(DamagedStore, AStoreSQLiteWillOnlyReadIsSetAsideAndItsValuesCarriedOver) {
+    MakeGoodStore();
+    {
+        LocalPrefs prefs(dir.path());
+        prefs.SetList("DressItem", 20);
+    }
+    std::string bytes = ReadAll(StorePath());
+    ASSERT_EQ(bytes[18], 2) << "a WAL store";
+    bytes[18] ^= 0x01;  // the write version: 3 is a format this SQLite may only read
+    WriteAll(StorePath(), bytes);
+    {
+        LogCapture log;
+        LocalPrefs prefs(dir.path());
+        EXPECT_EQ(prefs.State(), PrefsState::SetAside);
+        ASSERT_TRUE(fs::exists(prefs.SetAsidePath()));
+        EXPECT_EQ(ReadAll(prefs.SetAsidePath()), bytes) << "kept as it was";
+        EXPECT_EQ(prefs.GetInt("BodySaveSum", 0), 3);
+        prefs.SetInt("RoomPos", 40);
+        EXPECT_TRUE(prefs.Commit(true)) << "commits land again";
+    }
+    LocalPrefs again(dir.path());
+    EXPECT_EQ(again.State(), PrefsState::Ok);
+    EXPECT_EQ(again.GetInt("BodySaveSum", 0), 3) << "the doll count is kept";
+    EXPECT_THAT(again.GetIntList("DressItem"), ElementsAre(12, 15, 20)) << "and the unlocks";
+    EXPECT_EQ(again.GetInt("RoomPos", 0), 40);
+}
+
+TEST_F(DamagedStore, AStoreLockedAtTheStartIsMergedIntoOnceItIsFree) {
+    MakeGoodStore();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(StorePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    LogCapture log;
+    LocalPrefs prefs(dir.path());
+    ASSERT_EQ(prefs.State(), PrefsState::Locked);
+    EXPECT_TRUE(prefs.Failed()) << "so the main loop tries it again";
+    EXPECT_EQ(prefs.GetInt("BodySaveSum", 0), 0) << "not known yet";
+    EXPECT_EQ(prefs.GetInt("RadomTimes", 3), 3);
+    prefs.SetList("DressItem", 20);
+    prefs.SetList("DressItem", 21);
+    EXPECT_THAT(prefs.GetIntList("DressItem"), ElementsAre(20, 21)) << "what this run added";
+    prefs.SetInt("RoomPos", 7);
+    engine::FrameEnd::Run(engine::FlushKind::Frame);
+    prefs.RetryPending();
+    EXPECT_EQ(prefs.State(), PrefsState::Locked) << "still held";
+    EXPECT_TRUE(prefs.TakeFailureNotice()) << "the player is told once";
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    prefs.RetryPending();
+    EXPECT_EQ(prefs.State(), PrefsState::Ok);
+    EXPECT_FALSE(prefs.Failed());
+    EXPECT_EQ(prefs.GetInt("BodySaveSum", 0), 3) << "no default was written over it";
+    EXPECT_THAT(prefs.GetIntList("DressItem"), ElementsAre(12, 15, 20, 21)) << "merged, not replaced";
+    EXPECT_EQ(prefs.GetInt("RoomPos", 0), 7);
+    EXPECT_FALSE(prefs.HasKey("RadomTimes")) << "a default read while locked is not stored";
 }
 
 TEST_F(DamagedStore, AnEmptyFileIsAnEmptyStoreAndAGoodOneIsLeftAlone) {
@@ -376,6 +444,29 @@ TEST_F(SaveFiles, AFileThatIsThereButUnreadableWithoutACopyReadsAsUnreadable) {
     ASSERT_TRUE(saves().SaveData(Room(6), "RoomSave_"));
     fs::remove(Path("RoomSave_0.data"));
     EXPECT_FALSE(saves().ReadData<LocalRoomData>("RoomSave_0.data"));
+}
+
+TEST_F(SaveFiles, ANumberNoItemIdHoldsMakesTheFileDamagedAndTheLastGoodCopyOpens) {
+    LocalRoleData role;
+    role.SaveNameID = 1;
+    role.RoleDataIDList() = {101, 201};
+    ASSERT_TRUE(saves().SaveData(role, "BodySave_"));
+    role.RoleDataIDList() = {101, 305};
+    ASSERT_TRUE(saves().SaveData(role, "BodySave_"));
+    const std::string good = ReadAll(Path("BodySave_1.data"));
+    const size_t at = good.find("305]");
+    ASSERT_NE(at, std::string::npos) << good;
+    // 2^32 + 305 would wrap to 305 and pass for the newer save.
+    for (const char* number : {"4294967601", "-2147483649"}) {
+        SCOPED_TRACE(number);
+        std::string bytes = good;
+        bytes.replace(at, 3, number);
+        WriteAll(Path("BodySave_1.data"), bytes);
+        auto back = saves().ReadData<LocalRoleData>("BodySave_1.data");
+        ASSERT_TRUE(back);
+        EXPECT_EQ(saves().LastRead(), LocalDataManager::ReadOutcome::FromBackup);
+        EXPECT_EQ(back->RoleDataIDList(), (std::vector<int32_t>{101, 201}));
+    }
 }
 
 TEST_F(SaveFiles, AFullDiskFailsTheSaveAndLeavesTheOldFileAndNoTemporary) {

@@ -21,6 +21,9 @@ TEST(RoleTintText, ChannelsShowRoundedUpAndSaveRoundedHalfToEven) {
 
 TEST(RoleTintText, ParsesSixDigitTextsAndFallsBackToWhite) {
     EXPECT_EQ(roletint::ParseHex("ff8000"), (engine::Color::Bytes(255, 128, 0)));
+    // Saved colours are written in upper case.
+    EXPECT_EQ(roletint::ParseHex("5A3D5C"), (engine::Color::Bytes(0x5A, 0x3D, 0x5C)));
+    EXPECT_EQ(roletint::ParseHex("FAB0C9E8"), (engine::Color::Bytes(0xFA, 0xB0, 0xC9, 0xE8)));
     for (const char* bad : {"", "12345", "GG0000", "#ff0000"}) {
         EXPECT_FALSE(roletint::ParseHex(bad)) << bad;
         EXPECT_EQ(roletint::TintOf(bad), engine::Color::White()) << bad;
@@ -74,6 +77,11 @@ TEST_F(MixerTest, PreviewShowsOnlyTheWornHair) {
     EXPECT_TRUE(GroupHidden(&mixer_->front->GetNode()));
     EXPECT_TRUE(GroupShown(&mixer_->back->GetNode()));
     EXPECT_EQ(mixer_->back->SpriteName(), "302");
+    // Each slider moves the preview on its own.
+    mixer_->ColorR->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(mixer_->back->color.r, 0.25f);
+    mixer_->ColorG->SetValue(0.75f);
+    EXPECT_FLOAT_EQ(mixer_->back->color.g, 0.75f);
     mixer_->ColorB->SetValue(0.f);
     EXPECT_EQ(mixer_->back->color.b, 0.f);
     EXPECT_EQ(mixer_->backlight->color, engine::Color::White()) << "lights are never tinted";

@@ -1,4 +1,5 @@
 // The dress panel in the real main scene: modes, saving and numbering, random outfits.
+#include <cstring>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -502,6 +503,24 @@ TEST_F(DressSafety, AFailedSaveKeepsThePanelOpenAndSaysSo) {
     ASSERT_TRUE(panel->Save(false));
     EXPECT_EQ(CommonData::Instance().GameData().BodySaveSum(), 3);
     EXPECT_EQ(Saved(3), (std::vector<int>{101, 1102}));
+}
+
+TEST_F(DressSafety, AFailedSaveSaysWhyAFullDiskFromAReadOnlyFolder) {
+    struct Case {
+        int err;
+        int notice;
+    } cases[] = {{ENOSPC, 13005}, {EDQUOT, 13005}, {EROFS, 13012}, {EACCES, 13012}, {EIO, 13015}};
+    Boot();
+    auto* panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    for (const auto& c : cases) {
+        SetAtomicWriteFault(c.err);
+        ASSERT_TRUE(TapNode(*world_, "CanvasRoot/Canvas/DressPanel/UI/MenuPanel/Save", 1.f / 60.f));
+        Seconds(0.3f);
+        EXPECT_EQ(ToastText(), Lang(c.notice)) << std::strerror(c.err);
+        EXPECT_EQ(PanelController::Instance().Get<DressPanel>(), panel) << "still dressing";
+    }
+    SetAtomicWriteFault(0);
 }
 
 TEST_F(DressSafety, LeavingAsksEachTimeAndOnlyYesLeavesWithoutSaving) {

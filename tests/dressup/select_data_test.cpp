@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/log_capture.h"
 #include "data/CommonData.h"
 #include "data/LocalPrefs.h"
 #include "dressup/SelectData.h"
@@ -115,15 +116,32 @@ TEST_F(SelectDataTest, ItemUnlockedDuringTheRunCanBeDrawnAtOnce) {
 TEST_F(SelectDataTest, LockedDrawsSkipNecksOwnedAndSuitItems) {
     FullTable();
     CommonData::Instance().GameData().SetDressItem(503);
+    std::set<int> drawn;
     for (int i = 0; i < 200; ++i) {
         auto ids = SelectData::Instance().GetRadomUnlockId(3);
         ASSERT_EQ(ids.size(), 3u);
         for (int id : ids) {
+            drawn.insert(id / 100);
             EXPECT_EQ(id % 100, 3) << id;
             EXPECT_NE(id / 100, 18) << "never a neck item";
             EXPECT_NE(id, 503) << "never an owned item";
         }
     }
+    // Front hair (2) to wings (17) all come up; brows (5) hold only the owned locked item.
+    EXPECT_EQ(drawn, (std::set<int>{2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+}
+
+TEST_F(SelectDataTest, RowsOfAnUnknownCategoryAreLeftOutAndSaid) {
+    LogCapture log;
+    Table({{201, BigEquipType::FrontHair}, {202, BigEquipType::FrontHair},
+           {1901, BigEquipType(19)}, {1902, BigEquipType(19)}, {1903, BigEquipType(19)},
+           {9901, BigEquipType(-1)}, {9902, BigEquipType(-1)}});
+    auto& pools = SelectData::Instance().AllDressPoolDic;
+    EXPECT_FALSE(pools.count(BigEquipType(19)));
+    EXPECT_FALSE(pools.count(BigEquipType(-1)));
+    EXPECT_EQ(pools[BigEquipType::FrontHair], (std::vector<int32_t>{202}));
+    EXPECT_TRUE(log.Contains("item 1902 has category 19")) << "each row left out is said";
+    EXPECT_TRUE(log.Contains("item 9901 has category -1"));
 }
 
 TEST_F(SelectDataTest, ExhaustedPoolsMoveOnAndFinallyReturnFewer) {

@@ -113,6 +113,28 @@ TEST_F(Scrolling, DragOverAnItemScrollsClampedAndDoesNotClick) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Scrolling, ASlantedDragMovesTheListOnlyUpAndDownAndListenersHearOnlyMoves) {
+    std::vector<float> heard;
+    scroll->AddListener([&](Vec2 p) { heard.push_back(p.y); });
+    const float x = std::as_const(*content).rect().anchoredPosition.x;
+    Drag(*w, Screen(*w, {300, 650}), Screen(*w, {150, 950}), 6);  // up 300, left 150
+    EXPECT_NEAR(ContentY(), 300, 1e-3);
+    EXPECT_EQ(std::as_const(*content).rect().anchoredPosition.x, x) << "a list that scrolls up and down never drifts sideways";
+    ASSERT_FALSE(heard.empty());
+    EXPECT_FLOAT_EQ(heard.back(), scroll->VerticalNormalizedPosition());
+    const size_t told = heard.size();
+    for (int i = 0; i < 5; ++i) w->Step(1 / 60.f);
+    EXPECT_EQ(heard.size(), told) << "a list at rest is not news";
+}
+
+TEST_F(Scrolling, AListDraggedBeforeStillSpringsBackWhenItShrinks) {
+    Drag(*w, Screen(*w, {300, 110}), Screen(*w, {300, 690}));  // down to 580
+    ASSERT_NEAR(ContentY(), 580, 1e-3);
+    content->rect().sizeDelta.y = 700;  // items taken away: only 100 left to scroll
+    w->Step(1 / 60.f);
+    EXPECT_NEAR(ContentY(), 100, 1e-3);
+}
+
 TEST_F(Scrolling, WheelAndNormalizedPositionStayInBounds) {
     scroll->SetVerticalNormalizedPosition(0.5f);
     EXPECT_NEAR(ContentY(), 450, 1e-3);
@@ -172,6 +194,8 @@ TEST_F(Typing, LimitCountsCharactersAndEditEndsOnReturnOrPressElsewhere) {
     Key(*w, InputEvent::Kind::Text, "ab");
     Key(*w, InputEvent::Kind::Text, "你好");
     EXPECT_EQ(field->GetText(), "ab你");
+    Key(*w, InputEvent::Kind::Text, "x");  // full: nothing more goes in
+    EXPECT_EQ(field->GetText(), "ab你");
     Key(*w, InputEvent::Kind::Key, "Return");
     EXPECT_FALSE(field->IsFocused());
     Key(*w, InputEvent::Kind::Text, "x");  // not focused: ignored
@@ -180,6 +204,24 @@ TEST_F(Typing, LimitCountsCharactersAndEditEndsOnReturnOrPressElsewhere) {
     Tap(*w, Screen(*w, {900, 1500}));  // press elsewhere
     EXPECT_FALSE(field->IsFocused());
     EXPECT_EQ(ended, (std::vector<std::string>{"ab你", "ab你"}));
+}
+
+TEST_F(Typing, ALockedFieldTakesNoFocusAndCodeThatChangesTheTextIsHeard) {
+    Key(*w, InputEvent::Kind::Key, "Return");
+    field->interactable = false;
+    Tap(*w, Screen(*w, {200, 140}));
+    EXPECT_FALSE(field->IsFocused()) << "a field that may not be edited";
+    field->interactable = true;
+    auto* group = field->GetNode().AddComponent<CanvasGroup>();
+    group->interactable = false;
+    Tap(*w, Screen(*w, {200, 140}));
+    EXPECT_FALSE(field->IsFocused()) << "a field in a window that may not be used";
+
+    changes.clear();
+    field->SetText("Mia");
+    field->SetText("Mia");
+    field->SetText("Lou");
+    EXPECT_EQ(changes, (std::vector<std::string>{"Mia", "Lou"})) << "told of each change, only of a change";
 }
 
 TEST(Utf8, LengthAndPopBackOnMixedAndMalformedText) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log_capture.h"
 #include "core_scene.h"
 #include "engine/assets/Sprite.h"
 #include "engine/ui/Button.h"
@@ -109,6 +110,22 @@ TEST_F(Raycasts, RotatedRectIsHitInsideItsOwnShape) {
     EXPECT_EQ(w->events().RaycastTop(Screen(*w, {700, 960})), &back);
 }
 
+TEST_F(Raycasts, ATextLinkIsHitAndARectScaledToNothingNever) {
+    // Links are texts that take presses ("Privacy Policy"); a window tweened in from scale 0
+    // must not catch the whole screen on its first frame.
+    auto link = canvas.CreateChild("Link");
+    link->rect().anchorMin = link->rect().anchorMax = link->rect().pivot = {0, 0};
+    link->rect().anchoredPosition = {100, 100};
+    link->rect().sizeDelta = {200, 50};
+    link->AddComponent<Text>()->raycastTarget = true;
+    Node& popup = Box(canvas, "Popup", {0, 0}, {1080, 1920});
+    popup.rect().localScale = {0, 0, 1};
+    w->LayoutNow();
+    EXPECT_EQ(w->events().RaycastTop(Screen(*w, {150, 120})), link.get());
+    EXPECT_EQ(w->events().RaycastTop(Screen(*w, {150, 200})), &back);
+    EXPECT_EQ(w->events().RaycastTop(Screen(*w, {0, 0})), &back);
+}
+
 class Dispatch : public Raycasts {
 protected:
     std::vector<std::string> log;
@@ -134,6 +151,26 @@ TEST_F(Dispatch, DragStartsPastThresholdAndSuppressesClick) {
     log.clear();
     Drag(*w, p, p + Vec2{0, 40}, 4);
     EXPECT_EQ(log, (std::vector<std::string>{"item:down", "list:begin", "list:drag", "item:up", "list:end"}));
+}
+
+// Where the drag handler was told the pointer went.
+class DragTrail : public Component {
+public:
+    unsigned PointerHandlers() const override { return kBeginDrag | kDrag | kEndDrag; }
+    bool OnBeginDrag(PointerEvent&) override { return true; }
+    bool OnDrag(PointerEvent& e) override { return trail.push_back(e.position), true; }
+    bool OnEndDrag(PointerEvent&) override { return true; }
+    std::vector<Vec2> trail;
+};
+
+TEST_F(Dispatch, AReleaseAwayFromTheLastMoveIsTheDragsLastStep) {
+    auto* drag = back.AddComponent<DragTrail>();
+    const Vec2 p = Screen(*w, {200, 200});
+    Push(*w, InputEvent::Kind::PointerDown, p);
+    Push(*w, InputEvent::Kind::PointerMove, p + Vec2{0, 40});
+    Push(*w, InputEvent::Kind::PointerUp, p + Vec2{0, 120});  // a flick: no move event at the end
+    w->Step(1 / 60.f);
+    EXPECT_EQ(drag->trail, (std::vector<Vec2>{p + Vec2{0, 40}, p + Vec2{0, 120}}));
 }
 
 TEST_F(Dispatch, DropGoesToTheHandlerUnderTheReleaseAndHandlersMayThrow) {
@@ -196,8 +233,66 @@ TEST_F(Dispatch, WatchersHearEveryPressBeforeItsHandlerAndOnlyTheKeysNoFieldHas)
     EXPECT_EQ(log, (std::vector<std::string>{"button:down", "button:up", "button:click"}));
 }
 
+TEST_F(Dispatch, AKeyNameNobodyKnowsIsSaid) {
+    LogCapture capture;
+    Key(*w, InputEvent::Kind::Key, "ctrl+nosuchkey");
+    EXPECT_TRUE(capture.Contains("unknown key 'ctrl+nosuchkey'"));
+}
+
 // An image with an alpha threshold takes presses only on its visible pixels; the rest of its
 // rect lets them through to what lies below. Without a threshold the whole rect hits.
+// Records where a press landed, in canvas units, and at what scale.
+class WhereProbe : public Component {
+public:
+    unsigned PointerHandlers() const override { return kDown | kClick; }
+    bool OnPointerDown(PointerEvent& e) override {
+        at = e.worldPosition;
+        scale = e.canvasScale;
+        return true;
+    }
+    bool OnPointerClick(PointerEvent&) override { return ++clicks, true; }
+    Vec2 at;
+    float scale = 0;
+    int clicks = 0;
+};
+
+// Phones and windows rarely have the canvas's own size: taps go where the scaled picture is.
+TEST(ScaledCanvas, TapsLandOnTheBoxWhereTheScreenShowsIt) {
+    struct Case {
+        const char* name;
+        Vec2 screen;
+        float match;
+        Vec2 tap;  // screen pixels, worked out by hand from the scale
+        bool hits;
+    };
+    // The box sits at canvas (100, 100), 200 x 200: on screen x from 100s to 300s, y from
+    // H - 300s to H - 100s.
+    const Case cases[] = {
+        {"HalfSizeInsideTopRight", {540, 960}, 0, {140, 820}, true},
+        {"HalfSizePastTheRightEdge", {540, 960}, 0, {160, 860}, false},
+        {"HalfSizeBelowTheBox", {540, 960}, 0, {100, 915}, false},
+        {"DoubleSizeInsideTopRight", {2160, 3840}, 0, {590, 3250}, true},
+        {"DoubleSizeLeftOfTheBox", {2160, 3840}, 0, {190, 3400}, false},
+        {"WideScreenMatchingHeight", {1080, 1440}, 1, {220, 1360}, true},  // scale 0.75
+        {"WideScreenPastTheRightEdge", {1080, 1440}, 1, {230, 1300}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = MakeWorld(c.screen);
+        Node& canvas = AddCanvas(*w, c.match);
+        Node& box = Box(canvas, "Box", {100, 100}, {200, 200});
+        auto* probe = box.AddComponent<WhereProbe>();
+        EXPECT_EQ(w->events().RaycastTop(c.tap) == &box, c.hits);
+        Tap(*w, c.tap);
+        EXPECT_EQ(probe->clicks, c.hits ? 1 : 0);
+        if (!c.hits) continue;
+        const float s = c.screen.x == 1080 ? 0.75f : c.screen.x / 1080;
+        EXPECT_FLOAT_EQ(probe->scale, s);
+        EXPECT_NEAR(probe->at.x, c.tap.x / s, 1e-3f);
+        EXPECT_NEAR(probe->at.y, (c.screen.y - c.tap.y) / s, 1e-3f);
+    }
+}
+
 TEST(AlphaHits, TransparentPixelsLetPressesThrough) {
     auto w = coretest::MakeWorld();
     Node& canvas = coretest::AddCanvas(*w);

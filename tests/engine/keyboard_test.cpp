@@ -237,6 +237,7 @@ TEST_F(Caret, KeysStepOverAWholeEmojiOrALetterWithItsMarks) {
         {"family", "a👩\u200D👩\u200D👧b", {"Left", "Left"}, "X", "aX👩\u200D👩\u200D👧b"},
         {"skin tone", "a👋🏽", {"Backspace"}, "", "a"},
         {"flags", "🇫🇷🇩🇪", {"Left", "Backspace"}, "", "🇩🇪"},
+        {"flags from A to Z", "🇦🇺🇿🇦", {"Left", "Backspace"}, "", "🇿🇦"},
         {"keycap", "1\uFE0F\u20E32", {"Left", "Left"}, "X", "X1\uFE0F\u20E32"},
         {"accent", "e\u0301x", {"Home", "Delete"}, "", "x"},
         {"hebrew points", "\u05E9\u05B8\u05DC", {"Home", "Right"}, "X", "\u05E9\u05B8X\u05DC"},
@@ -267,6 +268,9 @@ TEST_F(Caret, SpaceAndArrowsStayWithTheFieldTabLeavesIt) {
     EXPECT_EQ(pressed, 0);
     EXPECT_FALSE(field->IsFocused());
     Tap(*w, Screen(*w, {200, 140}));
+    w->events().navigation().Focus(field);
     Keys({"Tab"});
     EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(w->events().navigation().Current(), other.GetComponent<Button>()) << "the focus moves on";
+    EXPECT_TRUE(w->events().navigation().RingVisible());
 }

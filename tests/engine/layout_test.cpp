@@ -161,6 +161,81 @@ TEST_F(Groups, GridWrapsRowsAndFitterSizesScrollContent) {
     EXPECT_EQ(content.Size().x, 340);  // unconstrained axis untouched
 }
 
+TEST_F(Groups, EveryAlignmentPlacesARowAndAGridBlockWhereItSays) {
+    // Row: two 100 x 40 in 500 x 100 with 10 between leave 290 x 60 over. Grid: seven 100 x 80
+    // cells in two columns (220 x 350 with the gaps) in 400 x 500 leave 180 x 150 over.
+    Node& row = Content({500, 100});
+    auto* line = row.AddComponent<HorizontalLayoutGroup>();
+    line->spacing = 10;
+    auto inRow = Kids(row, 2, {100, 40});
+    Node& grid = Content({400, 500});
+    auto* cells = grid.AddComponent<GridLayoutGroup>();
+    cells->cellSize = {100, 80};
+    cells->spacing = {20, 10};
+    cells->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    cells->constraintCount = 2;
+    auto inGrid = Kids(grid, 7, {1, 1});
+    for (int a = 0; a < 9; ++a) {
+        SCOPED_TRACE(a);
+        const Vec2 frac{(a % 3) * 0.5f, (a / 3) * 0.5f};
+        line->childAlignment = cells->childAlignment = TextAnchor(a);
+        w->Step(1 / 60.f);
+        EXPECT_EQ(TopLeft(*inRow[0]), (Vec2{290 * frac.x, 60 * frac.y}));
+        EXPECT_EQ(TopLeft(*inRow[1]), (Vec2{290 * frac.x + 110, 60 * frac.y}));
+        EXPECT_EQ(TopLeft(*inGrid[0]), (Vec2{180 * frac.x, 150 * frac.y}));
+        EXPECT_EQ(TopLeft(*inGrid[6]), (Vec2{180 * frac.x, 150 * frac.y + 270}));
+    }
+}
+
+TEST_F(Groups, AGridPrefersTheCellsItHoldsAndNeverFewerThanOneColumn) {
+    struct Case {
+        int items;
+        Vec2 preferred;
+    };
+    // Two columns of 100 x 80, 20 x 10 between, 5 around.
+    for (const Case& c : {Case{0, {10, 10}}, Case{1, {110, 90}}, Case{2, {230, 90}}, Case{3, {230, 180}}}) {
+        SCOPED_TRACE(c.items);
+        Node& grid = Content({400, 400});
+        auto* cells = grid.AddComponent<GridLayoutGroup>();
+        cells->cellSize = {100, 80};
+        cells->spacing = {20, 10};
+        cells->padding = {5, 5, 5, 5};
+        cells->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+        cells->constraintCount = 2;
+        Kids(grid, c.items, {1, 1});
+        EXPECT_EQ(cells->PreferredSize(), c.preferred);
+        grid.Destroy();
+    }
+    // A panel narrower than one cell still shows its items, one under another.
+    Node& narrow = Content({60, 400});
+    auto* cells = narrow.AddComponent<GridLayoutGroup>();
+    cells->cellSize = {100, 80};
+    auto items = Kids(narrow, 2, {1, 1});
+    w->Step(1 / 60.f);
+    EXPECT_EQ(cells->Columns(), 1);
+    EXPECT_EQ(TopLeft(*items[1]), (Vec2{0, 80}));
+}
+
+TEST_F(Groups, AFitterWithNothingShownToFollowKeepsItsSize) {
+    Node& empty = Content({30, 40});
+    auto* fit = empty.AddComponent<ContentSizeFitter>();
+    fit->horizontalFit = fit->verticalFit = ContentSizeFitter::Fit::PreferredSize;
+    Node& hidden = Content({30, 40});
+    auto* image = hidden.AddComponent<Image>();
+    image->sprite = std::make_shared<Sprite>("p", SDL_CreateRGBSurfaceWithFormat(0, 70, 20, 32, SDL_PIXELFORMAT_RGBA32));
+    image->enabled = false;
+    auto* fit2 = hidden.AddComponent<ContentSizeFitter>();
+    fit2->horizontalFit = fit2->verticalFit = ContentSizeFitter::Fit::PreferredSize;
+    Node& blank = Content({30, 40});
+    blank.AddComponent<Image>();
+    auto* fit3 = blank.AddComponent<ContentSizeFitter>();
+    fit3->horizontalFit = fit3->verticalFit = ContentSizeFitter::Fit::PreferredSize;
+    w->Step(1 / 60.f);
+    EXPECT_EQ(empty.Size(), (Vec2{30, 40}));
+    EXPECT_EQ(hidden.Size(), (Vec2{30, 40})) << "a hidden picture is not followed";
+    EXPECT_EQ(blank.Size(), (Vec2{30, 40})) << "an image without a picture has no size of its own";
+}
+
 // ---- what a layout pass runs again ----
 
 namespace {
@@ -342,4 +417,32 @@ TEST(LayoutPass, FittedLabelFollowsItsText) {
     float before = label->Size().x;
     w->Step(1 / 60.f);
     EXPECT_GT(label->Size().x, before * 1.5f);
+}
+
+TEST(LayoutPass, AWrappedFittedLabelGrowsDownwardsAtTheWidthItIsGiven) {
+    auto w = MakeWorld({1080, 1920}, ATELIER_TEST_ASSETS);
+    Node& canvas = AddCanvas(*w);
+    auto make = [&](const char* name, const std::string& words, Vec2 size, bool fitWidth) {
+        auto label = canvas.CreateChild(name);
+        label->rect().sizeDelta = size;
+        auto* text = label->AddComponent<Text>();
+        text->text = words;
+        auto* fit = label->AddComponent<ContentSizeFitter>();
+        fit->verticalFit = ContentSizeFitter::Fit::PreferredSize;
+        if (fitWidth) fit->horizontalFit = ContentSizeFitter::Fit::PreferredSize;
+        return label;
+    };
+    const std::string words = "a label long enough to need several lines at this width";
+    auto oneLine = make("One", "a", {1000, 10}, false);
+    auto column = make("Column", words, {200, 10}, false);
+    auto free = make("Free", words, {10, 10}, true);  // starts narrow, takes the width it needs
+    w->Step(1 / 60.f);
+    const float line = oneLine->Size().y;
+    ASSERT_GT(line, 0) << "fonts missing from " ATELIER_TEST_ASSETS;
+    EXPECT_GT(column->Size().y, line * 2.5f) << "wraps inside its width and grows downwards";
+    EXPECT_EQ(column->Size().x, 200);
+    EXPECT_GT(free->Size().x, 200);
+    EXPECT_LT(free->Size().y, column->Size().y);
+    EXPECT_NEAR(free->Size().y, free->GetComponent<Text>()->PreferredHeight(), 0.5f)
+        << "laid out at the width it took, not the one it started with";
 }

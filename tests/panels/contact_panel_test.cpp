@@ -8,6 +8,7 @@
 
 #include "core/ToastTip.h"
 #include "core/log_capture.h"
+#include "data/ConstClass.h"
 #include "data/LocalPrefs.h"
 #include "engine/scene/Graphic.h"
 #include "engine/ui/Button.h"
@@ -156,6 +157,24 @@ TEST_F(ContactPanelTest, WelcomeShowsThreeSecondsAfterCreation) {
     EXPECT_TRUE(Welcome()->Find("ScrollView")->GetComponent<engine::ScrollRect>()->enabled);
 }
 
+// A returning player gets the cross-promotion window first; the welcome window waits for it
+// to close instead of showing behind it.
+TEST_F(ContactPanelTest, WelcomeWaitsForTheCrossPromotionWindow) {
+    StartWithPanels();
+    LocalPrefs::Instance().SetInt(ConstClass::FirstGame, 1);
+    Relaunch();
+    PlaceWelcomePanel(*world);
+    Wait(2);
+    ASSERT_TRUE(PanelController::Instance().Get("MatrixPanel")) << "a returning player's first window";
+    Wait(5);
+    ASSERT_TRUE(Welcome());
+    EXPECT_FALSE(WelcomeShown()) << "not behind the cross-promotion window";
+    ASSERT_TRUE(Tap("CanvasRoot/CanvasWindows/MatrixPanel/Window/Close"));
+    Wait(1);
+    EXPECT_FALSE(PanelController::Instance().Get("MatrixPanel"));
+    EXPECT_TRUE(WelcomeShown());
+}
+
 TEST_F(ContactPanelTest, NeverKeepsTheWelcomeAwayButNotTheMenuButton) {
     StartWithPanels();
     PlaceWelcomePanel(*world);
@@ -198,6 +217,9 @@ TEST_F(ContactPanelTest, NotTodayKeepsTheWelcomeAwayForTheRestOfTheDay) {
         Relaunch();
         PlaceWelcomePanel(*world);
         Wait(3.5f);
+        // A returning player's cross-promotion window comes first; the welcome waits for it.
+        ASSERT_TRUE(Tap("CanvasRoot/CanvasWindows/MatrixPanel/Window/Close"));
+        Wait(0.5f);
         EXPECT_EQ(WelcomeShown(), c.shown) << c.day.tm_mday;
     }
 }
@@ -297,6 +319,60 @@ TEST_F(ContactPanelTest, LinkRowsOpenTheBrowserAndAccountRowsCopyWithAToast) {
     toast->GetComponentsInChildren(texts);
     for (auto* t : texts) saysCopied |= t->text == "Copied to the clipboard!";
     EXPECT_TRUE(saysCopied);
+}
+
+// A link that cannot be opened gets its address copied, and the toast says so; a copy that
+// fails never says "Copied".
+TEST_F(ContactPanelTest, FailedOpeningsAndCopiesAreToldAsTheyAre) {
+    struct Case {
+        bool opens, copies;
+        bool link;               // tap a link row, else an account row
+        const char* clipboard;   // "link", "account" or "" (nothing copied)
+        int toast;               // contact text shown (0: none)
+    };
+    const Case cases[] = {
+        {true, true, true, "", 0},
+        {false, true, true, "link", ContactPanel::kLinkCopiedText},
+        {false, false, true, "", ContactPanel::kCopyFailedText},
+        {true, true, false, "account", ContactPanel::kCopiedText},
+        {true, false, false, "", ContactPanel::kCopyFailedText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.opens << c.copies << c.link);
+        Relaunch();
+        opener->works = c.opens;
+        clipboard->works = c.copies;
+        clipboard->text.clear();
+        auto* panel = OpenContactBtn::Open(*world);
+        ASSERT_TRUE(panel);
+        Frames(2);
+        engine::Node* content = Find(std::string(kMenuPanel) + "/ScrollView/Viewport/Content");
+        ContactItem* row = nullptr;
+        for (size_t i = 0; i < content->ChildCount() && !row; ++i) {
+            auto* item = content->Child(i)->GetComponent<ContactItem>();
+            if (item->data.formLink == c.link) row = item;
+        }
+        ASSERT_TRUE(row);
+        const std::string copied = std::string(c.clipboard) == "link"      ? row->data.arriveLink
+                                   : std::string(c.clipboard) == "account" ? row->data.linkName
+                                                                           : "";
+        row->OnClickLink();
+        EXPECT_EQ(clipboard->text, copied);
+        Frames(3);
+        auto* tip = PanelController::Instance().Get<ToastTip>();
+        std::string shown;
+        if (tip && tip->panelTransform) {
+            std::vector<engine::Text*> texts;
+            tip->panelTransform->GetComponentsInChildren(texts);
+            for (auto* t : texts) shown += t->text;
+        }
+        if (c.toast == 0) {
+            EXPECT_EQ(shown, "");
+        } else {
+            EXPECT_FALSE(panel->Text(c.toast).empty());
+            EXPECT_NE(shown.find(panel->Text(c.toast)), std::string::npos) << shown;
+        }
+    }
 }
 
 TEST_F(ContactPanelTest, TheSystemLanguageChoosesTheRowsAndTheTexts) {

@@ -44,6 +44,39 @@ TEST_F(SidePanelsTest, BothWindowsOpenByNameAndHeadlessPagesStayInTheGame) {
     EXPECT_TRUE(engine::IsVisible(*contact));
 }
 
+// The contact window is no managed panel: opening it by name sends no "ui_open" of its
+// own (the menus send theirs), while the web game, a managed panel, sends its class name.
+TEST_F(SidePanelsTest, OnlyTheManagedWindowSendsItsOpening) {
+    Install(true);
+    auto names = std::make_shared<std::vector<std::string>>();
+    AnalyticsController::Instance().analyticsInstance = std::make_unique<UiOpenRecorder>(names);
+    PanelController::Instance().OpenByName("ContactPanel");
+    Frames(1);
+    ASSERT_TRUE(Find("CanvasRoot/Canvas/contactPanel"));
+    EXPECT_TRUE(names->empty()) << names->front();
+    ASSERT_TRUE(OpenGameList());
+    EXPECT_EQ(*names, (std::vector<std::string>{"H5GamePanel", "LoadingPanel"}));
+}
+
+// Escape leaves both side windows through their own close buttons ("closeBtn", whatever
+// the case of the names the keyboard looks for).
+TEST_F(SidePanelsTest, EscapeClosesBothSideWindows) {
+    Install(true);
+    auto escape = [&] {
+        world->PushInput({engine::InputEvent::Kind::Key, {}, {}, "Escape"});
+        Frames(2);
+    };
+    ASSERT_TRUE(OpenGameList());
+    escape();
+    Wait(0.5f);
+    EXPECT_FALSE(PanelController::Instance().Get<H5GamePanel>()) << "the web game closed, not sent back";
+    PanelController::Instance().OpenByName("ContactPanel");
+    Frames(2);
+    ASSERT_TRUE(Find("CanvasRoot/Canvas/contactPanel"));
+    escape();
+    EXPECT_FALSE(Find("CanvasRoot/Canvas/contactPanel"));
+}
+
 TEST_F(SidePanelsTest, WithoutABrowserEngineThePageOpensThroughTheGamesBrowser) {
     Install(false);
     H5GamePanel* web = OpenGameList();

@@ -96,6 +96,12 @@ TEST_F(WebGamePanelTest, BannerStaysHiddenWhileOpenAndComesBackOnFocusGain) {
     EXPECT_FALSE(sdk->bannerDisplayed);
     Wait(2);
     EXPECT_FALSE(sdk->bannerDisplayed);
+    // Away and back while the page is up: the banner does not come over the page.
+    world->SetFocus(false);
+    Frames(1);
+    world->SetFocus(true);
+    Frames(1);
+    EXPECT_FALSE(sdk->bannerDisplayed);
     ASSERT_TRUE(Tap(kClose));
     Frames(2);
     EXPECT_FALSE(sdk->bannerDisplayed) << "closing is not what brings the banner back";

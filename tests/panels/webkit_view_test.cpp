@@ -17,6 +17,9 @@
 #include "platform/desktop/webkit/WebKitWebView.h"
 #include "services/LocalHttpServer.h"
 
+// Last: Xlib defines names (None, Status, Bool) other headers use.
+#include <X11/Xlib.h>
+
 namespace {
 
 // An X display for the test: the one in DISPLAY, or an Xvfb started here and stopped at the end.
@@ -64,6 +67,25 @@ private:
     pid_t pid_ = -1;
     bool ok_ = false;
 };
+
+// The mapped top-level window below `root` whose name is `name` (0 when none).
+::Window FindWindowNamed(Display* x, ::Window root, const char* name) {
+    ::Window r = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    ::Window found = 0;
+    if (!XQueryTree(x, root, &r, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes a;
+        char* title = nullptr;
+        if (XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable && XFetchName(x, children[i], &title) &&
+            title) {
+            if (std::string(title) == name) found = children[i];
+        }
+        if (title) XFree(title);
+    }
+    if (children) XFree(children);
+    return found;
+}
 
 // First in this file: once GTK is up in a process it stays up.
 TEST(WebKitView, WithoutADisplayItSaysWhyInsteadOfAView) {
@@ -121,9 +143,29 @@ TEST(WebKitView, ShowsAPageFromALocalServerAndReadsItsTitleBack) {
     EXPECT_EQ(view->Title(), "Atelier test page");
     EXPECT_EQ(view->Url(), server.Base() + "/game.html");
 
+    // The focus moved into the page's window (as a window manager does on a click there) is
+    // the page's; moved elsewhere it is not. Asked of the X server, not of GTK's events.
+    Display* x = XOpenDisplay(nullptr);
+    ASSERT_TRUE(x);
+    ::Window page = FindWindowNamed(x, DefaultRootWindow(x), "Atelier");
+    ASSERT_NE(page, 0u) << "the page's window is on the display";
+    EXPECT_FALSE(view->HoldsFocus());
+    XSetInputFocus(x, page, RevertToParent, CurrentTime);
+    XSync(x, False);
+    EXPECT_TRUE(view->HoldsFocus());
+    ::Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 600, 20, 100, 100, 0, 0, 0);
+    XMapWindow(x, other);
+    XSync(x, False);
+    XSetInputFocus(x, other, RevertToParent, CurrentTime);
+    XSync(x, False);
+    EXPECT_FALSE(view->HoldsFocus());
+    XDestroyWindow(x, other);
+    XCloseDisplay(x);
+
     view->Hide(0.4f);
     for (int frame = 0; frame < 30; ++frame) view->Pump(1.f / 60.f);
     EXPECT_FALSE(view->IsActive());
+    EXPECT_FALSE(view->HoldsFocus()) << "a hidden page holds nothing";
     view.reset();
 }
 

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +19,7 @@
 #include "platform/desktop/DesktopAnalyticsPlugin.h"
 #include "platform/desktop/DesktopAttribution.h"
 #include "platform/desktop/DesktopCrashReporter.h"
+#include "platform/desktop/DesktopDeviceServices.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -56,6 +59,30 @@ protected:
     static void EndFrame() { engine::FrameEnd::Run(engine::FlushKind::Frame); }
     fs::path dir;
 };
+
+// An address is said to be opened only when the desktop's launcher took it: without one on
+// the PATH the opener says no (SDL alone would say yes).
+TEST_F(TempDir, AddressesOpenOnlyThroughALauncherThatIsThere) {
+    const char* before = std::getenv("PATH");
+    const std::string saved = before ? before : "";
+    const fs::path bin = dir / "bin";
+    fs::create_directories(bin);
+    platform::DesktopUrlOpener opener(true);
+    setenv("PATH", bin.c_str(), 1);
+    EXPECT_FALSE(platform::DesktopLauncherOnPath(bin.c_str()));
+    EXPECT_FALSE(opener.OpenUrl("https://example.test/a"));
+    // A launcher that writes down what it was given.
+    const fs::path launcher = bin / platform::kDesktopLauncher;
+    const fs::path got = dir / "got";
+    std::ofstream(launcher) << "#!/bin/sh\necho \"$1\" > '" << got.string() << ".part' && /bin/mv '" << got.string()
+                            << ".part' '" << got.string() << "'\n";
+    fs::permissions(launcher, fs::perms::owner_all);
+    EXPECT_TRUE(platform::DesktopLauncherOnPath(("/nowhere:" + bin.string()).c_str()));
+    EXPECT_TRUE(opener.OpenUrl("https://example.test/b"));
+    setenv("PATH", saved.c_str(), 1);
+    for (int i = 0; i < 200 && !fs::exists(got); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(Read(got), "https://example.test/b\n");
+}
 
 TEST_F(TempDir, EventsBecomeOneJsonLineEachWithParametersInOrder) {
     using namespace std::chrono;

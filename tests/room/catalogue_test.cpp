@@ -156,11 +156,17 @@ TEST_F(RoomWorld, LockedEntryKeepsItsBadgeUntilItsVideoPaidOnce) {
     EXPECT_TRUE(GroupShown(entry->AdsIcon())) << "still locked after a restart";
 
     videosPay = true;
+    auto events = InstallRecordingAnalytics();
     entry->OnClickItem();
     EXPECT_TRUE(GroupHidden(entry->AdsIcon()));
     EXPECT_EQ(panel->BGID(), bg) << "the reward does not apply the entry";
     EXPECT_EQ(rewards, (std::vector<std::pair<int, int>>{{2, 20006}}));
     EXPECT_EQ(EventTempData::Instance().SingleUnlockNum(), 1);
+    auto gets = std::count_if(events->begin(), events->end(), [](const auto& e) {
+        return e.id == "item_get" && e.params == EventParams{{"item_type1", 1}, {"item_id", float(int(RoomMoveType::Bg))},
+                                                             {"item_type2", RoomMoveTypeName(RoomMoveType::Bg)}};
+    });
+    EXPECT_EQ(gets, 1) << "the paid entry sends item_get";
 
     CloseRoom();
     Restart();

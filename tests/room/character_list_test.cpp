@@ -49,6 +49,18 @@ TEST(SortNewestFirst, LaterFilesComeFirst) {
     EXPECT_EQ(files[3].first, "a");
 }
 
+// Only a name the game writes gives a slot: a renamed copy would otherwise be saved over the
+// character whose slot its name seems to hold.
+TEST(DatedFilesIn, OnlyTheGamesOwnFileNamesGiveASlot) {
+    const std::vector<std::pair<std::string, int64_t>> cases = {
+        {"BodySave_12.data", 12}, {"BodySave_3x.data", -1}, {"BodySave_3 .data", -1}, {"BodySave_.data", -1},
+        {"Character7.data", -1},  {"BodySave_7.json", -1},  {"BodySave_8.data.old", -1}, {"data", -1},
+    };
+    std::vector<std::string> names;
+    for (const auto& c : cases) names.push_back(c.first);
+    EXPECT_EQ(DatedFilesIn("unused", names), (std::vector<DatedFile>(cases.begin(), cases.end())));
+}
+
 TEST_F(RoomWorld, UnreadableCharacterFilesAreNotListed) {
     SaveCharacter(1, "Mia");
     LocalDataManager::Instance().EnsureFolder("//BodyDir");

@@ -134,12 +134,14 @@ TEST_F(DragWorld, TheDeleteZoneLightsExactlyWhileADropWouldDelete) {
         MoveTo(s.to);
         EXPECT_EQ(panel->DeleteZoneLit(), s.lit);
         EXPECT_EQ(zone->SpriteName() != idle, s.lit);
+        const engine::Vec3 scale = s.lit ? engine::Vec3{1.12f, 1.12f, 1} : engine::Vec3{1, 1, 1};
+        EXPECT_EQ(panel->DeleteIcon->rect().localScale, scale);
     }
     Release(DeletePoint());
     EXPECT_EQ(Placed(), std::vector<RoomMoveItem*>{back});
     EXPECT_FALSE(panel->DeleteZoneLit()) << "the next drag starts with an unlit zone";
     EXPECT_EQ(zone->SpriteName(), idle);
-    EXPECT_EQ(panel->DeleteIcon->rect().localScale.x, 1.f);
+    EXPECT_EQ(panel->DeleteIcon->rect().localScale, (engine::Vec3{1, 1, 1}));
 
     // Collapsed, the zone is hidden and takes no drop: it never lights.
     engine::Vec2 hidden = DeletePoint();

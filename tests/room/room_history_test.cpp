@@ -65,6 +65,38 @@ public:
     RoomHistory* history = nullptr;
 };
 
+// Whether a gesture made a step is this comparison: a change to any one piece, the first
+// as much as the last, is a step; a move of less than a hundredth is none.
+TEST(RoomLooks, AnyPieceThatChangedMakesADifferentLook) {
+    RoomLook base;
+    base.room.BGID = 20001;
+    for (int id : {30001, 40001, 30002}) {
+        LocalRoomDataItem item;
+        item.ID = id;
+        item.posX = 100.f * float(id % 10);
+        item.posY = 50;
+        base.room.localRoomDataItems.push_back(item);
+    }
+    struct Case {
+        const char* name;
+        std::function<void(LocalRoomData&)> change;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the first piece moved", [](LocalRoomData& r) { r.localRoomDataItems[0].posX += 40; }, false},
+        {"the last piece moved up", [](LocalRoomData& r) { r.localRoomDataItems[2].posY += 40; }, false},
+        {"a bubble's text", [](LocalRoomData& r) { r.localRoomDataItems[0].Text = "hi"; }, false},
+        {"another background", [](LocalRoomData& r) { r.BGID = 20002; }, false},
+        {"a piece fewer", [](LocalRoomData& r) { r.localRoomDataItems.pop_back(); }, false},
+        {"moved by a thousandth", [](LocalRoomData& r) { r.localRoomDataItems[0].posX += 0.001f; }, true},
+    };
+    for (const auto& c : cases) {
+        RoomLook other = base;
+        c.change(other.room);
+        EXPECT_EQ(other == base, c.same) << c.name;
+    }
+}
+
 struct RoomStep {
     const char* name;
     std::function<void(RoomHistoryWorld&)> step;
@@ -233,3 +265,20 @@ TEST_F(RoomHistoryWorld, TheOpeningIsNoStep) {
 }
 
 }  // namespace
+
+// A bubble of megabytes from an edited save: the room's history keeps its steps to its byte bound.
+TEST(RoomLookHistory, BigBubbleTextsCountTowardsTheBound) {
+    RoomLook look;
+    LocalRoomDataItem bubble;
+    bubble.type = RoomMoveType::Chat;
+    bubble.ID = 40001;
+    bubble.Text = std::string(1u << 20, 'x');
+    look.room.localRoomDataItems = {bubble};
+    SnapshotHistory<RoomLook> history;
+    history.Reset(look);
+    for (int i = 1; i <= 150; ++i) {
+        look.room.localRoomDataItems[0].posX = static_cast<float>(i);
+        history.Mark(look);
+    }
+    EXPECT_LE(history.UndoSteps() * bubble.Text.size(), SnapshotHistory<RoomLook>::kMaxBytes);
+}

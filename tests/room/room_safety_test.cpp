@@ -3,6 +3,7 @@
 // text or a full disk.
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -122,10 +123,10 @@ TEST_F(RoomSafety, ADamagedRoomOpensFromItsLastGoodCopy) {
 
 TEST_F(RoomSafety, PositionsOutsideTheRoomOrOutOfRangeComeBackInsideAndStayFinite) {
     std::string text = "{\"recordType\":\"LocalRoomData\",\"SaveNameID\":0,\"BGID\":20003,\"localRoomDataItems\":["
-                       "{\"type\":3,\"ID\":30001,\"posX\":1e39,\"posY\":0},"
-                       "{\"type\":3,\"ID\":30002,\"posX\":-1e300,\"posY\":1e300},"
-                       "{\"type\":3,\"ID\":30003,\"posX\":-1122,\"posY\":40},"
-                       "{\"type\":3,\"ID\":30004,\"posX\":25,\"posY\":-35}]}";
+                       "{\"SaveNameID\":0,\"Text\":\"\",\"type\":3,\"ID\":30001,\"posX\":1e39,\"posY\":0},"
+                       "{\"SaveNameID\":0,\"Text\":\"\",\"type\":3,\"ID\":30002,\"posX\":-1e300,\"posY\":1e300},"
+                       "{\"SaveNameID\":0,\"Text\":\"\",\"type\":3,\"ID\":30003,\"posX\":-1122,\"posY\":40},"
+                       "{\"SaveNameID\":0,\"Text\":\"\",\"type\":3,\"ID\":30004,\"posX\":25,\"posY\":-35}]}";
     std::ofstream(RoomFile()) << text;
     OpenRoom();
     ASSERT_EQ(Placed().size(), 4u);
@@ -283,6 +284,64 @@ TEST_F(RoomSafety, LongSavedTextsComeBackWhole) {
     EXPECT_EQ(Placed()[0]->Text()->GetText(), longText);
     CloseRoom();
     EXPECT_EQ(SavedRoom()->localRoomDataItems.at(0).Text, longText);
+}
+
+// What the room says as it opens names what happened to its file and to the dolls' files.
+struct OpeningCase {
+    const char* name;
+    bool roomDamaged;        // the room file is garbage, with or without a last good copy
+    bool roomCopy;           // a last good copy of the room is there
+    bool dollDamaged;        // a placed doll's file is garbage (no copy)
+    std::vector<int> notice;
+};
+void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+
+class RoomOpeningNotice : public RoomSafety, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(RoomOpeningNotice, NamesWhatHappened) {
+    const OpeningCase& c = GetParam();
+    SaveCharacter(1, "Ann");
+    SaveCharacter(2, "Bea");
+    const auto items = std::vector<LocalRoomDataItem>{Item(RoomMoveType::Body, 0, 5, 5, 1), Item(RoomMoveType::Body, 0, 9, 9, 2),
+                                                      Item(RoomMoveType::Decorate, 30001, 0, 0)};
+    WriteRoom(items);
+    if (c.roomCopy) WriteRoom(items);  // the first write is the copy now
+    if (c.roomDamaged) std::ofstream(RoomFile()) << "{\"recordType\":\"LocalRoomData\",";
+    if (c.dollDamaged) {
+        fs::remove(data.path() + "/BodyDir/BodySave_2.data.bak");
+        std::ofstream(data.path() + "/BodyDir/BodySave_2.data") << "{\"recordType\":\"LocalRoleData\"}";
+    }
+    LogCapture quiet;
+    OpenRoom();
+    EXPECT_EQ(toasts, c.notice);
+    const bool roomOpened = !c.roomDamaged || c.roomCopy;
+    EXPECT_EQ(Placed().size(), roomOpened ? (c.dollDamaged ? 2u : 3u) : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoomOpeningNotice,
+    ::testing::Values(OpeningCase{"all_well", false, false, false, {}},
+                      OpeningCase{"room_unreadable", true, false, false, {13003}},
+                      OpeningCase{"room_from_copy_with_dolls", true, true, false, {13004}},
+                      OpeningCase{"one_doll_unreadable", false, false, true, {13011}},
+                      OpeningCase{"room_from_copy_and_one_doll_unreadable", true, true, true, {13014}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoomSafety, AFailedSaveSaysWhetherTheFolderIsReadOnly) {
+    struct Case {
+        int err;
+        int notice;
+    } cases[] = {{ENOSPC, 13006}, {EIO, 13006}, {EROFS, 13013}, {EACCES, 13013}};
+    OpenRoom();
+    RoomData::Instance().RoomAllGridItem.at(30001)->OnClickItem();
+    for (const auto& c : cases) {
+        toasts.clear();
+        SetAtomicWriteFault(c.err);
+        EXPECT_FALSE(panel->Save());
+        SetAtomicWriteFault(0);
+        EXPECT_TRUE(panel->Save());  // so the next failure is told again
+        EXPECT_EQ(toasts, std::vector<int>{c.notice}) << std::strerror(c.err);
+    }
 }
 
 TEST_F(RoomSafety, AFailedSaveIsToldOnce) {

@@ -84,6 +84,17 @@ TEST_F(FurnishedRoom, LosingFocusSavesSoANewRunFindsTheSameRoom) {
     EXPECT_EQ(panel->BGID(), 20005);
 }
 
+TEST_F(FurnishedRoom, ARoomTornDownWithoutClosingIsStillKept) {
+    Furnish();
+    // The game ends (its world goes) without the room's close path.
+    panel = nullptr;
+    world.reset();
+    auto saved = LocalDataManager::Instance().ReadData<LocalRoomData>("RoomSave_0.data");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->localRoomDataItems.size(), 4u);
+    EXPECT_EQ(saved->BGID, 20005);
+}
+
 TEST_F(RoomWorld, ItemsBeingDraggedAreNotSaved) {
     OpenRoom();
     RoomData::Instance().RoomAllGridItem.at(30001)->OnClickItem();
@@ -119,7 +130,8 @@ TEST(BookCountdown, WholeSecondsAsMinutesAndSeconds) {
 }
 
 // Guards the confirmation's texts (question, No, Yes: not swapped), the music-off mark
-// following the switch, the banner hidden on close and "item_use" for every saved item.
+// following the switch, the make-up button's running line, the banner hidden and the room's
+// pictures let go on close, and "item_use" for every saved item.
 TEST_F(FurnishedRoom, TextsMusicMarkBannerAndSavedItemEvents) {
     auto& lang = CommonData::Instance().LanguageData;
     for (auto [id, text] : {std::pair{10015, "Clear?"}, std::pair{10018, "Yes"}, std::pair{10019, "No"}}) {
@@ -130,7 +142,15 @@ TEST_F(FurnishedRoom, TextsMusicMarkBannerAndSavedItemEvents) {
     }
     int bannerHides = 0;
     Links().hideBanner = [&] { ++bannerHides; };
+    std::vector<bool> unloads;
+    Links().unloadAtlas = [&](bool all) { unloads.push_back(all); };
     Furnish();
+    // The make-up button's line runs up its picture.
+    auto* line = panel->panelTransform->Find("UI/MenuPanel/LeftBtn/H5Button/Image/H5line");
+    ASSERT_NE(line, nullptr);
+    const float lineStart = line->LocalPosition().y;
+    for (int i = 0; i < 30; ++i) Step();
+    EXPECT_NE(line->LocalPosition().y, lineStart);
     auto text = [&](const char* path) { return panel->panelTransform->Find(path)->GetComponent<engine::Text>()->text; };
     EXPECT_EQ(text("UI/DeleteTip/bg/Text"), "Clear?");
     EXPECT_EQ(text("UI/DeleteTip/bg/No/Text"), "No");
@@ -146,6 +166,8 @@ TEST_F(FurnishedRoom, TextsMusicMarkBannerAndSavedItemEvents) {
     auto events = InstallRecordingAnalytics();
     CloseRoom();
     EXPECT_EQ(bannerHides, 1);
+    ASSERT_FALSE(unloads.empty());
+    EXPECT_TRUE(unloads.front()) << "closing lets go of every picture the room used";
     std::vector<std::pair<int, int>> used;  // (kind, id) of every "item_use"
     for (const auto& e : *events) {
         if (e.id != "item_use") continue;

@@ -14,18 +14,22 @@ namespace platform {
 class FakeUrlOpener : public IUrlOpener {
 public:
     bool OpenUrl(const std::string& url) override {
+        if (!works) return false;
         opened.push_back(url);
         return true;
     }
+    bool works = true;  // false: the platform refuses every address
     std::vector<std::string> opened;
 };
 
 class FakeClipboard : public IClipboard {
 public:
     bool SetText(const std::string& t) override {
+        if (!works) return false;
         text = t;
         return true;
     }
+    bool works = true;  // false: the clipboard is unavailable
     std::string text;
 };
 

@@ -9,6 +9,7 @@
 #include "core/LaunchHooks.h"
 #include "core/LoaderManager.h"
 #include "core/PanelController.h"
+#include "core/SideWindows.h"
 #include "core/StartPanel.h"
 #include "core/Tools.h"
 #include "data/CommonData.h"
@@ -51,4 +52,5 @@ inline void ResetAllSingletons() {
     LocalDataManager::Reset();
     LocalPrefs::Reset();
     StartPanel::IsFirstOpenStart = true;
+    SideWindows::Reset();
 }

@@ -227,6 +227,15 @@ TextLayoutResult LayoutAtSize(FontLibrary& fonts, const Decoded& text, const Tex
     std::vector<Glyph> glyphs = Classify(fonts, text, size, s.bold);
     for (const LineRange& r : BreakLines(glyphs, s.wrap, box.x)) {
         size_t end = r.end;
+        if (!s.wrap) {
+            // A line that does not wrap stops where a drawn text would outgrow its bound.
+            float w = 0;
+            for (size_t i = r.begin; i < end; ++i)
+                if ((w += glyphs[i].advance) > kMaxTextPixels) {
+                    end = i;
+                    break;
+                }
+        }
         while (end > r.begin && glyphs[end - 1].cp == U' ') --end;
         TextLine line = LayoutLine(fonts, glyphs, r.begin, end, size, s.bold);
         out.width = std::max(out.width, line.width);
@@ -263,10 +272,61 @@ Decoded DecodeWithStarts(std::string_view text) {
 
 }  // namespace
 
-TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const TextSettings& s, Vec2 box) {
+namespace {
+
+constexpr std::string_view kEllipsis = "\u2026";
+
+// Byte offset where code point `count` of `text` starts (its size when it is shorter).
+size_t CodePointOffset(std::string_view text, size_t count) {
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // continuation byte
+        if (n++ == count) return i;
+    }
+    return text.size();
+}
+
+// The layout of `text`, cut with an ellipsis where it would run past the bounds: what is
+// drawn stays a texture of at most kMaxTextPixels a side, whatever a save holds.
+TextLayoutResult LayoutBounded(FontLibrary& fonts, std::string_view text, const TextSettings& s, int size, Vec2 box) {
+    std::string cut;
+    const size_t keep = CodePointOffset(text, kMaxTextCodePoints);
+    if (keep < text.size()) {
+        cut.assign(text.substr(0, keep));
+        cut += kEllipsis;
+        text = cut;
+    }
     Decoded cps = DecodeWithStarts(text);
+    TextLayoutResult out = LayoutAtSize(fonts, cps, s, size, box);
+    if (out.lineHeight <= 0 || out.height <= kMaxTextPixels) return out;
+    // Too many lines: the ones that fit, the last one ending in an ellipsis.
+    const size_t lines = std::max<size_t>(1, static_cast<size_t>(kMaxTextPixels / out.lineHeight));
+    size_t from = text.size(), end = 0;
+    for (const TextRun& run : out.lines[lines - 1].runs) {
+        from = std::min(from, run.begin);
+        end = std::max(end, run.end);
+    }
+    // Room for the ellipsis on that line: its last two letters give way.
+    for (int letters = 0; letters < 2 && end > from; ++letters) {
+        --end;
+        while (end > from && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    }
+    std::string shorter(text.substr(0, end));
+    shorter += kEllipsis;
+    Decoded again = DecodeWithStarts(shorter);
+    out = LayoutAtSize(fonts, again, s, size, box);
+    if (out.lines.size() > lines) {
+        out.lines.resize(lines);
+        out.height = out.lineHeight * static_cast<float>(lines);
+    }
+    return out;
+}
+
+}  // namespace
+
+TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const TextSettings& s, Vec2 box) {
     int size = std::max(1, s.fontSize);
-    TextLayoutResult best = LayoutAtSize(fonts, cps, s, size, box);
+    TextLayoutResult best = LayoutBounded(fonts, text, s, size, box);
     if (!s.bestFit || best.lines.empty() || Fits(best, box)) return best;
     // Largest size between half and full that fits; the smallest when none does.
     int lo = std::max(1, size / 2), hi = size - 1;
@@ -274,7 +334,7 @@ TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const Tex
     bool haveFallback = false;
     while (lo <= hi) {
         int mid = (lo + hi) / 2;
-        TextLayoutResult r = LayoutAtSize(fonts, cps, s, mid, box);
+        TextLayoutResult r = LayoutBounded(fonts, text, s, mid, box);
         if (Fits(r, box)) {
             best = std::move(r);
             haveFallback = true;
@@ -284,7 +344,7 @@ TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const Tex
         }
     }
     if (!haveFallback) {
-        fallback = LayoutAtSize(fonts, cps, s, std::max(1, size / 2), box);
+        fallback = LayoutBounded(fonts, text, s, std::max(1, size / 2), box);
         return fallback;
     }
     return best;

@@ -53,6 +53,13 @@ struct TextLayoutResult {
     float height = 0;        // lines * lineHeight
 };
 
+// Bounds of what is drawn of one text, whatever it holds (a save may carry megabytes): the
+// first kMaxTextCodePoints code points, lines up to kMaxTextPixels wide and as many lines as
+// fit in kMaxTextPixels; a cut text ends in an ellipsis (a line that does not wrap is cut
+// without one). About a screen, so a text's texture never outgrows it.
+inline constexpr size_t kMaxTextCodePoints = 4096;
+inline constexpr float kMaxTextPixels = 2048.f;
+
 // Lays `text` out in a box of `box` pixels (only its width matters for wrapping, its
 // height for vertical alignment and bestFit). Without fonts the result has no lines.
 TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const TextSettings& settings, Vec2 box);

@@ -87,7 +87,14 @@ void InputField::SetText(std::string text) {
 }
 
 void InputField::UpdateVisuals() {
-    if (Text* t = textComponent.get()) t->text = text_;
+    // A text longer than the field takes (an edited or damaged save) is kept whole and shown
+    // cut, with an ellipsis.
+    if (Text* t = textComponent.get()) {
+        if (characterLimit > 0 && Utf8Length(text_) > size_t(characterLimit))
+            t->text = text_.substr(0, Utf8Prefix(text_, size_t(characterLimit))) + "\u2026";
+        else
+            t->text = text_;
+    }
     if (Node* p = placeholder.get()) p->SetActive(text_.empty());
 }
 

@@ -2,6 +2,7 @@
 #include "engine/ui/KeyboardNav.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/base/Guard.h"
@@ -181,9 +182,15 @@ bool KeyboardNav::Handle(const KeyChord& k) {
     }
     if (k.key == "Escape") {
         auto list = Reachable();
+        // Views name their buttons "closeBtn" as readily as "CloseBtn": any case matches.
+        auto same = [](const std::string& a, const std::string& b) {
+            return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                       return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+                   });
+        };
         for (const auto& name : cancelNames)
             for (Component* c : list)
-                if (c->GetNode().Name() == name && dynamic_cast<Button*>(c)) return Activate(c);
+                if (same(c->GetNode().Name(), name) && dynamic_cast<Button*>(c)) return Activate(c);
         return false;
     }
     return false;

@@ -34,7 +34,8 @@ public:
     // Screen rect of the focus ring (false when no ring is to be drawn).
     bool RingRect(Rect& screen) const;
 
-    // Node names of cancel buttons, most preferred first; Escape presses the first reachable one.
+    // Node names of cancel buttons, most preferred first, in any case; Escape presses the
+    // first reachable one.
     std::vector<std::string> cancelNames{"Close", "CloseBtn", "BackBtn", "Back", "No", "Cancel"};
 
 private:

@@ -1,5 +1,9 @@
 #include "platform/desktop/DesktopDeviceServices.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
@@ -12,21 +16,45 @@ std::string DesktopAddressOf(const std::string& url) {
     return url;
 }
 
+bool DesktopLauncherOnPath(const char* path) {
+    const std::string dirs = path ? path : "";
+    for (size_t from = 0; from <= dirs.size();) {
+        size_t cut = dirs.find(':', from);
+        if (cut == std::string::npos) cut = dirs.size();
+        std::string dir = dirs.substr(from, cut - from);
+        if (dir.empty()) dir = ".";
+        if (access((dir + "/" + kDesktopLauncher).c_str(), X_OK) == 0) return true;
+        from = cut + 1;
+    }
+    return false;
+}
+
 bool DesktopUrlOpener::OpenUrl(const std::string& url) {
     std::string address = DesktopAddressOf(url);
     if (!launch_) {
         spdlog::info("open address (not launched in a headless run): {}", address);
         return true;
     }
+    // SDL hands the address to the launcher in a process it does not wait for, so it says
+    // yes even when there is none: look for it first.
+    if (!DesktopLauncherOnPath(std::getenv("PATH"))) {
+        spdlog::warn("could not open {}: no {} on this system", address, kDesktopLauncher);
+        return false;
+    }
     if (SDL_OpenURL(address.c_str()) != 0) {
         spdlog::warn("could not open {}: {}", address, SDL_GetError());
         return false;
     }
-    spdlog::info("opened {}", address);
+    spdlog::info("handed {} to {}", address, kDesktopLauncher);
     return true;
 }
 
 bool DesktopClipboard::SetText(const std::string& text) {
+    if (!system_) {
+        kept_ = text;
+        spdlog::info("copied (kept in the game in a headless run): {}", text);
+        return true;
+    }
     if (SDL_SetClipboardText(text.c_str()) != 0) {
         spdlog::warn("clipboard unavailable: {}", SDL_GetError());
         return false;

@@ -14,6 +14,11 @@ namespace platform {
 // Store addresses ("market://details?id=X") become the store's web page.
 std::string DesktopAddressOf(const std::string& url);
 
+// The program that opens addresses on a Linux desktop, and whether one of the folders of
+// `path` (a PATH value) holds it.
+inline constexpr const char* kDesktopLauncher = "xdg-open";
+bool DesktopLauncherOnPath(const char* path);
+
 class DesktopUrlOpener : public IUrlOpener {
 public:
     // With `launch` false (headless runs) addresses are only logged, never opened.
@@ -26,7 +31,16 @@ private:
 
 class DesktopClipboard : public IClipboard {
 public:
+    // With `system` false (headless runs, which have no desktop clipboard) the text is kept
+    // here and logged, as the opener logs its addresses there.
+    explicit DesktopClipboard(bool system = true) : system_(system) {}
     bool SetText(const std::string& text) override;
+    // The text last copied in a headless run.
+    const std::string& Kept() const { return kept_; }
+
+private:
+    bool system_;
+    std::string kept_;
 };
 
 // Opens the picture with the desktop's default viewer and copies its path to the clipboard.

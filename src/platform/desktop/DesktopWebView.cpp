@@ -1,5 +1,8 @@
 #include "platform/desktop/DesktopWebView.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <spdlog/spdlog.h>
 
 #include "platform/desktop/BrowserWebView.h"
@@ -14,11 +17,23 @@ bool& FallbackLogged() {
     return logged;
 }
 
+std::vector<const IWebView*>& LiveEmbedded() {
+    static std::vector<const IWebView*> live;
+    return live;
+}
+
 // The embedded view until it fails, then the browser with the page it was showing.
 class FallbackWebView : public IWebView {
 public:
     FallbackWebView(std::unique_ptr<IWebView> embedded, std::shared_ptr<IUrlOpener> opener)
-        : embedded_(std::move(embedded)), browser_(std::move(opener)) {}
+        : embedded_(std::move(embedded)), browser_(std::move(opener)) {
+        LiveEmbedded().push_back(this);
+    }
+    ~FallbackWebView() override {
+        auto& live = LiveEmbedded();
+        live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    }
+    bool HoldsFocus() const override { return Current().HoldsFocus(); }
 
     void Configure(const WebViewSettings& s) override { Current().Configure(s); }
     void Load(const std::string& url) override {
@@ -62,6 +77,14 @@ private:
 };
 
 }  // namespace
+
+bool AnyEmbeddedWebView() { return !LiveEmbedded().empty(); }
+
+bool EmbeddedWebViewHoldsFocus() {
+    for (const IWebView* view : LiveEmbedded())
+        if (view->HoldsFocus()) return true;
+    return false;
+}
 
 void LogBrowserFallback(const std::string& why) {
     if (FallbackLogged()) return;

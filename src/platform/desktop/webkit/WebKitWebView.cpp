@@ -125,6 +125,36 @@ public:
         PumpGlib();
     }
 
+    // Asked of the display server itself where there is one: a window manager's focus change
+    // is known there before GTK has read its events.
+    bool HoldsFocus() const override {
+        if (!shown_) return false;
+        GdkWindow* own = gtk_widget_get_window(window_);
+        if (!own) return false;
+#ifdef GDK_WINDOWING_X11
+        GdkDisplay* display = gdk_display_get_default();
+        if (GDK_IS_X11_DISPLAY(display)) {
+            Display* x = GDK_DISPLAY_XDISPLAY(display);
+            ::Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(x, &focus, &revert);
+            const ::Window mine = GDK_WINDOW_XID(own);
+            // The focus may sit on a child of the page's window; walk up to the top.
+            for (int depth = 0; focus > PointerRoot && depth < 32; ++depth) {
+                if (focus == mine) return true;
+                ::Window root = 0, parent = 0, *children = nullptr;
+                unsigned count = 0;
+                if (!XQueryTree(x, focus, &root, &parent, &children, &count)) break;
+                if (children) XFree(children);
+                if (parent == root) break;
+                focus = parent;
+            }
+            return false;
+        }
+#endif
+        return gtk_window_is_active(GTK_WINDOW(window_));
+    }
+
     bool IsActive() const override { return shown_ && targetOpacity_ > 0; }
     bool IsLoading() const override { return loading_; }
     std::string Failure() const override { return failure_; }
