@@ -3,6 +3,8 @@
 
 #include "bench_fixture.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,7 +35,7 @@ namespace {
 // the end of each frame), so a save sends its "item_use" per piece as in play.
 class RoomFixture {
 public:
-    explicit RoomFixture(int pieces, bool analytics = false) {
+    explicit RoomFixture(int pieces, bool analytics = false, int dolls = 0) {
         ResetAllSingletons();
         previousLogger_ = spdlog::default_logger();
         if (analytics) {
@@ -75,6 +77,16 @@ public:
             room.localRoomDataItems.push_back(item);
         }
         LocalDataManager::Instance().SaveData(room, "RoomSave_");
+        LocalDataManager::Instance().EnsureFolder("//BodyDir");
+        for (int n = 1; n <= dolls; ++n) {
+            LocalRoleData doll;
+            doll.SaveNameID = n;
+            doll.BodyColor = 1;
+            doll.HairColor = "5A3D5C";
+            doll.NickName = "Doll " + std::to_string(n);
+            doll.roleData = {101, 301};
+            LocalDataManager::Instance().SaveData(doll, "//BodyDir/BodySave_", WriteSync::System);
+        }
     }
     ~RoomFixture() {
         world_.reset();
@@ -87,10 +99,13 @@ public:
         spdlog::set_level(spdlog::level::info);
         Links() = RoomLinks{};
     }
-    // Opens the room and runs frames until it shows.
-    RoomPanel* Open() {
+    // Opens the room and runs frames until it shows (at most `maxFrames`); `frames` gets
+    // how many it took.
+    RoomPanel* Open(int maxFrames = 120, int* frames = nullptr) {
         panel_ = RoomPanel::OpenOn(*host_, *layer_);
-        for (int i = 0; i < 120 && !(panel_->canvasGroup && panel_->canvasGroup->alpha == 1); ++i) Step();
+        int i = 0;
+        for (; i < maxFrames && !(panel_->canvasGroup && panel_->canvasGroup->alpha == 1); ++i) Step();
+        if (frames) *frames = i;
         return panel_;
     }
     void Close() {
@@ -120,6 +135,27 @@ void BM_RoomOpenAndClose(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_RoomOpenAndClose)->RangeMultiplier(4)->Range(1000, 40000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// A player with many dolls: from the opening until the room shows. A window shows at most
+// 60 frames a second, so "seconds_at_60fps" (frames / 60, or the time taken when longer) is
+// what the player waits; the list fills after that.
+void BM_RoomOpensWithDolls(benchmark::State& state) {
+    RoomFixture room(25, false, int(state.range(0)));
+    int frames = 0;
+    double waited = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        room.Open(100000, &frames);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        waited = std::max(took, frames / 60.0);
+        state.PauseTiming();
+        room.Close();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+    state.counters["seconds_at_60fps"] = waited;
+}
+BENCHMARK(BM_RoomOpensWithDolls)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Writing an open room.
 void BM_RoomSave(benchmark::State& state) {

@@ -1,6 +1,9 @@
 #include "app/Drivers.h"
 
 #include <algorithm>
+#include <csignal>
+
+#include <signal.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -18,12 +21,37 @@ namespace app {
 
 using engine::InputEvent;
 
+namespace {
+volatile std::sig_atomic_t g_quitSignal = 0;
+extern "C" void OnQuitSignal(int sig) { g_quitSignal = sig; }
+}  // namespace
+
+void InstallQuitSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = &OnQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGHUP, SIGTERM, SIGINT}) {
+        struct sigaction previous {};
+        // A signal ignored by whoever started us (nohup) stays ignored.
+        if (::sigaction(sig, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+        ::sigaction(sig, &sa, nullptr);
+    }
+}
+
+int QuitSignal() { return g_quitSignal; }
+
 HeadlessHost::HeadlessHost(engine::World& world, const AppOptions& options)
     : world_(world), dt_(1.f / float(options.fps)) {}
 
 HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::StepFrame() {
+    if (QuitSignal() && !signalled_) {
+        signalled_ = true;
+        spdlog::info("signal {}: ending the game", QuitSignal());
+        world_.SetFocus(false);
+        world_.RequestQuit();
+    }
     // Headless frames skip drawing: a picture is rendered only when a script asks for one.
     world_.Step(dt_);
 }
@@ -50,7 +78,7 @@ bool HeadlessHost::Shot(const std::string& file, std::string& error) {
 
 void HeadlessHost::SetAdsMode(const std::string& mode) { SetDesktopAdFill(mode); }
 
-bool HeadlessHost::QuitRequested() const { return world_.QuitRequested(); }
+bool HeadlessHost::QuitRequested() const { return world_.QuitRequested() || (QuitSignal() && signalled_); }
 
 bool HeadlessHost::Resize(int width, int height, std::string&) {
     world_.SetScreenSize({float(width), float(height)});
@@ -204,6 +232,11 @@ engine::Vec2 WindowHost::DrawableScale(unsigned windowId) const {
 }
 
 void WindowHost::PumpEvents() {
+    if (QuitSignal() && !quit_) {
+        spdlog::info("signal {}: ending the game", QuitSignal());
+        world_.SetFocus(false);
+        quit_ = true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

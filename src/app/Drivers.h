@@ -15,6 +15,13 @@ namespace engine { class Renderer; }
 
 namespace app {
 
+// SIGHUP, SIGTERM and SIGINT only note that the game is to end; the next frame of either
+// host then ends it as a closed window does (focus lost first, so the room is saved).
+// Installed before SDL starts, which then leaves SIGINT and SIGTERM to us.
+void InstallQuitSignals();
+// The signal that asked the game to end, or 0.
+int QuitSignal();
+
 // Fixed-step frames, pictures only when a script asks for one.
 class HeadlessHost : public ScriptHost {
 public:
@@ -32,6 +39,7 @@ private:
     engine::World& world_;
     float dt_;
     std::unique_ptr<engine::Renderer> renderer_;
+    bool signalled_ = false;  // a quit signal was acted on
 };
 
 // A real window: SDL events become input, frames step by wall time (capped at 1/3 s), or

@@ -21,8 +21,9 @@
 
 namespace app {
 
-bool BuildGameScene(engine::World& world, const AppOptions& o) {
+bool BuildGameScene(engine::World& world, const AppOptions& o, std::shared_ptr<platform::ICrashReporter> crashReporter) {
     GameSettings s;
+    s.crashReporter = std::move(crashReporter);
     s.dataDir = o.dataDir;
     s.assetsDir = o.assetsDir;
     s.picturesDir = o.picturesDir;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,9 +21,22 @@ bool InstanceLock::Acquire(const std::string& dataDir, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     const std::string path = (std::filesystem::path(dataDir) / kFileName).string();
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link (a link there could make the pid below overwrite any file).
+    constexpr int kFlags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = open(path.c_str(), kFlags, 0644);
+    if (fd < 0 && errno == ELOOP) {
+        // Not ours: the link goes, its target stays as it is.
+        spdlog::warn("instance lock: {} is a link; replaced by a file of its own", path);
+        if (unlink(path.c_str()) == 0) fd = open(path.c_str(), kFlags | O_EXCL, 0644);
+    }
     if (fd < 0) {
         spdlog::warn("instance lock: cannot open {}: {}", path, std::strerror(errno));
+        return true;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        spdlog::warn("instance lock: {} is not a regular file; running without the lock", path);
+        close(fd);
         return true;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -194,6 +194,25 @@ bool ScriptRunner::Execute(const ScriptLine& line) {
         if (cmd == "wait") Wait(v); else Frames(int(v));
         return true;
     }
+    if (cmd == "wait-for") {
+        // Waits for a state rather than a time: screens take longer on a slow machine or
+        // with more saves to read.
+        float v = 0;
+        if (w.size() < 3 || !ParseFloat(w[1], v) || v < 0 || v > kMaxWaitSeconds) {
+            error_ = "expected S PATH (S at most " + std::to_string(int(kMaxWaitSeconds)) + " seconds)";
+            return false;
+        }
+        const std::string path = JoinWords(w, 2);
+        const int limit = int(std::ceil(v / host_.FrameSeconds() - 1e-4));
+        for (int i = 0;; ++i) {
+            world.LayoutNow();
+            if (engine::Node* node = world.Find(path); node && engine::IsVisible(*node)) return true;
+            if (i >= limit || host_.QuitRequested()) break;
+            host_.StepFrame();
+        }
+        error_ = "not visible after " + w[1] + " s";
+        return false;
+    }
     if (cmd == "tap") {
         Vec2 p;
         if (!PointOf(w, 1, p)) return false;

@@ -18,6 +18,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "platform/desktop/DesktopCrashReporter.h"
 #include "platform/LineFileSink.h"
 
 namespace fs = std::filesystem;
@@ -107,6 +108,8 @@ int main(int argc, char** argv) {
     app::AppOptions options;
     int exitCode = 0;
     if (!app::ParseCommandLine(argc, argv, options, exitCode)) return exitCode;
+    // A closed terminal, a logout, kill: the game ends as a closed window does, room saved.
+    app::InstallQuitSignals();
 
     std::unique_ptr<engine::Renderer> window;
     if (!options.headless && HasDisplay()) {
@@ -124,6 +127,10 @@ int main(int argc, char** argv) {
         }
     }
     app::ResolveDefaultPaths(options);
+    // As soon as there is a folder for its records: a crash while the game starts is the one
+    // the player can least explain.
+    auto crashReporter = std::make_shared<platform::DesktopCrashReporter>(options.dataDir, ATELIER_VERSION);
+    crashReporter->EnableExceptionHandler(true);
     // Before the log: a second game must not even truncate the first one's log file.
     app::InstanceLock lock;
     std::string lockError;
@@ -148,7 +155,7 @@ int main(int argc, char** argv) {
         wo.screenSize = {float(options.width), float(options.height)};
     }
     engine::World world(wo);
-    if (!app::BuildGameScene(world, options)) return 2;
+    if (!app::BuildGameScene(world, options, crashReporter)) return 2;
 
     if (window) {
         app::WindowHost host(world, options, std::move(window));

@@ -1,8 +1,11 @@
 #pragma once
 // Where one run of the game finds its data and how its scene is set up.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/ICrashReporter.h"
 
 struct GameSettings {
     std::string dataDir;      // private data: preferences, saves, logs
@@ -15,4 +18,7 @@ struct GameSettings {
     bool remoteConfig = true;  // fetch the remote configuration (tests switch it off)
     std::function<void()> quit;  // ends the app (default: an SDL quit event)
     std::function<void()> installAds;  // installs the advertising provider in start step 2
+    // The crash reporter the program installed before anything else (a new one when empty);
+    // start step 2 starts it again, which changes nothing.
+    std::shared_ptr<platform::ICrashReporter> crashReporter;
 };

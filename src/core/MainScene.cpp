@@ -52,6 +52,7 @@ void InstallServices(const GameSettings& settings, const platform::BuildConfig& 
     sdk.dataDir = settings.dataDir;
     sdk.build = build;
     sdk.installAds = settings.installAds;
+    sdk.crashReporter = settings.crashReporter;
     SDKManager::Instance().Configure(std::move(sdk));
     ConfigRows::Install(std::make_shared<CommonConfigRows>());
 
@@ -85,6 +86,7 @@ bool BuildMainScene(engine::World& world, const GameSettings& settings) {
     if (!settings.dataDir.empty()) {
         LocalPrefs::Instance().Open(settings.dataDir);
         LocalDataManager::Instance().SetDataDir(settings.dataDir);
+        LocalDataManager::Instance().RemoveInterruptedWrites();
     }
     if (settings.language) LanguageManager::Instance().SetLanguageOverride(*settings.language);
 

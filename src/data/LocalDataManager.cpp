@@ -1,7 +1,12 @@
 #include "data/LocalDataManager.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <string_view>
 #include <filesystem>
@@ -26,8 +31,19 @@ std::optional<std::string> LocalDataManager::Resolve(const std::string& pathName
     // Joined as text: the callers' names start with "/" and must stay below D.
     fs::path full = fs::path(root.string() + "/" + pathName).lexically_normal();
     fs::path rel = full.lexically_relative(root);
+    if (rel == ".") return full.string();
     if (rel.empty() || *rel.begin() == "..") {
         error = "path '" + pathName + "' leaves the data dir";
+        return std::nullopt;
+    }
+    // Its folder with links followed: a linked "BodyDir" must not take the game's reads and
+    // writes out of D (D itself may be a link; it is resolved too). The file itself is never
+    // followed: reads refuse a link, and a write replaces the link, not what it points to.
+    const fs::path realRoot = fs::weakly_canonical(root, ec);
+    const fs::path realFolder = ec ? fs::path() : fs::weakly_canonical(full.parent_path(), ec);
+    const fs::path realRel = ec ? fs::path() : realFolder.lexically_relative(realRoot);
+    if (ec || realRel.empty() || *realRel.begin() == "..") {
+        error = "path '" + pathName + "' leads out of the data dir through a link";
         return std::nullopt;
     }
     return full.string();
@@ -47,23 +63,48 @@ LocalDataManager::WriteFailure FailureOf(int err) {
 }
 
 // The file's JSON when it reads as a record of `recordType`; nothing otherwise.
+const char* KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISDIR(mode)) return "a folder";
+    return "not a regular file";
+}
+
 std::optional<nlohmann::json> ParseRecordFile(const std::string& path, const char* recordType, bool& present,
                                               const std::string& pathName) {
-    std::ifstream in(path, std::ios::binary);
-    present = static_cast<bool>(in);
-    if (!in) return std::nullopt;  // no save yet: normal
+    // Not blocking: a FIFO in a save's place would wait for a writer for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    present = fd >= 0 || errno == ELOOP;
+    if (fd < 0) {
+        if (errno == ELOOP) spdlog::warn("Read: {} is a link, not followed", pathName.empty() ? path : pathName);
+        return std::nullopt;  // no save yet: normal
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Only a regular file can be a save; anything else is refused and set aside by the next save.
+        spdlog::warn("Read: {} is {}, not read", pathName.empty() ? path : pathName, KindOf(st.st_mode));
+        return std::nullopt;
+    }
     // A file larger than any save the game writes is refused before it is read.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || static_cast<std::uintmax_t>(size) > LocalDataManager::kMaxRecordBytes) {
+    if (static_cast<std::uintmax_t>(st.st_size) > LocalDataManager::kMaxRecordBytes) {
         if (!pathName.empty())
             spdlog::warn("Read: {} is larger than {} bytes, not a save record", pathName, LocalDataManager::kMaxRecordBytes);
         return std::nullopt;
     }
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), size);
-    text.resize(static_cast<size_t>(in.gcount()));
+    std::string text(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    text.resize(got);
     std::string body;
     const SealState seal = OpenSeal(text, body);
     if (seal == SealState::Broken) {
@@ -205,6 +246,54 @@ int LocalDataManager::HighestSlot(const std::string& folder, const std::string& 
         highest = std::max(highest, slot);
     }
     return highest;
+}
+
+int LocalDataManager::NewSlot(const std::string& folder, const std::string& prefix, int count) {
+    const int highest = std::max({count, HighestSlot(folder, prefix), 0});
+    if (highest < INT_MAX) return highest + 1;
+    // Numbers have run out at the top (an edited count or file name): the highest number no
+    // file uses, so a new character never takes an existing one's file.
+    std::string error;
+    auto path = Resolve(folder, error);
+    if (!path) return 0;
+    std::vector<int> used;
+    std::error_code ec;
+    for (fs::directory_iterator it(*path, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const char* b = name.data() + prefix.size();
+        const char* e = name.data() + name.size();
+        int slot = 0;
+        auto [p, err] = std::from_chars(b, e, slot);
+        if (err == std::errc() && p != b && std::string_view(p, size_t(e - p)).rfind(".data", 0) == 0) used.push_back(slot);
+    }
+    std::sort(used.begin(), used.end());
+    for (int n = INT_MAX; n > 0; --n)
+        if (!std::binary_search(used.begin(), used.end(), n)) return n;
+    return 0;
+}
+
+int LocalDataManager::RemoveInterruptedWrites() {
+    int removed = 0;
+    for (const char* folder : {"", "BodyDir"}) {
+        std::string error;
+        auto path = Resolve(folder, error);
+        std::error_code ec;
+        // A linked folder is not the game's: nothing in it is removed.
+        if (!path || !fs::is_directory(fs::symlink_status(*path, ec))) continue;
+        for (fs::directory_iterator it(*path, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            std::error_code sec;
+            const auto type = fs::symlink_status(it->path(), sec).type();
+            // Only the game's own temporary files (a link of that name goes as a link).
+            if (name.find(kTempFileMarker) == std::string::npos ||
+                (type != fs::file_type::regular && type != fs::file_type::symlink))
+                continue;
+            if (fs::remove(it->path(), sec)) ++removed;
+        }
+    }
+    if (removed > 0) spdlog::info("LocalDataManager: removed {} temporary files of interrupted saves", removed);
+    return removed;
 }
 
 bool LocalDataManager::HoldsSaves() {

@@ -78,6 +78,12 @@ public:
     // temporary, backup and set-aside files included): slot numbers never reuse a file.
     // 0 when there is none.
     int HighestSlot(const std::string& folder, const std::string& prefix);
+    // The slot for a new file: one past `count` and HighestSlot; when that would pass the
+    // largest int, the highest number that no file of the folder uses (0 when none is left).
+    int NewSlot(const std::string& folder, const std::string& prefix, int count);
+    // Removes the temporary files of writes a crash or a kill interrupted (in D and
+    // D/BodyDir); call at start, before anything writes. Returns how many went.
+    int RemoveInterruptedWrites();
     // True when the data dir holds a character or room save (a returning player).
     bool HoldsSaves();
     // True when the file D + "/" + pathName exists.

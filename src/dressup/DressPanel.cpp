@@ -268,9 +268,12 @@ bool DressPanel::Save(bool ToRoom) {
     int newCount = 0;
     if (isAdd) {
         // One past both the count and every slot file on disk: a lost or wrong count never
-        // makes a new character overwrite an old one.
-        auto& files = LocalDataManager::Instance();
-        newCount = std::max(common.GameData().BodySaveSum(), files.HighestSlot("BodyDir", "BodySave_")) + 1;
+        // makes a new character overwrite an old one (nor does a count at the largest int).
+        newCount = LocalDataManager::Instance().NewSlot("BodyDir", "BodySave_", common.GameData().BodySaveSum());
+        if (newCount <= 0) {
+            dressup::Toast(13005);
+            return false;
+        }
         common.currentSaveID = newCount;
     }
     if (!DressRole::_instance || !DressRole::_instance->SaveRole()) {
@@ -282,7 +285,7 @@ bool DressPanel::Save(bool ToRoom) {
     }
     if (isAdd) {
         isAdd = false;
-        common.GameData().SetBodySaveSum(newCount);
+        common.GameData().SetBodySaveSum(std::max(newCount, common.GameData().BodySaveSum()));
     }
     LocalPrefs::Instance().Commit(true);  // the player's save and its count last from here
     DropDraft();

@@ -33,16 +33,68 @@ void Unregister(LineFile* f) {
 
 }  // namespace
 
-LineFile::LineFile(std::string path, Mode mode)
+// Flags of every open: no link followed, no wait for a reader of a FIFO, not inherited.
+constexpr int kOpenFlags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+
+LineFile::LineFile(std::string path, Mode mode, Limits limits)
     : path_(std::move(path)),
       folder_(std::filesystem::path(path_).parent_path().string()),
+      name_(std::filesystem::path(path_).filename().string()),
       mode_(mode),
+      limits_(limits),
       buf_(new char[kBufferBytes]) {
-    if (mode_ == Mode::Truncate) {
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
-        if (fd_ < 0) throw std::runtime_error("cannot open " + path_ + ": " + std::strerror(errno));
+    if (mode_ == Mode::KeepPrevious) {
+        // The log of a session that crashed must outlive the next start. A rename moves a
+        // link itself, never what it points to.
+        struct stat st {};
+        if (::lstat(path_.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            ::rename(path_.c_str(), (path_ + ".1").c_str());
+    }
+    if (mode_ != Mode::Append) {
+        fd_ = OpenFile(O_TRUNC);
+        if (fd_ < 0) throw std::runtime_error("cannot open " + path_ + ": " + error_);
     }
     Register(this);
+}
+
+int LineFile::OpenFile(int extraFlags) {
+    if (limits_.ownFolder && !folder_.empty()) {
+        struct stat st {};
+        if (::lstat(folder_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            error_ = "folder " + folder_ + (S_ISLNK(st.st_mode) ? " is a link, not followed" : " is not a folder");
+            return -1;
+        }
+    }
+    int fd = ::open(path_.c_str(), kOpenFlags | extraFlags, 0644);
+    if (fd < 0 && errno == ELOOP) {
+        // A link where the file should be: the link goes (its target is left alone).
+        struct stat st {};
+        if (::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(path_.c_str()) == 0)
+            fd = ::open(path_.c_str(), kOpenFlags | extraFlags | O_EXCL, 0644);
+    }
+    if (fd < 0) {
+        error_ = std::string("cannot open: ") + std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error_ = "cannot open: not a regular file";
+        return -1;
+    }
+    size_ = static_cast<std::size_t>(st.st_size);
+    return fd;
+}
+
+bool LineFile::RotateIfFull(std::size_t adding) {
+    if (limits_.rotateAtBytes == 0 || size_ == 0 || size_ + adding <= limits_.rotateAtBytes) return true;
+    ::close(fd_);
+    fd_ = -1;
+    if (::rename(path_.c_str(), (path_ + ".1").c_str()) != 0) {
+        error_ = std::string("cannot start a new file: ") + std::strerror(errno);
+        return false;
+    }
+    return Open();
 }
 
 LineFile::~LineFile() {
@@ -54,13 +106,9 @@ LineFile::~LineFile() {
 bool LineFile::Open() {
     if (fd_ >= 0) return true;
     std::error_code ec;
-    if (!folder_.empty()) std::filesystem::create_directories(folder_, ec);
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        error_ = std::string("cannot open: ") + std::strerror(errno);
-        return false;
-    }
-    return true;
+    if (!folder_.empty() && mode_ == Mode::Append) std::filesystem::create_directories(folder_, ec);
+    fd_ = OpenFile(0);
+    return fd_ >= 0;
 }
 
 bool LineFile::WriteOut(const char* data, std::size_t n, std::atomic<std::size_t>* progress) {
@@ -76,6 +124,7 @@ bool LineFile::WriteOut(const char* data, std::size_t n, std::atomic<std::size_t
         }
         data += w;
         n -= static_cast<std::size_t>(w);
+        size_ += static_cast<std::size_t>(w);
         if (progress) progress->store(progress->load(std::memory_order_relaxed) + static_cast<std::size_t>(w), std::memory_order_release);
     }
     return true;
@@ -85,7 +134,7 @@ bool LineFile::Flush() {
     const std::size_t from = written_.load(std::memory_order_relaxed);
     const std::size_t to = used_.load(std::memory_order_relaxed);
     if (from == to) return true;
-    if (!Open() || !WriteOut(buf_.get() + from, to - from, &written_)) return false;
+    if (!Open() || !RotateIfFull(to - from) || !WriteOut(buf_.get() + from, to - from, &written_)) return false;
     // Emptied: the handler sees written_ > used_ in between and writes nothing.
     used_.store(0, std::memory_order_release);
     written_.store(0, std::memory_order_release);
@@ -102,7 +151,7 @@ void LineFile::Append(std::string_view line) {
     }
     if (need > kBufferBytes) {
         // Longer than the whole buffer: straight to the file, after what waits.
-        if (Open() && WriteOut(line.data(), line.size()) && WriteOut("\n", 1)) return;
+        if (Open() && RotateIfFull(need) && WriteOut(line.data(), line.size()) && WriteOut("\n", 1)) return;
         dropped_ += need;
         return;
     }
@@ -130,7 +179,16 @@ void LineFile::FlushAllAfterCrash() {
         // is the data dir, which is there).
         if (fd < 0) {
             if (!f->folder_.empty()) ::mkdir(f->folder_.c_str(), 0755);
-            fd = ::open(f->path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            if (f->limits_.ownFolder && !f->folder_.empty()) {
+                // Through the folder opened without following a link, as Open() insists.
+                const int dir = ::open(f->folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (dir >= 0) {
+                    fd = ::openat(dir, f->name_.c_str(), kOpenFlags, 0644);
+                    ::close(dir);
+                }
+            } else {
+                fd = ::open(f->path_.c_str(), kOpenFlags, 0644);
+            }
         }
         if (fd < 0) continue;
         const char* p = f->buf_.get() + from;

@@ -15,9 +15,10 @@ namespace platform {
 
 class LineFileSink : public spdlog::sinks::base_sink<std::mutex> {
 public:
-    // Empties `path` (throws when it cannot be opened) and flushes at every frame end.
+    // Starts `path` afresh, the previous run's log kept as "<path>.1" (throws when it cannot
+    // be opened), and flushes at every frame end.
     explicit LineFileSink(const std::string& path)
-        : file_(path, LineFile::Mode::Truncate),
+        : file_(path, LineFile::Mode::KeepPrevious),
           frameEnd_(engine::FrameEnd::Add([this](engine::FlushKind) { flush(); })) {}
     ~LineFileSink() override { engine::FrameEnd::Remove(frameEnd_); }
 

@@ -169,7 +169,6 @@ engine::Routine RoomPanel::Inited() {
     if (auto* view = panelTransform.get()) view->AddComponent<RoomHistory>();
 
     co_await BuildCatalogue();
-    co_await BuildCharacterList();
     ScreenInit();
 
     auto& files = LocalDataManager::Instance();
@@ -199,6 +198,9 @@ engine::Routine RoomPanel::Inited() {
     EventCenter::AddListener(EventType::UpdateBookAni, this, &RoomPanel::KillBookAni);
     checkBookBtn();
     H5LineEff();
+    // The character list fills once the room shows: a player with a thousand dolls must not
+    // wait behind the loading screen for every one of them.
+    StartCoroutine(BuildCharacterList());
     co_await engine::NextFrame{};
 }
 
@@ -238,8 +240,10 @@ engine::Routine RoomPanel::BuildCharacterList() {
     files.EnsureFolder("//BodyDir");
     auto dated = DatedFilesIn(files.DataDir() + "/BodyDir", files.ListFolder("BodyDir"));
     SortNewestFirst(dated);
+    int made = 0;
     for (auto& [name, when] : dated) {
-        co_await engine::EndOfFrame{};
+        // A few entries a frame (each builds a small doll), so the room stays responsive.
+        if (made++ % kCharacterEntriesPerFrame == 0) co_await engine::EndOfFrame{};
         auto record = files.ReadData<LocalRoleData>("//BodyDir/" + name);
         if (!record && files.LastRead() == LocalDataManager::ReadOutcome::Unreadable) unreadableDolls_.insert(name);
         if (!record || !CreateBodyGridTransform) continue;

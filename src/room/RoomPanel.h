@@ -175,6 +175,8 @@ private:
     void Bind(const char* path, std::function<void()> fn);
     RoomMoveItem* Place(const char* templatePath, RoomMoveType type, int saveId);
     engine::Routine BuildCatalogue();
+    // Character list entries made per frame while the list fills (after the room shows).
+    static constexpr int kCharacterEntriesPerFrame = 8;
     engine::Routine BuildCharacterList();
     // Takes the room as it shows now, to be drawn over the next frames and written; the job
     // is done once the file is written or the picture failed; nullptr without a room view.

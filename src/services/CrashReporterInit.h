@@ -8,11 +8,11 @@
 class CrashReporterInit : public SingleTon<CrashReporterInit> {
 public:
     // The platform's reporter to start.
-    void SetReporter(std::unique_ptr<platform::ICrashReporter> reporter) { reporter_ = std::move(reporter); }
-    // Debug mode off, exception handler on.
+    void SetReporter(std::shared_ptr<platform::ICrashReporter> reporter) { reporter_ = std::move(reporter); }
+    // Debug mode off, exception handler on (already on when the program installed it first).
     void Init();
     platform::ICrashReporter* Reporter() const { return reporter_.get(); }
 
 private:
-    std::unique_ptr<platform::ICrashReporter> reporter_;
+    std::shared_ptr<platform::ICrashReporter> reporter_;
 };

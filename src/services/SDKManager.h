@@ -24,7 +24,7 @@ struct SDKSettings {
     std::function<double()> realtimeSinceStartup;                   // seconds since app start
     std::shared_ptr<platform::IAnalyticsPlugin> plugin;
     std::unique_ptr<platform::IAttribution> attribution;
-    std::unique_ptr<platform::ICrashReporter> crashReporter;
+    std::shared_ptr<platform::ICrashReporter> crashReporter;  // may be installed already
     std::unique_ptr<platform::ISecondaryAnalytics> secondaryAnalytics;
 };
 

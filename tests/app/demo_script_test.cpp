@@ -127,6 +127,9 @@ TEST_F(DemoScript, FailingLinesStopTheRunAndSayWhere) {
         {"key ctrl+\n", "expected one key"},
         {"drag 1 2 3\n", "expected X1 Y1 X2 Y2 [S]"},
         {"frobnicate\n", "unknown command 'frobnicate'"},
+        {"wait-for 0.2 DemoScene/Nope\n", "script line 1: wait-for 0.2 DemoScene/Nope -> not visible after 0.2 s"},
+        {"wait-for DemoScene/Header/Title\n", "expected S PATH"},
+        {"wait-for 1e30 DemoScene/Header/Title\n", "expected S PATH (S at most 3600 seconds)"},
         // Bounds: a hostile or mistyped script fails instead of hanging or sending the
         // pointer to the far ends of the float range.
         {"wait 1e30\n", "at most 3600 seconds"},
@@ -143,6 +146,14 @@ TEST_F(DemoScript, FailingLinesStopTheRunAndSayWhere) {
         EXPECT_FALSE(Run(c.script)) << c.script;
         EXPECT_NE(error_.find(c.message), std::string::npos) << error_;
     }
+}
+
+// wait-for takes no frame for a node already there and at most S seconds of frames otherwise.
+TEST_F(DemoScript, WaitForEndsAtTheStateOrAtItsLimit) {
+    ASSERT_TRUE(Run("wait-for 5 DemoScene/Header/Title\n")) << error_;
+    EXPECT_EQ(world_->time().frameCount, 0u);
+    EXPECT_FALSE(Run("wait-for 0.5 DemoScene/Nope\n"));
+    EXPECT_EQ(world_->time().frameCount, 30u) << "0.5 s at 60 fps";
 }
 
 TEST_F(DemoScript, TypeTakesTextUpToItsBound) {

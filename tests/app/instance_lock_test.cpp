@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -26,5 +28,25 @@ TEST(InstanceLock, ASecondGameOnTheSameDataDirIsRefusedUntilTheFirstEnds) {
     }
     app::InstanceLock later;
     EXPECT_TRUE(later.Acquire(dir.string(), error)) << "the first game ended";
+    fs::remove_all(dir);
+}
+
+// A link in the lock's place is not followed (the pid would overwrite its target): it is
+// replaced by a lock file of the game's own, which still keeps a second game out.
+TEST(InstanceLock, ALinkInItsPlaceIsReplacedAndItsTargetLeftAlone) {
+    fs::path dir = fs::temp_directory_path() / ("atelier_lock_link_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    { std::ofstream(dir / "victim") << "precious\n"; }
+    fs::create_symlink(dir / "victim", dir / app::InstanceLock::kFileName);
+    std::string error;
+    app::InstanceLock first;
+    ASSERT_TRUE(first.Acquire(dir.string(), error)) << error;
+    std::ifstream in(dir / "victim");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "precious\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / app::InstanceLock::kFileName)));
+    app::InstanceLock second;
+    EXPECT_FALSE(second.Acquire(dir.string(), error)) << "the new file is the lock";
     fs::remove_all(dir);
 }

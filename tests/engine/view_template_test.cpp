@@ -132,6 +132,13 @@ TEST_F(Views, BadTemplatesInstantiateNothing) {
         {"BadChildPath", R"({"components": [{"type": "Slider", "fill": "NoSuchChild"}]})"},
         {"NotJson", R"({"children": [)"},
         {"BadWideRect", R"({"wideRect": {"anchor": "sideways"}})"},
+        // Numbers a field's type cannot hold: converting them would be undefined.
+        {"HugeFontSize", R"({"components": [{"type": "Text", "size": 5.5e129}]})"},
+        {"HugeSortingOrder", R"({"components": [{"type": "Canvas", "sortingOrder": 5.5e129}]})"},
+        {"HugeLimit", R"({"components": [{"type": "InputField", "limit": -5.5e129}]})"},
+        {"HugeCount", R"({"components": [{"type": "GridLayoutGroup", "constraint": "columns", "count": 3e9}]})"},
+        {"WideIntCount", R"({"components": [{"type": "GridLayoutGroup", "count": 18446744073709551615}]})"},
+        {"HugeAlpha", R"({"components": [{"type": "CanvasGroup", "alpha": 1e300}]})"},
     };
     for (auto& c : cases) Write(std::string("Bad/") + c.name, c.json);
     for (auto& c : cases) {

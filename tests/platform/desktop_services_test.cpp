@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -22,6 +23,8 @@
 #include "platform/desktop/DesktopDeviceServices.h"
 
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -137,6 +140,123 @@ TEST_F(TempDir, LinesReachTheirFilesAtTheEndOfTheFrameAndWhenThePlugInGoes) {
     EXPECT_EQ(Events(), (std::vector<std::string>{"app_open", "item_use"}));
 }
 
+// The log of the run before is kept once, as "<log>.1"; the one before that goes.
+TEST_F(TempDir, TheLogOfThePreviousRunIsKeptAsDotOne) {
+    const fs::path log = dir / "atelier.log";
+    for (const char* run : {"first run", "second run", "third run"}) {
+        auto logger = std::make_shared<spdlog::logger>("keep-test", std::make_shared<platform::LineFileSink>(log.string()));
+        logger->set_pattern("%v");
+        logger->info(run);
+        logger->flush();
+    }
+    EXPECT_EQ(Lines(log), std::vector<std::string>{"third run"});
+    EXPECT_EQ(Lines(dir / "atelier.log.1"), std::vector<std::string>{"second run"});
+    EXPECT_FALSE(fs::exists(dir / "atelier.log.2"));
+}
+
+// Analytics lines go on for ever: each file starts afresh at its limit, the full one kept
+// as "<file>.1", so the two together stay within twice the limit and hold the newest lines.
+TEST_F(TempDir, AnalyticsFilesStartAfreshAtTheirLimitKeepingOneFullFile) {
+    const std::string padding(1000, 'x');
+    const std::size_t limit = platform::DesktopAnalyticsPlugin::kRotateAtBytes;
+    int sent = 0;
+    {
+        platform::DesktopAnalyticsPlugin plugin(dir.string());
+        for (; std::size_t(sent) * 1040 < 2 * limit + limit / 2; ++sent) {
+            plugin.onNewEvent("e" + std::to_string(sent), "{\"pad\":\"" + padding + "\"}");
+            if (sent % 50 == 0) EndFrame();
+        }
+    }
+    const fs::path events = dir / "analytics" / "events.jsonl", full = dir / "analytics" / "events.jsonl.1";
+    EXPECT_LE(fs::file_size(events), limit);
+    EXPECT_LE(fs::file_size(full), limit);
+    EXPECT_GT(fs::file_size(full), limit - 64 * 1024) << "a file is only given up when full";
+    EXPECT_FALSE(fs::exists(dir / "analytics" / "events.jsonl.2"));
+    // The newest line is the last of the new file, and the kept one ends where it begins.
+    const auto now = Lines(events), before = Lines(full);
+    ASSERT_FALSE(now.empty());
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(nlohmann::json::parse(now.back())["event"], "e" + std::to_string(sent - 1));
+    const int first = std::stoi(nlohmann::json::parse(now.front())["event"].get<std::string>().substr(1));
+    EXPECT_EQ(nlohmann::json::parse(before.back())["event"], "e" + std::to_string(first - 1));
+}
+
+// A data dir edited by someone else: the game's line files never write through a link
+// (the link is replaced, its target untouched), never into a FIFO or a device (refused,
+// and the game does not wait for a reader), and a linked analytics folder is not followed.
+TEST_F(TempDir, LineFilesWriteNeitherThroughLinksNorIntoFifos) {
+    const fs::path outside = dir / "outside";
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool logOpens;           // the game log can be opened
+        bool eventsWritten;      // the analytics line reaches events.jsonl
+    };
+    const fs::path log = dir / "atelier.log", events = dir / "analytics" / "events.jsonl";
+    int reader = -1;
+    const Case cases[] = {
+        {"LinkedLog", [&] { fs::create_symlink(outside / "victim", log); }, true, true},
+        {"LinkedEvents",
+         [&] {
+             fs::create_directories(events.parent_path());
+             fs::create_symlink(outside / "victim", events);
+         },
+         true, true},
+        {"LinkedAnalyticsFolder", [&] { fs::create_directory_symlink(outside, dir / "analytics"); }, true, false},
+        {"FifoLog", [&] { ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0); }, false, true},
+        {"FifoEvents",
+         [&] {
+             fs::create_directories(events.parent_path());
+             ASSERT_EQ(::mkfifo(events.c_str(), 0644), 0);
+         },
+         true, false},
+        // Someone reads at the other end: the open would succeed, the file type says no.
+        {"FifoEventsWithAReader",
+         [&] {
+             fs::create_directories(events.parent_path());
+             ASSERT_EQ(::mkfifo(events.c_str(), 0644), 0);
+             reader = ::open(events.c_str(), O_RDONLY | O_NONBLOCK);
+             ASSERT_GE(reader, 0);
+         },
+         true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(outside);
+        std::ofstream(outside / "victim") << "precious\n";
+        c.arrange();
+        std::shared_ptr<platform::LineFileSink> sink;
+        try {
+            sink = std::make_shared<platform::LineFileSink>(log.string());
+        } catch (const std::exception&) {
+        }
+        EXPECT_EQ(sink != nullptr, c.logOpens);
+        if (sink) {
+            spdlog::logger logger("hostile-test", sink);
+            logger.set_pattern("%v");
+            logger.info("a line");
+            logger.flush();
+            EXPECT_EQ(Lines(log), std::vector<std::string>{"a line"});
+        }
+        {
+            platform::DesktopAnalyticsPlugin plugin(dir.string());
+            plugin.onNewEvent("app_open", "{}");
+            EndFrame();
+            EXPECT_EQ(fs::is_regular_file(fs::symlink_status(events)) && Events() == std::vector<std::string>{"app_open"},
+                      c.eventsWritten);
+        }
+        EXPECT_EQ(Read(outside / "victim"), "precious\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1) << "nothing new outside";
+        if (reader >= 0) {
+            char buf[64];
+            EXPECT_LE(::read(reader, buf, sizeof buf), 0) << "nothing was written into the FIFO";
+            ::close(reader);
+            reader = -1;
+        }
+    }
+}
+
 TEST_F(TempDir, TheGamesParametersGoIntoTheLineAsReadingAndWritingThemGave) {
     // Texts as the game's serialiser writes them (a compact dump: UTF-8 as it is, escapes,
     // floats with their digits), and texts that are not an object: the line is the one that
@@ -231,15 +351,20 @@ TEST_F(TempDir, FatalSignalLeavesACrashRecord) {
     const fs::path log = dir / "crash.log";
     EXPECT_EXIT(
         {
-            platform::DesktopCrashReporter reporter(dir.string());
+            platform::DesktopCrashReporter reporter(dir.string(), "9.9");
             reporter.EnableExceptionHandler(true);
             std::raise(SIGSEGV);
         },
         DiedOf{SIGSEGV}, kAsan ? "AddressSanitizer" : "");
     const std::string text = Read(log);
     EXPECT_NE(text.find("=== crash: signal 11 (SIGSEGV) at unix time "), std::string::npos) << text;
-    EXPECT_NE(text.find(" UTC)\nfault address 0x"), std::string::npos) << text;
+    // Which build crashed: the version and the program's build id, as `readelf -n` shows it.
+    const std::string id = platform::DesktopCrashReporter::ProgramBuildId();
+    EXPECT_GE(id.size(), 16u) << "the program carries a build id";
+    EXPECT_NE(text.find(" UTC)\nversion 9.9, build id " + id + "\nfault address 0x"), std::string::npos) << text;
     EXPECT_NE(text.find("backtrace:\n"), std::string::npos) << text;
+    // Frames in the program itself name their function (the test runner's, here).
+    EXPECT_NE(text.find("(_ZN7testing"), std::string::npos) << text;
 }
 
 // Recurses until the stack runs out; the volatile frame keeps it from becoming a loop.

@@ -300,7 +300,8 @@ void World::LayOut(Node& n) {
     for (int order = 0; order < 2; ++order)
         for (auto& [c, lc] : n.layoutControllers_)
             if (c->enabled && lc->LayoutOrder() == order)
-                if (!Guard("layout", [&] { lc->ApplyLayout(); })) memo.valid = false;
+                // Named again: clang 14 cannot capture a structured binding.
+                if (auto* controller = lc; !Guard("layout", [&] { controller->ApplyLayout(); })) memo.valid = false;
 }
 
 // ---- input ----

@@ -8,8 +8,8 @@
 namespace platform {
 
 DesktopAnalyticsPlugin::DesktopAnalyticsPlugin(std::string dataDir, Clock clock)
-    : events_(dataDir + "/analytics/events.jsonl", LineFile::Mode::Append),
-      properties_(dataDir + "/analytics/properties.jsonl", LineFile::Mode::Append),
+    : events_(dataDir + "/analytics/events.jsonl", LineFile::Mode::Append, {kRotateAtBytes, true}),
+      properties_(dataDir + "/analytics/properties.jsonl", LineFile::Mode::Append, {kRotateAtBytes, true}),
       clock_(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })),
       frameEnd_(engine::FrameEnd::Add([this](engine::FlushKind) { Flush(); })) {}
 

@@ -2,7 +2,8 @@
 // Desktop stand-in for the analytics plug-in: every event becomes one JSON line in
 // <dataDir>/analytics/events.jsonl ({"event", "params" in their order, "time"}), so a
 // scripted run can be checked afterwards. User-property calls go to properties.jsonl.
-// Lines are written out at the end of each frame (engine::FrameEnd), not one by one.
+// Lines are written out at the end of each frame (engine::FrameEnd), not one by one. Each
+// file is bounded: past kRotateAtBytes it becomes "<file>.1" and a new one starts.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@ namespace platform {
 class DesktopAnalyticsPlugin : public IAnalyticsPlugin {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
+    static constexpr std::size_t kRotateAtBytes = 4u << 20;
     // Writes below `dataDir`; `clock` stamps the lines (system clock when empty).
     explicit DesktopAnalyticsPlugin(std::string dataDir, Clock clock = {});
     ~DesktopAnalyticsPlugin() override;

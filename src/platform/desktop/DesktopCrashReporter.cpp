@@ -1,10 +1,13 @@
 #include "platform/desktop/DesktopCrashReporter.h"
 
+#include <elf.h>
 #include <execinfo.h>
+#include <link.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -27,6 +30,7 @@ constexpr std::size_t kAltStackBytes = 256 * 1024;
 
 // State the handlers read: fixed buffers, filled before any handler can run.
 char g_path[kPathMax] = {};
+char g_build[256] = {};  // "version …, build id …" for the records
 struct sigaction g_previous[kSignalCount];
 std::terminate_handler g_previousTerminate = nullptr;
 volatile sig_atomic_t g_inTerminate = 0;
@@ -110,7 +114,36 @@ const char* SignalName(int sig) {
     return "signal";
 }
 
-int OpenLog() { return ::open(g_path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644); }
+// Not through a link, and no wait for a reader when someone made it a FIFO.
+int OpenLog() { return ::open(g_path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644); }
+
+// The first object dl_iterate_phdr reports is the program itself.
+int FindBuildId(struct dl_phdr_info* info, size_t, void* out) {
+    auto& id = *static_cast<std::string*>(out);
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_NOTE) continue;
+        const char* p = reinterpret_cast<const char*>(info->dlpi_addr + ph.p_vaddr);
+        const char* end = p + ph.p_memsz;
+        while (p + sizeof(ElfW(Nhdr)) <= end) {
+            const auto* note = reinterpret_cast<const ElfW(Nhdr)*>(p);
+            const char* name = p + sizeof(ElfW(Nhdr));
+            const char* desc = name + ((note->n_namesz + 3) & ~3u);
+            if (desc + note->n_descsz > end) break;
+            if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+                static const char* hex = "0123456789abcdef";
+                for (unsigned k = 0; k < note->n_descsz; ++k) {
+                    const auto b = static_cast<unsigned char>(desc[k]);
+                    id += hex[b >> 4];
+                    id += hex[b & 15];
+                }
+                return 1;
+            }
+            p = desc + ((note->n_descsz + 3) & ~3u);
+        }
+    }
+    return 1;
+}
 
 // Header line, the stack and a blank line; `info` and `what` may be null.
 void WriteRecord(int fd, const char* kind, int sig, const siginfo_t* info, const char* what) {
@@ -129,6 +162,7 @@ void WriteRecord(int fd, const char* kind, int sig, const siginfo_t* info, const
     WriteText(fd, " (");
     WriteUtc(fd, now);
     WriteText(fd, ")\n");
+    WriteText(fd, g_build);
     if (info && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL)) {
         WriteText(fd, "fault address ");
         WriteHex(fd, reinterpret_cast<unsigned long long>(info->si_addr));
@@ -227,7 +261,14 @@ void EnsureAltStack() {
 
 }  // namespace
 
-DesktopCrashReporter::DesktopCrashReporter(std::string dataDir) : path_(std::move(dataDir) + "/crash.log") {}
+DesktopCrashReporter::DesktopCrashReporter(std::string dataDir, std::string version)
+    : path_(std::move(dataDir) + "/crash.log"), version_(std::move(version)) {}
+
+std::string DesktopCrashReporter::ProgramBuildId() {
+    std::string id;
+    ::dl_iterate_phdr(&FindBuildId, &id);
+    return id;
+}
 
 DesktopCrashReporter::~DesktopCrashReporter() { EnableExceptionHandler(false); }
 
@@ -246,6 +287,9 @@ void DesktopCrashReporter::EnableExceptionHandler(bool enable) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
     std::memcpy(g_path, path_.c_str(), path_.size() + 1);
+    const std::string build = "version " + (version_.empty() ? std::string("unknown") : version_) + ", build id " +
+                              [] { auto id = ProgramBuildId(); return id.empty() ? std::string("none") : id; }() + "\n";
+    std::snprintf(g_build, sizeof g_build, "%s", build.c_str());
     // The first backtrace() may load libgcc (and allocate): do it now, not in a handler.
     void* warm[1];
     ::backtrace(warm, 1);
