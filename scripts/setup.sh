@@ -14,7 +14,12 @@ PACKAGES=(
   xvfb xauth libx11-dev
   desktop-file-utils appstream dpkg-dev
   python3
+  # The browser build and its tests: Emscripten, the host tools of the libraries' own builds
+  # (SQLite makes its amalgamation with tclsh), a browser to test in.
+  emscripten tcl chromium
 )
+# npm comes with some Node.js packagings; Debian's own only where there is none.
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -30,6 +30,11 @@ bool ParseCommandLine(int argc, char** argv, AppOptions& out, int& exitCode) {
     cli.add_option("--script", out.script, "automation script, one command a line");
     cli.add_option("--ads", out.adsMode, "desktop ad network fill: ask, fill, nofill")
         ->check(CLI::IsMember({"ask", "fill", "nofill"}));
+    auto* exportDoll = cli.add_option("--export-doll", out.exportDollSlot, "print the doll code of save slot N and exit")
+                           ->check(CLI::PositiveNumber);
+    auto* importDoll =
+        cli.add_option("--import-doll", out.importDollCode, "add the doll of a code (or link) to a new save slot and exit")
+            ->excludes(exportDoll);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& e) {  // --help, --version: print and exit 0
@@ -44,6 +49,7 @@ bool ParseCommandLine(int argc, char** argv, AppOptions& out, int& exitCode) {
         exitCode = 2;
         return false;
     }
+    out.importDoll = importDoll->count() > 0;
     if (!window.empty()) {
         int w = 0, h = 0;
         char x = 0;

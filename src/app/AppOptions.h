@@ -19,6 +19,9 @@ struct AppOptions {
     int fps = 60;
     std::string script;       // automation script file
     std::string adsMode;      // ask | fill | nofill; empty: the driver's default
+    int exportDollSlot = 0;      // --export-doll N: print slot N's doll code and exit
+    std::string importDollCode;  // --import-doll CODE: add the doll to a new slot and exit
+    bool importDoll = false;     // --import-doll was given (its code may be empty)
 };
 
 // Parses argv into options; returns false (after printing help or the error) when the

@@ -315,22 +315,28 @@ void WindowHost::StepFrame() { Frame(dt_, false); }
 
 bool WindowHost::QuitRequested() const { return quit_ || world_.QuitRequested(); }
 
-void WindowHost::RunInteractive() {
-    uint64_t last = SDL_GetPerformanceCounter();
+double WindowHost::InteractiveFrame() {
+    uint64_t now = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
-    // Real time: a picture being written never holds up a frame.
-    world_.SetWaitForPictures(false);
+    if (lastFrame_ == 0) {
+        lastFrame_ = now;
+        // Real time: a picture being written never holds up a frame.
+        world_.SetWaitForPictures(false);
+    }
+    double elapsed = double(now - lastFrame_) / freq;
+    lastFrame_ = now;
+    // A stall must not jump timers: one frame never advances more than a third of a second.
+    float dt = float(std::min(elapsed, 1.0 / 3.0));
+    world_.AddRealtime(elapsed - dt);
+    // A frame that looks like the last one is not drawn again.
+    Frame(dt, true);
+    return double(SDL_GetPerformanceCounter() - now) / freq;
+}
+
+void WindowHost::RunInteractive() {
     while (!QuitRequested()) {
-        uint64_t now = SDL_GetPerformanceCounter();
-        double elapsed = double(now - last) / freq;
-        last = now;
-        // A stall must not jump timers: one frame never advances more than a third of a second.
-        float dt = float(std::min(elapsed, 1.0 / 3.0));
-        world_.AddRealtime(elapsed - dt);
-        // A frame that looks like the last one is not drawn again: an idle window sleeps
-        // until the next tick or the next event, whichever comes first.
-        Frame(dt, true);
-        double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+        double spent = InteractiveFrame();
+        // An idle window sleeps until the next tick or the next event, whichever comes first.
         int wait = int((1.0 / 60.0 - spent) * 1000.0);
         if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
     }

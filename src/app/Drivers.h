@@ -57,6 +57,9 @@ public:
     bool Resize(int width, int height, std::string& error) override;
     // Plays until the window is closed.
     void RunInteractive();
+    // One frame of real-time play, for a loop that belongs to someone else (the browser's);
+    // returns how long the frame took, in seconds.
+    double InteractiveFrame();
 
 private:
     void PumpEvents();
@@ -71,6 +74,7 @@ private:
     float dt_;
     std::unique_ptr<engine::Renderer> renderer_;
     bool quit_ = false;
+    uint64_t lastFrame_ = 0;  // performance counter at the last interactive frame
     AppFocus focus_{world_};
 };
 

@@ -13,9 +13,8 @@
 #include "dressup/DressSetup.h"
 #include "panels/ContactPanel.h"
 #include "panels/SidePanels.h"
-#include "platform/GameWindow.h"
+#include "platform/EmbeddedWebView.h"
 #include "platform/desktop/DesktopAdNetwork.h"
-#include "platform/desktop/webkit/WebKitWebView.h"
 #include "room/RoomData.h"
 #include "room/RoomWiring.h"
 
@@ -48,7 +47,7 @@ bool BuildGameScene(engine::World& world, const AppOptions& o, std::shared_ptr<p
     InstallRoomLinks(s);
     InstallBooks();
     InstallSidePanels(world, o.headless,
-                      [](std::string& why) { return platform::CreateWebKitWebView(platform::GameWindow(), why); });
+                      [](std::string& why) { return platform::CreateEmbeddedWebView(why); });
     // A scene reload empties the screens' data slots too; they are rebuilt on next use.
     LaunchHooks::Instance().resetSceneSlots = [] {
         RoomData::Reset();

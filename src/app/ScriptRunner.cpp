@@ -88,10 +88,12 @@ std::vector<ScriptLine> ParseScript(const std::string& source) {
 }
 
 bool ScriptRunner::Run(const std::vector<ScriptLine>& lines) {
+    failedLine_ = 0;
     for (const auto& line : lines) {
         if (quit_ || host_.QuitRequested()) return true;
         if (!Execute(line)) {
             error_ = "script line " + std::to_string(line.number) + ": " + line.text + " -> " + error_;
+            failedLine_ = line.number;
             return false;
         }
     }

@@ -54,6 +54,8 @@ public:
     // Runs every line; returns false at the first failing one, with Error() describing it.
     bool Run(const std::vector<ScriptLine>& lines);
     const std::string& Error() const { return error_; }
+    // Number of the line that failed (0 when none did).
+    int FailedLine() const { return failedLine_; }
     bool Quit() const { return quit_; }
 
 private:
@@ -69,6 +71,7 @@ private:
 
     ScriptHost& host_;
     std::string error_;
+    int failedLine_ = 0;
     bool quit_ = false;
 };
 

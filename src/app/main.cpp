@@ -12,6 +12,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/AppOptions.h"
+#include "app/DollCommands.h"
 #include "app/Drivers.h"
 #include "app/GameScene.h"
 #include "app/InstanceLock.h"
@@ -110,6 +111,17 @@ int main(int argc, char** argv) {
     if (!app::ParseCommandLine(argc, argv, options, exitCode)) return exitCode;
     // A closed terminal, a logout, kill: the game ends as a closed window does, room saved.
     app::InstallQuitSignals();
+
+    if (app::IsDollCommand(options)) {
+        app::ResolveDefaultPaths(options);
+        app::InstanceLock lock;
+        std::string lockError;
+        if (!lock.Acquire(options.dataDir, lockError)) {
+            std::cerr << "atelier: " << lockError << "\n";
+            return 2;
+        }
+        return app::RunDollCommand(options);
+    }
 
     std::unique_ptr<engine::Renderer> window;
     if (!options.headless && HasDisplay()) {

@@ -18,11 +18,13 @@
 #include "dressup/DressAssets.h"
 #include "dressup/DressCalls.h"
 #include "dressup/DressCatalogue.h"
+#include "dressup/DollShare.h"
 #include "dressup/DressData.h"
 #include "dressup/DressHistory.h"
 #include "dressup/DressItemMgr.h"
 #include "dressup/DressLocks.h"
 #include "dressup/DressRole.h"
+#include "dressup/DressSharing.h"
 #include "dressup/DressStage.h"
 #include "dressup/RoleTint.h"
 #include "dressup/SelectData.h"
@@ -105,6 +107,7 @@ engine::Routine DressPanel::Inited() {
     SaveTipCanvas = ViewComponent<engine::CanvasGroup>("UI/SaveTip");
     DeleteCanvas = ViewComponent<engine::CanvasGroup>("UI/DeleteTip");
     DraftTipCanvas = ViewComponent<engine::CanvasGroup>("UI/DraftTip");
+    LockedTipCanvas = ViewComponent<engine::CanvasGroup>("UI/LockedTip");
     Flex1 = ViewComponent<engine::Image>("UI/Flex/flex1");
     Flex2 = ViewComponent<engine::Image>("UI/Flex/flex2");
     timeTxt = ViewComponent<engine::Text>("UI/MenuPanel/LeftBtn/BookButton/time");
@@ -130,6 +133,8 @@ engine::Routine DressPanel::Inited() {
     WireButton("UI/Flex", [this] { Flex(); });
     WireButton("UI/MenuPanel/RadomBtn", [] { engine::World::Current()->routines().Start(&DressItemMgr::Instance(), RandomDress()); });
     WireButton("UI/MenuPanel/Music", [this] { SetBGSwitch(); });
+    WireButton("UI/MenuPanel/Share", [this] { ShareDoll(); });
+    WireButton("UI/LockedTip/bg/No", [this] { Helper::SetActive(LockedTipCanvas.get(), false); });
     WireButton("UI/MenuPanel/LeftBtn/BookButton", [] { dressup::OpenPanel("BookPanel", {111}); });
     WireButton("UI/MenuPanel/LeftBtn/Matrix/MatrixButton", [] {
         AnalyticsController::Instance().Send("ui_open", "ui_name", std::string("moregame_dress"));
@@ -146,6 +151,7 @@ engine::Routine DressPanel::Inited() {
     Helper::SetActive(SaveTipCanvas.get(), false);
     Helper::SetActive(DeleteCanvas.get(), false);
     Helper::SetActive(DraftTipCanvas.get(), false);
+    Helper::SetActive(LockedTipCanvas.get(), false);
     Helper::SetActive(MusicDis.get(), !CommonData::Instance().GameData().MusicSwitch());
 
     // The colour grid and mixer live in the layout; their components come with the panel.
@@ -177,6 +183,9 @@ engine::Routine DressPanel::Inited() {
     SetText("UI/DraftTip/bg/Text", 13008);
     SetText("UI/DraftTip/bg/No/Text", 13010);
     SetText("UI/DraftTip/bg/Yes/Text", 13009);
+    SetText("UI/LockedTip/bg/Text", 14008);
+    SetText("UI/LockedTip/bg/No/Text", 10019);
+    SetText("UI/LockedTip/bg/Yes/Text", 14009);
     dressup::ShowBanner(1);
 
     auto& common = CommonData::Instance();
@@ -231,6 +240,14 @@ void DressPanel::OnShow(const PanelArgs& para) {
     case DressOpenType::Create:
         StartNewCharacter();
         break;
+    case DressOpenType::Import:
+        StartNewCharacter();
+        imported_ = true;
+        if (auto doll = PanelArg<LocalRoleData>(para, 1)) {
+            if (DressRole::_instance) DressRole::_instance->keptNickName = doll->NickName;
+            dressup::WearImported(*doll);
+        }
+        break;
     }
     draftSlot_ = OpenedSlot();
     if (!OfferDraft()) StartCoroutine(TakeBaseline());
@@ -263,6 +280,11 @@ int SaveFailureNotice(LocalDataManager::WriteFailure why) {
 }
 
 bool DressPanel::Save(bool ToRoom) {
+    // A code never unlocks anything: the player unlocks its locked items first or leaves them.
+    if (imported_ && !dressup::LockedWorn().empty()) {
+        LockedTip(ToRoom);
+        return false;
+    }
     auto& common = CommonData::Instance();
     const int editedSlot = common.currentSaveID;
     int newCount = 0;
@@ -293,6 +315,30 @@ bool DressPanel::Save(bool ToRoom) {
     if (ToRoom) dressup::OpenPanel("RoomPanel");
     dressup::PlayInsert();
     return true;
+}
+
+void DressPanel::ShareDoll() {
+    std::string nick;
+    if (auto* role = DressRole::_instance) nick = role->keptNickName;
+    if (!isAdd) {
+        const int slot = CommonData::Instance().currentSaveID;
+        if (auto saved = LocalDataManager::Instance().ReadData<LocalRoleData>("/BodyDir/BodySave_" + std::to_string(slot) + ".data"))
+            nick = dollshare::SharedNickName(*saved);
+    }
+    dressup::CopyDollCode(dressup::CurrentDollCode(nick), "dress");
+}
+
+void DressPanel::LockedTip(bool toRoom) {
+    Helper::SetActive(LockedTipCanvas.get(), true);
+    if (auto* yes = ViewComponent<engine::Button>("UI/LockedTip/bg/Yes")) {
+        yes->RemoveAllListeners();
+        yes->AddListener([this, toRoom] {
+            Helper::SetActive(LockedTipCanvas.get(), false);
+            dressup::TakeOffLocked();
+            imported_ = false;  // what is left is the player's own
+            if (Save(toRoom)) dressup::PlayInsert();
+        });
+    }
 }
 
 void DressPanel::SaveTip() {
@@ -587,6 +633,8 @@ engine::Routine DressPanel::ContinueDraft(LocalDressDraft draft) {
     for (int id : draft.roleData)
         if (table.contains(id)) DressItemMgr::Instance().CreateByData(DressData::Instance().Item(id));
     co_await engine::NextFrame{};
+    // A draft of a doll from a code may still wear what the player has not unlocked.
+    if (!dressup::LockedWorn().empty()) imported_ = true;
     // What is on now is the draft itself: keep it up to date from here on.
     draftBaseline_ = Signature(draft);
     draftWritten_ = draftBaseline_;

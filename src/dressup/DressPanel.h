@@ -22,7 +22,8 @@ public:
     std::string PanelName() const override { return kName; }
     void OnInit() override;
     engine::Routine Inited() override;
-    // para[0] the DressOpenType; para[1] the save number (Edit) or the book ID (Suit).
+    // para[0] the DressOpenType; para[1] the save number (Edit), the book ID (Suit) or the
+    // doll as a LocalRoleData (Import).
     void OnShow(const PanelArgs& para) override;
     // Closes the start panel.
     void OnShowed() override;
@@ -80,13 +81,17 @@ public:
     bool isAdd = false;     // a new character: gets a new number on saving
 
     engine::NodeRef VerticalParent, HorizontalParent, RoleTransform, MusicDis, Scroll, PlayerRect, menuPanel;
-    engine::Ref<engine::CanvasGroup> SaveTipCanvas, DeleteCanvas, DraftTipCanvas;
+    engine::Ref<engine::CanvasGroup> SaveTipCanvas, DeleteCanvas, DraftTipCanvas, LockedTipCanvas;
     engine::Ref<engine::Image> Flex1, Flex2, bg;
     engine::Ref<engine::Text> timeTxt;
     engine::TweenPtr bookAni;
 
 private:
     void StartNewCharacter();
+    // The doll on screen as a code, copied to the clipboard; a saved doll's own name goes along.
+    void ShareDoll();
+    // Asks whether to save without the worn items the player has not unlocked.
+    void LockedTip(bool toRoom);
     // The default body, and the first hair colour unless one is set.
     void PutOnDefaultLook();
     void Leave();
@@ -119,6 +124,7 @@ private:
     std::string draftBaseline_;   // the character as it opened
     std::string draftWritten_;    // the character as last written to the draft
     bool draftOnDisk_ = true;     // that write reached the disk, not only the system
+    bool imported_ = false;       // the doll came from a code: locked items are asked about
 };
 
 // The text told when a doll's save failed: a full disk, a read-only folder or another failure.

@@ -204,7 +204,7 @@ bool DressRole::SaveRole() {
     record.HairColor = hairColorID;
     std::string nick = dressup::LangText(10022);
     if (auto pos = nick.find("{0}"); pos != std::string::npos) nick.replace(pos, 3, std::to_string(slot));
-    record.NickName = nick;
+    record.NickName = keptNickName.empty() ? nick : keptNickName;
     auto& files = LocalDataManager::Instance();
     files.EnsureFolder("//BodyDir");
     analytics.Send("activity_complete", "game_name", std::string("save"));

@@ -40,6 +40,9 @@ public:
     // Writes the worn IDs in drawing order with the colours to the current save slot;
     // false when the file could not be written.
     bool SaveRole();
+    // The name SaveRole writes instead of the game's own "Doll N" (a doll from a code keeps
+    // the name it came with); empty: the game's own.
+    std::string keptNickName;
     // Dresses the character from save slot `saveID`; false (nothing put on) when the file
     // cannot be read.
     bool CreateBuyLocalData(int saveID);

@@ -1,5 +1,8 @@
 #pragma once
 // The crash reporter: records fatal errors so they can be looked at later.
+#include <memory>
+#include <string>
+
 namespace platform {
 
 class ICrashReporter {
@@ -10,5 +13,8 @@ public:
     // Catch fatal signals and uncaught exceptions.
     virtual void EnableExceptionHandler(bool enable) = 0;
 };
+
+// The platform's reporter, keeping its records under `dataDir`.
+std::unique_ptr<ICrashReporter> MakeCrashReporter(const std::string& dataDir);
 
 }  // namespace platform

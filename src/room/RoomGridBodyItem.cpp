@@ -3,6 +3,9 @@
 #include <spdlog/spdlog.h>
 
 #include "data/LocalDataManager.h"
+#include "dressup/DollCode.h"
+#include "dressup/DollShare.h"
+#include "dressup/DressSharing.h"
 #include "engine/ui/Button.h"
 #include "room/RoomAssets.h"
 #include "room/RoomLinks.h"
@@ -37,6 +40,8 @@ RoomGridBodyItem::RoomGridBodyItem(engine::Node* node, LocalRoleData record)
     OnButton(node, [this] { AddRoomPlayer(); });
     OnButton(node->Find("Delete"), [this] { Delete(); });
     OnButton(node->Find("Edit"), [this] { Edit(); });
+    OnButton(node->Find("Share"), [this] { Share(); });
+    OnButton(node->Find("Sticker"), [this] { Sticker(); });
 }
 
 void RoomGridBodyItem::AddRoomPlayer() {
@@ -60,6 +65,16 @@ void RoomGridBodyItem::Edit() {
     CallLink(Links().closeRoom, "closeRoom");
     CallLink(Links().openDress, "openDress", 1, saveId);
     CallLink(Links().playInsert, "playInsert");
+}
+
+void RoomGridBodyItem::Share() {
+    LocalRoleData doll = localRoleData;
+    doll.NickName = dollshare::SharedNickName(localRoleData);
+    dressup::CopyDollCode(dollcode::Encode(doll), "room");
+}
+
+void RoomGridBodyItem::Sticker() {
+    if (auto* panel = RoomPanel::_instance) panel->StartCoroutine(panel->StickerClick(localRoleData));
 }
 
 void RoomGridBodyItem::ChangeNickName(const std::string& name) {

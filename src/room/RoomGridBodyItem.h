@@ -17,6 +17,10 @@ public:
     void Delete();
     // Leaves the room to edit the character.
     void Edit();
+    // Copies the character's code to the clipboard.
+    void Share();
+    // Writes the character alone as a sticker.
+    void Sticker();
     // Stores the new nickname and rewrites the save file at once; a failed write is told
     // to the player (once until a write succeeds again).
     void ChangeNickName(const std::string& name);

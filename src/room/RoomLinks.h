@@ -21,6 +21,10 @@ struct RoomLinks {
     std::function<void()> closeRoom;
     // Opens the dress panel: mode 0 create, 1 edit; `saveId` the character.
     std::function<void(int mode, int saveId)> openDress;
+    // Opens the dress panel wearing a doll from a code, as a new character.
+    std::function<void(const LocalRoleData& doll)> openImported;
+    // Opens the window that adds a doll from a code.
+    std::function<void()> openDollCode;
     // Opens the book panel with its opening parameter.
     std::function<void(int param)> openBook;
     // Opens the web game panel with "Game" or "MakerUp".

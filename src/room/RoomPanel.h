@@ -157,6 +157,8 @@ public:
     void CloseScreen();
     engine::Routine ScreenClick();
     engine::Routine ShareClick();
+    // Writes `doll` alone as a sticker into the pictures folder, says so and shares it.
+    engine::Routine StickerClick(LocalRoleData doll);
     // Slides the save / share bar in or out.
     void ShareScreenPanel(bool isActive);
 

@@ -15,10 +15,12 @@
 #include "engine/render/PictureCapture.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "room/DollSticker.h"
 #include "room/RoomAssets.h"
 #include "room/RoomLinks.h"
 #include "room/RoomPanel.h"
 #include "room/RoomPicture.h"
+#include "services/AnalyticsController.h"
 
 namespace {
 std::string PicturesDir() {
@@ -135,6 +137,32 @@ engine::Routine RoomPanel::ScreenClick() {
     CallLink(Links().toast, "toast", 10035);
     CallLink(Links().setTouchEffect, "setTouchEffect", true);
     lastCaptureOk_ = true;
+}
+
+engine::Routine RoomPanel::StickerClick(LocalRoleData doll) {
+    auto* view = panelTransform.get();
+    if (!view) co_return;
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string dir = PicturesDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    auto job = TakeSticker(*view, doll, UniquePicturePath(dir, StickerFileName(local)));
+    do co_await engine::NextFrame{};
+    while (job && !job->Done());
+    auto& analytics = AnalyticsController::Instance();
+    if (!job || !job->Ok()) {
+        spdlog::error("room: sticker could not be stored{}{}", job ? " at " : "", job ? job->Path() : "");
+        analytics.Send("doll_sticker", EventParams{{"result", std::string("failed")}});
+        CallLink(Links().toast, "toast", 14019);
+        co_return;
+    }
+    spdlog::info("room: sticker written to {}", job->Path());
+    analytics.Send("doll_sticker", EventParams{{"result", std::string("ok")}});
+    CallLink(Links().scanFile, "scanFile", std::vector<std::string>{job->Path()});
+    CallLink(Links().toast, "toast", 14007);
+    CallLink(Links().share, "share", job->Path(), std::string("share"), std::string("share"));
 }
 
 engine::Routine RoomPanel::ShareClick() {

@@ -4,10 +4,16 @@
 
 #include "data/CommonData.h"
 #include "data/EventTempData.h"
+#include "dressup/DressAssets.h"
+#include "engine/scene/Graphic.h"
 #include "engine/ui/Button.h"
 #include "room/RoomAssets.h"
 #include "room/RoomData.h"
 #include "room/RoomLinks.h"
+
+namespace {
+constexpr int kFromCodeText = 14018;
+}  // namespace
 
 RoomVerticalItem::RoomVerticalItem(engine::Node* node, RoomMoveType type) : transform(node), bigEquipType(type) {
     if (!node) return;
@@ -19,6 +25,11 @@ RoomVerticalItem::RoomVerticalItem(engine::Node* node, RoomMoveType type) : tran
         auto* button = add ? add->GetComponent<engine::Button>() : nullptr;
         if (button) button->AddListener([] { OnClickAdd(); });
         else spdlog::warn("room: the character list has no add button");
+        if (auto* fromCode = node->Find("Viewport/Content/AddBG/FromCode")) {
+            if (auto* b = fromCode->GetComponent<engine::Button>()) b->AddListener([] { CallLink(Links().openDollCode, "openDollCode"); });
+            if (auto* label = fromCode->Find("Text"))
+                if (auto* text = label->GetComponent<engine::Text>()) text->text = dressup::LangText(kFromCodeText);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/ToastTip.h"
 #include "core/Tools.h"
 #include "dressup/DressOpenType.h"
+#include "room/DollCodePanel.h"
 #include "room/RoomLinks.h"
 #include "room/RoomPanel.h"
 
@@ -18,6 +19,7 @@ IAds* Ads() { return AdsController::Instance().AdsInstance.get(); }
 
 void InstallRoomLinks(const GameSettings& settings) {
     PanelController::RegisterPanel<RoomPanel>();
+    PanelController::RegisterPanel<DollCodePanel>();
     auto& l = Links();
     l.picturesDir = settings.picturesDir;
     l.playRewarded = [](std::function<void()> reward) {
@@ -40,6 +42,10 @@ void InstallRoomLinks(const GameSettings& settings) {
     l.openDress = [](int mode, int saveId) {
         PanelController::Instance().OpenByName("DressPanel", {static_cast<DressOpenType>(mode), saveId});
     };
+    l.openImported = [](const LocalRoleData& doll) {
+        PanelController::Instance().OpenByName("DressPanel", {DressOpenType::Import, doll});
+    };
+    l.openDollCode = [] { PanelController::Instance().OpenByName(DollCodePanel::kName); };
     l.openBook = [](int param) { PanelController::Instance().OpenByName("BookPanel", {param}); };
     l.openWebGame = [](const std::string& which) { PanelController::Instance().OpenByName("H5GamePanel", {which}); };
     l.openContact = [] { PanelController::Instance().OpenByName("ContactPanel"); };

@@ -1,6 +1,6 @@
 #include "services/NEXA_SDK.h"
 
-#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -19,10 +19,14 @@ constexpr const char* kRegisterDate = "registerDate";
 constexpr const char* kLastOpenDate = "lastOpenDate";
 
 // A float keeps its own shortest digits (1.0166666, not 1.0166666269302368).
+// (The fewest %g digits that read back as the same float: what to_chars gives, also where
+// the library has no floating-point to_chars.)
 double ShortestDouble(float f) {
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
-    *res.ptr = '\0';
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
     return std::strtod(buf, nullptr);
 }
 

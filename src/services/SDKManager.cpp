@@ -5,7 +5,6 @@
 #include "engine/base/Guard.h"
 #include "platform/desktop/DesktopAnalyticsPlugin.h"
 #include "platform/desktop/DesktopAttribution.h"
-#include "platform/desktop/DesktopCrashReporter.h"
 #include "platform/desktop/DesktopSecondaryAnalytics.h"
 #include "services/AnalyticsController.h"
 #include "services/AndroidSDK.h"
@@ -31,7 +30,7 @@ void SDKManager::FillDefaults() {
     if (!s.plugin) s.plugin = std::make_shared<platform::DesktopAnalyticsPlugin>(s.dataDir);
     if (!s.attribution) s.attribution = std::make_unique<platform::DesktopAttribution>(s.build.conversionDataJson, 1.0f,
                                                                                       s.dataDir + "/analytics");
-    if (!s.crashReporter) s.crashReporter = std::make_shared<platform::DesktopCrashReporter>(s.dataDir);
+    if (!s.crashReporter) s.crashReporter = platform::MakeCrashReporter(s.dataDir);
     if (!s.secondaryAnalytics) s.secondaryAnalytics = std::make_unique<platform::DesktopSecondaryAnalytics>();
 }
 

@@ -15,6 +15,7 @@
 #include "ads/AdsController.h"
 #include "core/MainScene.h"
 #include "core/PanelController.h"
+#include "core/Tools.h"
 #include "core/log_capture.h"
 #include "data/AtomicFile.h"
 #include "data/CommonData.h"
@@ -24,12 +25,15 @@
 #include "data/LocalPrefs.h"
 #include "dress_fixture.h"
 #include "dressup/ColorPanel.h"
+#include "dressup/DollCode.h"
+#include "dressup/RoleTint.h"
 #include "dressup/DressPanel.h"
 #include "dressup/DressSetup.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Graphic.h"
 #include "engine/ui/Button.h"
 #include "support/FakeAdMediation.h"
+#include "support/FakeDeviceServices.h"
 #include "support/scene_input.h"
 
 namespace {
@@ -721,3 +725,66 @@ TEST_F(DressSafety, ADraftAnOlderBuildKeptForAnEditMovesToItsDollsOwnFile) {
 }
 
 }  // namespace
+
+// A doll from a code: a new doll that never brings an item the player has not unlocked.
+TEST_F(DressPanelTest, ADollFromACodeSavesAsANewDollOnlyOnceItsLockedItemsAreGone) {
+    Boot();
+    CommonData::Instance().GameData().SetBodySaveSum(2);
+    constexpr int kVideoItem = 205, kFreeItem = 403;
+    LocalRoleData doll;
+    doll.HairColor = "5A3D5C";
+    doll.NickName = "Lulu";
+    doll.roleData = {101, kVideoItem, kFreeItem};
+    auto* panel = Open({DressOpenType::Import, doll});
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(DressRole::_instance);
+    auto worn = DressRole::_instance->WornIds();
+    EXPECT_THAT(worn, ::testing::UnorderedElementsAre(101, kVideoItem, kFreeItem)) << "shown worn, locks and all";
+    EXPECT_EQ(DressRole::_instance->HairColorID(), "5A3D5C");
+
+    EXPECT_FALSE(panel->Save(false));
+    Seconds(0.1f);
+    EXPECT_TRUE(GroupShown(world_->Find("CanvasRoot/Canvas/DressPanel/UI/LockedTip")));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "BodyDir" / "BodySave_3.data"));
+    // Unlock first: the question goes and nothing is saved.
+    ASSERT_TRUE(TapNode(*world_, "CanvasRoot/Canvas/DressPanel/UI/LockedTip/bg/No", 1.f / 60.f));
+    EXPECT_TRUE(GroupHidden(world_->Find("CanvasRoot/Canvas/DressPanel/UI/LockedTip")));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "BodyDir" / "BodySave_3.data"));
+
+    EXPECT_FALSE(panel->Save(false));
+    ASSERT_TRUE(TapNode(*world_, "CanvasRoot/Canvas/DressPanel/UI/LockedTip/bg/Yes", 1.f / 60.f));
+    Seconds(0.2f);
+    EXPECT_THAT(Saved(3), ::testing::UnorderedElementsAre(101, kFreeItem));
+    std::ifstream in(dir_ / "BodyDir" / "BodySave_3.data");
+    EXPECT_EQ(nlohmann::json::parse(in)["NickName"], "Lulu");
+    auto unlocked = CommonData::Instance().GameData().GetDressItem();
+    EXPECT_THAT(unlocked, ::testing::Not(::testing::Contains(kVideoItem)));
+}
+
+TEST_F(DressPanelTest, ADollFromACodeWearingOnlyOwnedItemsSavesAtOnce) {
+    Boot();
+    CommonData::Instance().GameData().SetDressItem(205);
+    LocalRoleData doll;
+    doll.roleData = {101, 205};
+    auto* panel = Open({DressOpenType::Import, doll});
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->Save(false));
+    Seconds(0.2f);
+    EXPECT_THAT(Saved(1), ::testing::UnorderedElementsAre(101, 205));
+}
+
+TEST_F(DressPanelTest, ShareCopiesTheCodeOfTheDollOnScreen) {
+    Boot();
+    auto clipboard = std::make_shared<platform::FakeClipboard>();
+    Tools::Instance().clipboard = clipboard;
+    auto* panel = Open({DressOpenType::Create});
+    ASSERT_TRUE(panel);
+    DressItemMgr::Instance().OnClickDressItem(DressData::Instance().Item(403));
+    Seconds(0.1f);
+    ASSERT_TRUE(TapNode(*world_, "CanvasRoot/Canvas/DressPanel/UI/MenuPanel/Share", 1.f / 60.f));
+    auto decoded = dollcode::Decode(clipboard->text, dollcode::GameCatalogue());
+    ASSERT_TRUE(decoded.doll) << dollcode::ReasonName(decoded.rejection) << " for '" << clipboard->text << "'";
+    EXPECT_THAT(decoded.doll->roleData, ::testing::UnorderedElementsAreArray(DressRole::_instance->WornIds()));
+    // The same colour; a code writes its digits in upper case, as the mixer saves them.
+    EXPECT_EQ(decoded.doll->HairColor, roletint::HexOf(*roletint::ParseHex(DressRole::_instance->HairColorID())));
+}

@@ -105,6 +105,11 @@ def g_share():
             circle(70, 28, 12, WHITE, PLUM, 5) + circle(70, 72, 12, WHITE, PLUM, 5))
 
 
+def g_sticker():
+    """A heart sticker with its corner peeling up."""
+    return (path(heart_d(48, 50, 36), WHITE, PLUM, 5) + path("M62,70 L80,52 L66,52 Q62,56 62,70 Z", "#f3eef6", PLUM, 4))
+
+
 def g_heart():
     return path(heart_d(50, 52, 34), WHITE, PLUM, 5)
 
@@ -132,7 +137,8 @@ ICONS = {"icon_save": (MINT_DEEP, g_save), "icon_home": (PINK_DEEP, g_home), "ic
          "icon_music_on": (SKY_DEEP, g_note), "icon_music_off": ("#c9c1d3", lambda: g_note(True)),
          "icon_camera": (PINK_DEEP, g_camera), "icon_trash": (CORAL, g_trash), "icon_add": (MINT_DEEP, g_plus),
          "icon_book": (LEMON, g_book), "icon_menu": (LILAC_DEEP, g_menu), "icon_arrow": (SKY_DEEP, g_arrow_down),
-         "icon_close": (ROSE, g_close), "icon_share": (MINT_DEEP, g_share), "icon_heart": (PINK_DEEP, g_heart),
+         "icon_close": (ROSE, g_close), "icon_share": (MINT_DEEP, g_share), "icon_sticker": (PINK_DEEP, g_sticker),
+         "icon_heart": (PINK_DEEP, g_heart),
          "icon_contact": (SKY_DEEP, g_chat), "icon_game": (LEMON, g_game),
          "icon_undo": (LILAC_DEEP, g_undo), "icon_redo": (LILAC_DEEP, lambda: g_undo(True))}
 

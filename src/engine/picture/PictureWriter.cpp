@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <system_error>
+
 #include "engine/picture/PngWriter.h"
 
 namespace engine {
@@ -36,10 +38,29 @@ void PictureWriter::Submit(const std::shared_ptr<Job>& job, SDL_Surface* pixels)
     job->pixels_ = pixels;
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(job);
-        if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+        if (!threadless_ && !worker_.joinable()) {
+            try {
+                worker_ = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                // A system without threads (a browser page without cross-origin isolation):
+                // the picture is written by the frame that hands it over.
+                threadless_ = true;
+            }
+        }
+        if (!threadless_) queue_.push_back(job);
+    }
+    if (threadless_) {
+        Finish(*job);
+        return;
     }
     wake_.notify_one();
+}
+
+void PictureWriter::Finish(Job& job) {
+    job.ok_ = WritePng(job.path_, job.pixels_, job.withAlpha_);
+    SDL_FreeSurface(job.pixels_);
+    job.pixels_ = nullptr;
+    job.done_.store(true, std::memory_order_release);
 }
 
 void PictureWriter::WaitIdle() {
@@ -61,10 +82,7 @@ void PictureWriter::Run() {
         queue_.pop_front();
         ++busy_;
         lock.unlock();
-        job->ok_ = WritePng(job->path_, job->pixels_, job->withAlpha_);
-        SDL_FreeSurface(job->pixels_);
-        job->pixels_ = nullptr;
-        job->done_.store(true, std::memory_order_release);
+        Finish(*job);
         lock.lock();
         --busy_;
         if (queue_.empty() && busy_ == 0) idle_.notify_all();

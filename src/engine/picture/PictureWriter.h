@@ -53,12 +53,15 @@ public:
 
 private:
     void Run();
+    // Encodes, writes and lets go of the job's pixels, then marks it done.
+    static void Finish(Job& job);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<std::shared_ptr<Job>> queue_;
     int busy_ = 0;  // jobs taken by the worker and not finished
     bool stop_ = false;
+    bool threadless_ = false;  // no thread could be started: pictures are written in place
     std::thread worker_;  // started with the first picture
 };
 

@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#if ATELIER_HAVE_LIBDEFLATE
 #include <libdeflate.h>
+#endif
 #include <png.h>
 #include <SDL.h>
 #include <spdlog/spdlog.h>
@@ -23,9 +25,10 @@ struct Rows {
     bool withAlpha;  // false: the fourth byte of each pixel is dropped
 };
 
-// libpng at its defaults, kept for comparison in the benchmarks. libpng reports errors by
-// longjmp, so this part keeps to plain C data only.
-bool EncodeLibpng(FILE* file, const Rows& in, const char** error) {
+// libpng: at its defaults for comparison in the benchmarks, or `fast` (level 1, UP) where
+// there is no libdeflate (the browser build). libpng reports errors by longjmp, so this
+// part keeps to plain C data only.
+bool EncodeLibpng(FILE* file, const Rows& in, bool fast, const char** error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) { *error = "out of memory"; return false; }
     png_infop info = png_create_info_struct(png);
@@ -40,6 +43,10 @@ bool EncodeLibpng(FILE* file, const Rows& in, const char** error) {
         return false;
     }
     png_init_io(png, file);
+    if (fast) {
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(in.w), static_cast<png_uint_32>(in.h), 8,
                  in.withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -54,6 +61,7 @@ bool EncodeLibpng(FILE* file, const Rows& in, const char** error) {
     return true;
 }
 
+#if ATELIER_HAVE_LIBDEFLATE
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
     const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
     out.insert(out.end(), b, b + 4);
@@ -138,6 +146,7 @@ bool EncodeDeflate(FILE* file, const Rows& in, const char** error) {
     }
     return true;
 }
+#endif
 
 }  // namespace
 
@@ -171,7 +180,11 @@ bool WritePng(const std::string& path, SDL_Surface* surface, bool withAlpha, Png
     }
     const char* error = nullptr;
     const Rows in{rows.data(), pixels->w, pixels->h, bgr, withAlpha};
-    bool ok = speed == PngSpeed::Fast ? EncodeDeflate(file, in, &error) : EncodeLibpng(file, in, &error);
+#if ATELIER_HAVE_LIBDEFLATE
+    bool ok = speed == PngSpeed::Fast ? EncodeDeflate(file, in, &error) : EncodeLibpng(file, in, false, &error);
+#else
+    bool ok = EncodeLibpng(file, in, speed == PngSpeed::Fast, &error);
+#endif
     SDL_FreeSurface(converted);
     if (std::fclose(file) != 0 && ok) {
         ok = false;

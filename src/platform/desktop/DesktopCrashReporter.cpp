@@ -305,4 +305,8 @@ void DesktopCrashReporter::EnableExceptionHandler(bool enable) {
     if (debug_) spdlog::info("crash reporter: records go to {}", path_);
 }
 
+std::unique_ptr<ICrashReporter> MakeCrashReporter(const std::string& dataDir) {
+    return std::make_unique<DesktopCrashReporter>(dataDir);
+}
+
 }  // namespace platform

@@ -62,6 +62,16 @@ bool DesktopClipboard::SetText(const std::string& text) {
     return true;
 }
 
+std::optional<std::string> DesktopClipboard::GetText() {
+    if (!system_) return kept_.empty() ? std::nullopt : std::optional<std::string>(kept_);
+    if (!SDL_HasClipboardText()) return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    if (!text) return std::nullopt;
+    std::string out = text;
+    SDL_free(text);
+    return out;
+}
+
 void DesktopShare::ShareImage(const std::string& filePath, const std::string& title, const std::string& shareUrl) {
     spdlog::info("share \"{}\" {} ({})", title, filePath, shareUrl);
     if (opener_) opener_->OpenUrl("file://" + filePath);

@@ -35,6 +35,7 @@ public:
     // here and logged, as the opener logs its addresses there.
     explicit DesktopClipboard(bool system = true) : system_(system) {}
     bool SetText(const std::string& text) override;
+    std::optional<std::string> GetText() override;
     // The text last copied in a headless run.
     const std::string& Kept() const { return kept_; }
 

@@ -1,5 +1,8 @@
 #include "platform/desktop/webkit/WebKitWebView.h"
 
+#include "platform/EmbeddedWebView.h"
+#include "platform/GameWindow.h"
+
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -72,6 +75,10 @@ std::unique_ptr<IWebView> CreateWebKitWebViewFrom(const std::vector<std::string>
 
 std::unique_ptr<IWebView> CreateWebKitWebView(SDL_Window* window, std::string& whyNot) {
     return CreateWebKitWebViewFrom(WebViewModuleDirs(), window, whyNot);
+}
+
+std::unique_ptr<IWebView> CreateEmbeddedWebView(std::string& whyNot) {
+    return CreateWebKitWebView(GameWindow(), whyNot);
 }
 
 }  // namespace platform
