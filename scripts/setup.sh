@@ -1,25 +1,34 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the asset pipeline and the tests need.
+# Installs the Debian packages the game needs. `setup.sh play`: what building and playing the
+# game needs; `setup.sh` (or `setup.sh all`): that and the tests, the fuzz build and the package.
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+PLAY=(
+  build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libunibreak-dev libfribidi-dev
-  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev libpng-dev zlib1g-dev libdeflate-dev libstb-dev
+  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev libpng-dev zlib1g-dev libdeflate-dev
   librsvg2-dev libcairo2-dev
   libspdlog-dev libfmt-dev libcli11-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev libssl-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji
-  libwebkit2gtk-4.1-dev
-  xvfb xauth libx11-dev
-  desktop-file-utils appstream dpkg-dev
-  python3
+  libwebkit2gtk-4.1-dev libx11-dev
+)
+DEVELOP=(
+  git clang
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev libssl-dev
+  xvfb xauth
+  desktop-file-utils appstream dpkg-dev file lintian man-db
   # The browser build and its tests: Emscripten, the host tools of the libraries' own builds
   # (SQLite makes its amalgamation with tclsh), a browser to test in.
   emscripten tcl chromium
 )
 # npm comes with some Node.js packagings; Debian's own only where there is none.
-command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+command -v npm >/dev/null 2>&1 || DEVELOP+=(npm)
+
+case "${1:-all}" in
+  play) PACKAGES=("${PLAY[@]}") ;;
+  all) PACKAGES=("${PLAY[@]}" "${DEVELOP[@]}") ;;
+  *) echo "usage: setup.sh [play|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

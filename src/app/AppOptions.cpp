@@ -6,6 +6,9 @@
 #include <sstream>
 #include <iostream>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
@@ -30,6 +33,8 @@ bool ParseCommandLine(int argc, char** argv, AppOptions& out, int& exitCode) {
     cli.add_option("--script", out.script, "automation script, one command a line");
     cli.add_option("--ads", out.adsMode, "desktop ad network fill: ask, fill, nofill")
         ->check(CLI::IsMember({"ask", "fill", "nofill"}));
+    cli.add_flag("--verbose", out.verbose, "information lines on stderr too (the game log keeps them always)");
+    cli.add_flag("--offline", out.offline, "ask no configuration server at start (built-in settings)");
     auto* exportDoll = cli.add_option("--export-doll", out.exportDollSlot, "print the doll code of save slot N and exit")
                            ->check(CLI::PositiveNumber);
     auto* importDoll =
@@ -66,22 +71,51 @@ bool ParseCommandLine(int argc, char** argv, AppOptions& out, int& exitCode) {
     return true;
 }
 
-static std::string PicturesHome() {
-    if (const char* p = std::getenv("XDG_PICTURES_DIR"); p && *p) return p;
-    const char* home = std::getenv("HOME");
-    std::string base = home && *home ? home : ".";
-    // xdg-user-dirs writes the user's pictures folder here.
-    std::ifstream dirs(base + "/.config/user-dirs.dirs");
-    std::string line;
-    while (std::getline(dirs, line)) {
+namespace {
+
+// An XDG base-directory variable: empty or relative counts as unset.
+std::string XdgVariable(const char* name) {
+    const char* v = std::getenv(name);
+    return v && v[0] == '/' ? std::string(v) : std::string();
+}
+
+std::string HomeDir() {
+    if (const char* h = std::getenv("HOME"); h && *h) return h;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+
+std::string ConfigHome() {
+    std::string dir = XdgVariable("XDG_CONFIG_HOME");
+    if (dir.empty() && !HomeDir().empty()) dir = HomeDir() + "/.config";
+    return dir;
+}
+
+}  // namespace
+
+std::string DataHome() {
+    std::string dir = XdgVariable("XDG_DATA_HOME");
+    if (dir.empty() && !HomeDir().empty()) dir = HomeDir() + "/.local/share";
+    return dir;
+}
+
+std::string PicturesHome() {
+    if (std::string dir = XdgVariable("XDG_PICTURES_DIR"); !dir.empty()) return dir;
+    const std::string home = HomeDir();
+    // xdg-user-dirs writes the user's folders here: XDG_PICTURES_DIR="$HOME/Pictures".
+    if (const std::string config = ConfigHome(); !config.empty()) {
+        std::ifstream dirs(config + "/user-dirs.dirs");
+        std::string line;
         const std::string key = "XDG_PICTURES_DIR=\"";
-        if (line.rfind(key, 0) == 0 && line.size() > key.size() + 1) {
+        while (std::getline(dirs, line)) {
+            if (line.rfind(key, 0) != 0 || line.size() <= key.size() || line.back() != '"') continue;
             std::string v = line.substr(key.size(), line.size() - key.size() - 1);
-            if (v.rfind("$HOME", 0) == 0) v = base + v.substr(5);
-            return v;
+            if (v.rfind("$HOME", 0) == 0 && !home.empty()) v = home + v.substr(5);
+            // The home folder itself means "no pictures folder" to xdg-user-dirs.
+            if (v.size() > 1 && v[0] == '/' && v != home && v != home + "/") return v;
         }
     }
-    return base + "/Pictures";
+    return home.empty() ? std::string() : home + "/Pictures";
 }
 
 std::string FindAssetsDir(const std::string& programDir) {
@@ -101,12 +135,16 @@ void ResolveDefaultPaths(AppOptions& o) {
         o.assetsDir = FindAssetsDir(basePath ? basePath : "./");
         SDL_free(basePath);
     }
+    // Without a home folder there is no place of the player's own: say where the files go.
     if (o.dataDir.empty()) {
-        char* pref = SDL_GetPrefPath("", "Atelier");
-        o.dataDir = pref ? pref : "./atelier-data";
-        SDL_free(pref);
+        const std::string home = DataHome();
+        o.dataDir = home.empty() ? "./atelier-data/" : home + "/Atelier/";
+        if (home.empty()) std::cerr << "atelier: no home folder; keeping the game's data in " << o.dataDir << "\n";
     }
-    if (o.picturesDir.empty()) o.picturesDir = PicturesHome() + "/Atelier/";
+    if (o.picturesDir.empty()) {
+        const std::string home = PicturesHome();
+        o.picturesDir = home.empty() ? (fs::path(o.dataDir) / "pictures").string() + "/" : home + "/Atelier/";
+    }
     if (o.configFile.empty()) o.configFile = o.assetsDir + "/config/build.json";
     std::error_code ec;
     fs::create_directories(o.dataDir, ec);

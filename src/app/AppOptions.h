@@ -19,6 +19,8 @@ struct AppOptions {
     int fps = 60;
     std::string script;       // automation script file
     std::string adsMode;      // ask | fill | nofill; empty: the driver's default
+    bool offline = false;     // no request to the configuration server
+    bool verbose = false;     // stderr shows information lines too, not only warnings and errors
     int exportDollSlot = 0;      // --export-doll N: print slot N's doll code and exit
     std::string importDollCode;  // --import-doll CODE: add the doll to a new slot and exit
     bool importDoll = false;     // --import-doll was given (its code may be empty)
@@ -31,6 +33,11 @@ bool ParseCommandLine(int argc, char** argv, AppOptions& out, int& exitCode);
 // The assets folder for a program in `programDir`: its own "assets" folder (a build), else
 // "../share/atelier/assets" (an installed game); the first when neither holds views.
 std::string FindAssetsDir(const std::string& programDir);
+// XDG base folders (an empty or relative variable counts as unset; empty when there is no
+// home folder): the data home and the pictures folder (XDG_PICTURES_DIR, else
+// user-dirs.dirs under XDG_CONFIG_HOME, else ~/Pictures).
+std::string DataHome();
+std::string PicturesHome();
 // Fills the defaults that depend on the machine (data dir, assets dir, pictures dir).
 void ResolveDefaultPaths(AppOptions& options);
 

@@ -28,6 +28,7 @@ bool BuildGameScene(engine::World& world, const AppOptions& o, std::shared_ptr<p
     s.picturesDir = o.picturesDir;
     s.configFile = o.configFile;
     s.headless = o.headless;
+    s.offline = o.offline;
     if (!o.lang.empty()) {
         // An unknown name falls back to the system's language; the language manager names it.
         // 42 is the platform's own "unknown" code: asked for by number it is honoured.

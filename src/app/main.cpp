@@ -26,7 +26,10 @@ namespace fs = std::filesystem;
 
 static void SetUpLogging(const app::AppOptions& o) {
     std::vector<spdlog::sink_ptr> sinks;
-    sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    // The terminal gets what needs attention; the log file keeps every line.
+    auto terminal = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    terminal->set_level(o.verbose ? spdlog::level::trace : spdlog::level::warn);
+    sinks.push_back(terminal);
     try {
         sinks.push_back(std::make_shared<platform::LineFileSink>(o.dataDir + "/atelier.log"));
     } catch (const std::exception& e) {

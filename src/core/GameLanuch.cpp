@@ -8,6 +8,7 @@
 #include "core/CommonObject.h"
 #include "core/EventCenter.h"
 #include "core/Helper.h"
+#include "core/LanguageLabels.h"
 #include "core/LaunchHooks.h"
 #include "core/LoaderManager.h"
 #include "core/PanelController.h"
@@ -78,6 +79,11 @@ engine::Routine GameLanuch::StartSteps() {
     LoaderManager::Instance().Init(std::make_unique<BundleLoader>(GetWorld()), this);
     PanelController::Instance().Init(this);
     LanguageManager::Instance().Init();
+    // The cover went up before the texts were read: now it reads in the player's own script.
+    if (engine::Node* cover = GetNode().Find("Canvas/StartLoading")) {
+        const char* shown = language_code::UsesChineseLayout(LanguageManager::Instance().LanguageCode()) ? "cn/" : "en/";
+        ApplyLanguageLabels(*cover, {{std::string(shown) + "Title", 15006}, {std::string(shown) + "Hint", 15007}});
+    }
     co_await engine::NextFrame{};
 
     // 2: platform services.

@@ -16,6 +16,7 @@ struct GameSettings {
     std::optional<bool> isPad;    // preset tablet layout (otherwise from the screen ratio)
     bool headless = false;     // addresses are logged instead of opened in a browser; no audio device
     bool remoteConfig = true;  // fetch the remote configuration (tests switch it off)
+    bool offline = false;      // the player turned the configuration request off: defaults, no request
     std::function<void()> quit;  // ends the app (default: an SDL quit event)
     std::function<void()> installAds;  // installs the advertising provider in start step 2
     // The crash reporter the program installed before anything else (a new one when empty);

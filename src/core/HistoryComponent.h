@@ -1,6 +1,6 @@
 #pragma once
 // A screen's undo history as a behaviour on the screen's view: wires its "Undo" and "Redo"
-// buttons, greys them while there is no step, marks a step boundary at every press and
+// buttons, greys them while there is no step, marks a step boundary at every press and key and
 // answers Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y. The screen says how to read and rebuild its state.
 #include <optional>
 #include <string>
@@ -30,9 +30,12 @@ public:
                 if (history_.Armed()) history_.Mark(Capture());
             },
             [this](const std::string& key) {
+                const bool undo = undokeys::IsUndo(key), redo = undokeys::IsRedo(key);
+                // A key is a boundary as a press is: each key action is a step of its own.
+                if (!undo && !redo && history_.Armed()) history_.Mark(Capture());
                 if (!GetNode().ActiveInHierarchy() || !OnTop()) return;
-                if (undokeys::IsUndo(key)) Undo();
-                else if (undokeys::IsRedo(key)) Redo();
+                if (undo) Undo();
+                else if (redo) Redo();
             },
         });
         Show(undoButton_.get(), false);

@@ -93,6 +93,7 @@ bool BuildMainScene(engine::World& world, const GameSettings& settings) {
     std::string assets = settings.assetsDir.empty() ? world.AssetsDir() : settings.assetsDir;
     std::string configFile = settings.configFile.empty() ? assets + "/config/build.json" : settings.configFile;
     platform::BuildConfig build = platform::LoadBuildConfig(configFile);
+    if (settings.offline) build.configServer.clear();
     platform::SetCurrentBuildConfig(build);
     MatrixPanel::Games() = ParseMatrixGames(ReadText(configFile));
     InstallServices(settings, build);

@@ -5,6 +5,7 @@
 #include "core/AssetsPath.h"
 #include "core/GMPanel.h"
 #include "core/Helper.h"
+#include "core/LanguageLabels.h"
 #include "core/LaunchHooks.h"
 #include "core/MatrixPanel.h"
 #include "core/PanelController.h"
@@ -34,6 +35,11 @@ engine::Routine StartPanel::Inited() {
     bool chinese = language_code::UsesChineseLayout(LanguageManager::Instance().LanguageCode());
     Helper::SetActive(FindInView("BG/cn"), chinese);
     Helper::SetActive(FindInView("BG/en"), !chinese);
+    if (engine::Node* bg = FindInView("BG")) {
+        const char* shown = chinese ? "cn/" : "en/";
+        ApplyLanguageLabels(*bg, {{std::string(shown) + "Tagline", 15001}, {std::string(shown) + "StartLabel", 15002},
+                                  {std::string(shown) + "OldLabel", 15003}, {std::string(shown) + "NewLabel", 15004}});
+    }
 
     if (auto* gm = ViewComponent<engine::Button>("GM"))
         gm->AddListener([] { PanelController::Instance().Open<GMPanel>(); });
@@ -49,6 +55,7 @@ engine::Routine StartPanel::Inited() {
 
     if (auto* policy = ViewComponent<engine::Text>("BG/Policy")) {
         policy->text = chinese ? kPolicyCn : kPolicyEn;
+        if (const auto* row = CommonData::Instance().LanguageData.find(15005)) policy->text = row->text;
         Tools::Instance().CreateLink(policy, [] { Tools::Instance().OpenUrl(platform::CurrentBuildConfig().privacyUrl); });
     }
     co_await engine::NextFrame{};

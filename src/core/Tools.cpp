@@ -59,9 +59,10 @@ void Tools::CreateLink(engine::Text* text, std::function<void()> onClickBtn) {
     r.sizeDelta = {0, -15};
     r.anchoredPosition = {0, -15 * r.pivot.y};
 
-    copy->text = "_";
+    // assign(count, char), not a literal: GCC 12 at -O3 sees a false overlap in the latter.
+    copy->text.assign(1, '_');
     int n = UnderlineCount(text->PreferredWidth(), copy->PreferredWidth());
-    for (int i = 1; i < n; ++i) copy->text += "_";
+    if (n > 1) copy->text.assign(static_cast<size_t>(n), '_');
 
     if (onClickBtn) {
         text->raycastTarget = true;

@@ -229,11 +229,11 @@ bool LocalDataManager::DeleteFile(const std::string& pathName) {
     return removed;
 }
 
-int LocalDataManager::HighestSlot(const std::string& folder, const std::string& prefix) {
+std::vector<int> LocalDataManager::SlotsIn(const std::string& folder, const std::string& prefix) {
+    std::vector<int> slots;
     std::string error;
     auto path = Resolve(folder, error);
-    if (!path) return 0;
-    int highest = 0;
+    if (!path) return slots;
     std::error_code ec;
     for (fs::directory_iterator it(*path, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
@@ -242,32 +242,23 @@ int LocalDataManager::HighestSlot(const std::string& folder, const std::string& 
         const char* e = name.data() + name.size();
         int slot = 0;
         auto [p, err] = std::from_chars(b, e, slot);
-        if (err != std::errc() || p == b || std::string_view(p, size_t(e - p)).rfind(".data", 0) != 0) continue;
-        highest = std::max(highest, slot);
+        if (err == std::errc() && p != b && std::string_view(p, size_t(e - p)).rfind(".data", 0) == 0) slots.push_back(slot);
     }
-    return highest;
+    std::sort(slots.begin(), slots.end());
+    return slots;
+}
+
+int LocalDataManager::HighestSlot(const std::string& folder, const std::string& prefix) {
+    const auto slots = SlotsIn(folder, prefix);
+    return slots.empty() ? 0 : std::max(slots.back(), 0);
 }
 
 int LocalDataManager::NewSlot(const std::string& folder, const std::string& prefix, int count) {
-    const int highest = std::max({count, HighestSlot(folder, prefix), 0});
+    const auto used = SlotsIn(folder, prefix);
+    const int highest = std::max({count, used.empty() ? 0 : used.back(), 0});
     if (highest < INT_MAX) return highest + 1;
     // Numbers have run out at the top (an edited count or file name): the highest number no
     // file uses, so a new character never takes an existing one's file.
-    std::string error;
-    auto path = Resolve(folder, error);
-    if (!path) return 0;
-    std::vector<int> used;
-    std::error_code ec;
-    for (fs::directory_iterator it(*path, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) != 0) continue;
-        const char* b = name.data() + prefix.size();
-        const char* e = name.data() + name.size();
-        int slot = 0;
-        auto [p, err] = std::from_chars(b, e, slot);
-        if (err == std::errc() && p != b && std::string_view(p, size_t(e - p)).rfind(".data", 0) == 0) used.push_back(slot);
-    }
-    std::sort(used.begin(), used.end());
     for (int n = INT_MAX; n > 0; --n)
         if (!std::binary_search(used.begin(), used.end(), n)) return n;
     return 0;

@@ -105,6 +105,8 @@ public:
     static constexpr std::size_t kMaxRecordBytes = 8u << 20;
 
 private:
+    // Slot numbers of the files "<prefix>n.data…" in D + "/" + folder, ascending.
+    std::vector<int> SlotsIn(const std::string& folder, const std::string& prefix);
     // The normalised absolute path of D + "/" + pathName, or nullopt (with `error`) when
     // no data dir is set or the path leaves D.
     std::optional<std::string> Resolve(const std::string& pathName, std::string& error) const;

@@ -137,9 +137,10 @@ bool LocalPrefs::Open(const std::string& dataDir) {
             if (SetAside(path) && OpenFile(path, false) == SQLITE_OK) {
                 // Behind any change made before the store opened, which is newer.
                 std::vector<std::pair<std::string, Value>> carried;
-                for (auto& [key, value] : values) {
+                for (auto& entry : values) {  // not a structured binding: clang 14 cannot capture one
+                    const std::string& key = entry.first;
                     auto newer = std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == key; });
-                    if (newer == pending_.end()) carried.emplace_back(std::move(key), std::move(value));
+                    if (newer == pending_.end()) carried.emplace_back(std::move(entry.first), std::move(entry.second));
                 }
                 pending_.insert(pending_.begin(), std::make_move_iterator(carried.begin()), std::make_move_iterator(carried.end()));
                 state_ = PrefsState::SetAside;

@@ -35,12 +35,6 @@ bool InOwnedBook(int32_t item) {
     return false;
 }
 
-std::string DefaultNickName(int slot) {
-    std::string nick = dressup::LangText(10022);
-    if (auto pos = nick.find("{0}"); pos != std::string::npos) nick.replace(pos, 3, std::to_string(slot));
-    return nick;
-}
-
 const std::string kFolder = "//BodyDir";
 const std::string kStem = "//BodyDir/BodySave_";
 
@@ -64,7 +58,7 @@ std::vector<int32_t> LockedItems(const std::vector<int32_t>& items) {
 }
 
 std::string SharedNickName(const LocalRoleData& doll) {
-    return doll.NickName == DefaultNickName(doll.SaveNameID) ? std::string() : doll.NickName;
+    return doll.NickName == dressup::DefaultNickName(doll.SaveNameID) ? std::string() : doll.NickName;
 }
 
 std::optional<std::string> ExportSlot(int slot) {
@@ -96,7 +90,7 @@ ImportResult SaveImported(LocalRoleData doll) {
     for (int32_t id : LockedItems(doll.roleData)) result.leftOut.push_back(id);
     std::erase_if(doll.roleData, [&](int32_t id) { return Contains(result.leftOut, id); });
     doll.SaveNameID = *slot;
-    if (doll.NickName.empty()) doll.NickName = DefaultNickName(*slot);
+    if (doll.NickName.empty()) doll.NickName = dressup::DefaultNickName(*slot);
     auto& files = LocalDataManager::Instance();
     if (!files.EnsureFolder(kFolder) || !files.SaveData(doll, kStem)) {
         result.error = "the doll could not be written to the data folder";

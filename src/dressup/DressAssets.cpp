@@ -46,4 +46,10 @@ std::string LangText(int id) {
     return {};
 }
 
+std::string DefaultNickName(int slot) {
+    std::string nick = LangText(10022);
+    if (auto pos = nick.find("{0}"); pos != std::string::npos) nick.replace(pos, 3, std::to_string(slot));
+    return nick;
+}
+
 }  // namespace dressup

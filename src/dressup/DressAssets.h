@@ -22,5 +22,8 @@ engine::SpritePtr ThumbSprite(const std::string& bundle, const std::string& name
 void SetActive(engine::CanvasGroup* group, bool show);
 // The language text `id` of the current language; empty (logged) when the table lacks it.
 std::string LangText(int id);
+// The game's own name of the doll in slot `slot` ("Doll 3"), as every save from the dress
+// screen writes it.
+std::string DefaultNickName(int slot);
 
 }  // namespace dressup

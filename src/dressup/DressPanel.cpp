@@ -95,6 +95,7 @@ engine::Routine DressPanel::Inited() {
     if (!backgrounds.empty() && bg) {
         const int pick = GetWorld().random().Range(0, 2) % int(backgrounds.size());
         if (auto sprite = dressup::ItemSprite(backgrounds[pick])) bg->sprite = sprite;
+        if (auto* backdrop = ViewComponent<engine::Image>("Backdrop")) backdrop->sprite = bg->sprite;
     }
 
     VerticalParent = FindInView("UI/Scroll/Vertical");
@@ -411,6 +412,34 @@ float DressPanel::PlayerRestX() const {
     return wide_ ? kWideStageX : offsetX;
 }
 
+void DressPanel::PlaceStage() {
+    auto* bgNode = FindInView("BG");
+    if (!bgNode) return;
+    const bool wide = engine::IsWideScreen(GetWorld().ScreenSize());
+    const float width = bgNode->Parent() ? bgNode->Parent()->Size().x : 0;
+    // The stage goes where the doll goes (the catalogue folding away slides her to the middle).
+    auto* player = PlayerRect.get();
+    if (wide && wide_ && player) bgNode->rect().anchoredPosition.x = player->rect().anchoredPosition.x;
+    if (stageWide_ == int(wide) && (!wide || width == stageWidth_)) return;
+    stageWide_ = wide;
+    stageWidth_ = width;
+    if (auto* backdrop = FindInView("Backdrop")) backdrop->SetActive(wide);
+    engine::RectTransform& b = bgNode->rect();
+    if (wide) {
+        // The whole background behind the doll, the canvas height tall; the sides show a dimmed copy.
+        b.anchorMin = b.anchorMax = b.pivot = {0.5f, 0.5f};
+        // Narrower than the frame only on a near-square screen, where it keeps its shape.
+        const float fit = std::clamp((width - kStageLeft - kStageRight) / kStageWidth, 0.5f, 1.f);
+        b.sizeDelta = {kStageWidth * fit, kStageHeight * fit};
+        b.anchoredPosition = {player && wide_ ? player->rect().anchoredPosition.x : kWideStageX, 0};
+    } else {
+        b.anchorMin = {0, 0};
+        b.anchorMax = {1, 1};
+        b.pivot = {0.5f, 0.12f};
+        b.sizeDelta = b.anchoredPosition = {0, 0};
+    }
+}
+
 void DressPanel::PlacePlayer() {
     auto* player = PlayerRect.get();
     const bool wide = engine::IsWideScreen(GetWorld().ScreenSize());
@@ -445,6 +474,7 @@ void DressPanel::SetBGSwitch() {
 
 void DressPanel::Update() {
     PlacePlayer();
+    PlaceStage();
     draftTimer_ += GetWorld().time().deltaTime;
     if (draftTimer_ >= kDraftSeconds) {
         draftTimer_ = 0;

@@ -115,6 +115,12 @@ private:
     // Puts the character at once in the place the screen's shape asks for (a wide screen
     // shows her large on the floor of the stage beside the catalogue).
     void PlacePlayer();
+    // On a wide screen the background is a stage of the portrait frame's size behind the doll.
+    void PlaceStage();
+    static constexpr float kStageWidth = 1080, kStageHeight = 1920;
+    static constexpr float kStageLeft = 200, kStageRight = 652;  // the left buttons, the colour column and catalogue
+    int stageWide_ = -1;  // the shape PlaceStage last laid out: -1 none yet, 0 narrow, 1 wide
+    float stageWidth_ = 0;
     std::optional<engine::RectTransform> narrowPlayer_;  // the view's own place, once set up
     bool wide_ = false;                   // the character stands in the wide-screen place
     bool subscribed_ = false;

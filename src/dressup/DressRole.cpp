@@ -202,9 +202,7 @@ bool DressRole::SaveRole() {
     record.SaveNameID = slot;
     record.BodyColor = bodyColorID;
     record.HairColor = hairColorID;
-    std::string nick = dressup::LangText(10022);
-    if (auto pos = nick.find("{0}"); pos != std::string::npos) nick.replace(pos, 3, std::to_string(slot));
-    record.NickName = keptNickName.empty() ? nick : keptNickName;
+    record.NickName = keptNickName.empty() ? dressup::DefaultNickName(slot) : keptNickName;
     auto& files = LocalDataManager::Instance();
     files.EnsureFolder("//BodyDir");
     analytics.Send("activity_complete", "game_name", std::string("save"));

@@ -298,6 +298,11 @@ void RoomPanel::SetBGID(int id) {
     if (!image) return;
     image->type = row->isRepeat ? engine::Image::Type::Tiled : engine::Image::Type::Simple;
     image->sprite = ItemSprite(std::to_string(id));
+    if (auto* backdrop = Find("Backdrop"))
+        if (auto* b = backdrop->GetComponent<engine::Image>()) {
+            b->type = image->type;
+            b->sprite = image->sprite;
+        }
     // The background list shows which background is on, as the dress list shows worn items.
     for (auto& [entryId, entry] : RoomData::Instance().RoomAllGridItem)
         if (entry && entry->m_table.categoryId == RoomMoveType::Bg) entry->SetSelected(entryId == id);
@@ -562,11 +567,42 @@ void RoomPanel::InitText() {
     set("UI/DeleteTip/bg/Yes/Text", 10018);
 }
 
+float RoomPanel::WideStageX(float canvasWidth) {
+    const float half = canvasWidth / 2;
+    const float middle = (-half + kMenuWidth + half - kCatalogueWidth) / 2;
+    // A canvas too narrow for menu, stage and catalogue side by side lets the catalogue
+    // cover the stage's right edge (as on a phone) rather than the window cut the art.
+    const float lo = -half + kStageWidth / 2, hi = half - kStageWidth / 2;
+    return lo > hi ? 0 : std::clamp(middle, lo, hi);
+}
+
 void RoomPanel::PlaceRoom() {
     auto* c = Content.get();
-    if (!c) return;
-    const float x = engine::IsWideScreen(GetWorld().ScreenSize()) ? kWideRoomX : kNarrowRoomX;
-    if (c->rect().anchoredPosition.x != x) c->rect().anchoredPosition.x = x;
+    auto* bg = Find("BG");
+    if (!c || !bg) return;
+    const bool wide = engine::IsWideScreen(GetWorld().ScreenSize());
+    const float width = panelTransform ? panelTransform->Size().x : 0;
+    if (placedWide_ == int(wide) && (!wide || width == placedWidth_)) return;
+    placedWide_ = wide;
+    placedWidth_ = width;
+    if (auto* backdrop = Find("Backdrop")) backdrop->SetActive(wide);
+    engine::RectTransform& b = bg->rect();
+    engine::RectTransform& r = c->rect();
+    if (!wide) {
+        b.anchorMin = r.anchorMin = {0, 0};
+        b.anchorMax = r.anchorMax = {1, 1};
+        b.sizeDelta = r.sizeDelta = {0, 0};
+        b.anchoredPosition = {0, 0};
+        r.anchoredPosition = {kNarrowRoomX, 0};
+        b.pivot = {0.5f, 0.22f};
+        return;
+    }
+    const float x = WideStageX(width);
+    b.anchorMin = b.anchorMax = r.anchorMin = r.anchorMax = {0.5f, 0.5f};
+    b.pivot = {0.5f, 0.5f};
+    b.sizeDelta = r.sizeDelta = {kStageWidth, kStageHeight};
+    b.anchoredPosition = {x, 0};
+    r.anchoredPosition = {x + kNarrowRoomX, 0};
 }
 
 void RoomPanel::Update() {

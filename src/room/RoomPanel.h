@@ -59,7 +59,7 @@ public:
     // Screenshot mode.
     engine::Ref<engine::CanvasGroup> ScreenPanel;  // "ScreenPanel"
     std::string scrPathName;                       // the last picture written
-    engine::Rect rect, MainRect;                   // capture area: the whole screen
+    engine::Rect rect, MainRect;                   // capture area: the whole screen, or the wide stage
     engine::NodeRef scrUI;                         // the save / share bar
     engine::NodeRef flash;                         // white flash while capturing
     engine::NodeRef shareScreenUI;                 // the bar, slid in and out
@@ -163,17 +163,25 @@ public:
     void ShareScreenPanel(bool isActive);
 
     void Update() override;
-    // The room's x: -100 on a narrow screen; on a wide one the middle of the stage between the
-    // left buttons (to x 200) and the catalogue (540 from the right edge).
-    static constexpr float kNarrowRoomX = -100, kWideRoomX = -170;
+    // The room's x: -100 on a narrow screen, 100 left of its background's middle.
+    static constexpr float kNarrowRoomX = -100;
+    // On a wide screen the room is a stage: its background at the portrait frame's size
+    // (1080 x 1920, the canvas height there), in the middle of the space between the menu
+    // column and the catalogue, kept inside the screen; a dimmed copy of it fills the sides.
+    // Pieces keep their portrait place on the background, so no piece or art is ever cut.
+    static constexpr float kStageWidth = 1080, kStageHeight = 1920, kCatalogueWidth = 540;
+    // The stage background's x (from the canvas middle) on a canvas `canvasWidth` wide.
+    static float WideStageX(float canvasWidth);
     void OnApplicationFocus(bool focus) override;
     void OnDestroy() override;
     const char* TypeName() const override { return "RoomPanel"; }
 
 private:
     engine::Node* Find(const char* path) const;
-    // Moves the room to the x its screen's shape asks for.
+    // Lays the room out for its screen's shape: the portrait layout or the wide stage.
     void PlaceRoom();
+    int placedWide_ = -1;  // the shape PlaceRoom last laid out: -1 none yet, 0 narrow, 1 wide
+    float placedWidth_ = 0;
     void Bind(const char* path, std::function<void()> fn);
     RoomMoveItem* Place(const char* templatePath, RoomMoveType type, int saveId);
     engine::Routine BuildCatalogue();

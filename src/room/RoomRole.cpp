@@ -52,7 +52,9 @@ void BuildRoomCharacter(engine::Node& parent, const LocalRoleData* record, bool 
         if (image) image->sprite = ItemSprite(std::to_string(id));
         if (item->SmallEquipType == handSmall) {
             auto* body = common.BodyColor.find(record->BodyColor);
-            Tint(AddOverlay(*layer, std::to_string(id) + "line"), "#" + (body ? body->colorLabel : std::string()));
+            std::string colour(1, '#');  // built up, not "#" + text: GCC 12 at -O3 warns falsely on that
+            if (body) colour += body->colorLabel;
+            Tint(AddOverlay(*layer, std::to_string(id) + "line"), colour);
         } else if (item->BigEquipTypeID == BigEquipType::FrontHair || item->BigEquipTypeID == BigEquipType::BackHair) {
             AddOverlay(*layer, std::to_string(id) + "light");
             Tint(image, "#" + record->HairColor);

@@ -1,7 +1,9 @@
 // The room panel's screenshot mode: capture, store, register and share a picture of the room.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 
@@ -15,6 +17,7 @@
 #include "engine/render/PictureCapture.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/views/WideLayout.h"
 #include "room/DollSticker.h"
 #include "room/RoomAssets.h"
 #include "room/RoomLinks.h"
@@ -84,6 +87,15 @@ std::shared_ptr<const engine::PictureWriter::Job> RoomPanel::Capture() {
     engine::Vec2 screen = GetWorld().ScreenSize();
     MainRect = {0, 0, screen.x, screen.y};
     rect = MainRect;
+    // On a wide screen the room is its stage: the picture is the stage, not the dimmed sides.
+    if (engine::IsWideScreen(screen))
+        if (auto* bg = view->Find("BG")) {
+            PlaceRoom();
+            engine::Rect stage = bg->ScreenRect();
+            float x0 = std::max(0.f, std::round(stage.x)), y0 = std::max(0.f, std::round(stage.y));
+            float x1 = std::min(screen.x, std::round(stage.x + stage.w)), y1 = std::min(screen.y, std::round(stage.y + stage.h));
+            if (x1 - x0 >= 1 && y1 - y0 >= 1) rect = {x0, y0, x1 - x0, y1 - y0};
+        }
     int w = static_cast<int>(rect.w), h = static_cast<int>(rect.h);
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};

@@ -58,7 +58,8 @@ CommonConfig::CommonConfig(const platform::BuildConfig& build)
       projectId(build.projectId),
       ABTestKey(build.abTestKey),
       NaturalKey(build.naturalKey),
-      BuyerKey(build.buyerKey) {
+      BuyerKey(build.buyerKey),
+      offline_(build.configServer.empty()) {
     g_instance = this;
     // GameData's interstitial gate reads its rows from whichever instance is live.
     if (!ConfigRows::Get()) ConfigRows::Install(std::make_shared<CommonConfigRows>());
@@ -92,6 +93,13 @@ void CommonConfig::Update() {
 }
 
 void CommonConfig::NextAttempt() {
+    if (offline_) {
+        // Played as if there were no network: the defaults stay, the timer announces the end.
+        spdlog::info("remote configuration is off: no request, using the built-in settings");
+        defaultTryCount = 0;
+        Parse(std::string{});
+        return;
+    }
     const int taken = defaultTryCount--;
     if (taken <= 0) {
         Parse(std::string{});

@@ -81,5 +81,6 @@ private:
 
     std::optional<ConfigMap> commonConfigDataDic_;
     platform::HttpGet http_;
+    bool offline_ = false;  // no server configured (--offline): no request is ever sent
     engine::TweenPtr timer_;
 };

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "support/file_text.h"
 #include "app/AppOptions.h"
 #include "app/GameScene.h"
 #include "data/CommonData.h"
@@ -26,14 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // A store holding what a returning player's store holds, plus `extra` SQL.
 void MakeStore(const fs::path& dir, const std::string& extra = "") {

@@ -101,9 +101,11 @@ TEST_F(DemoScript, EveryCommandActsOnTheScene) {
 }
 
 // The demo played with the keyboard alone: Tab order, Return presses, a field edited at its caret,
-// and a list row reached (and scrolled into view) backwards from the field.
+// and a list row reached (and scrolled into view) backwards from the field. The slider, last
+// in the order, comes before the field going backwards from the first button.
 TEST_F(DemoScript, KeyboardAloneDrivesButtonsFieldsAndLists) {
     ASSERT_TRUE(Run("key Tab\nkey Return\n"
+                    "key shift+Tab\nexpect-focus DemoScene/Slider\n"
                     "key shift+Tab\nkey Return\ntype Mia\nkey Home\ntype Hi \nkey Return\n"
                     "key shift+Tab\nkey Return\nshot keys.png\n"))
         << error_;

@@ -16,18 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 constexpr const char* kRoom = "CanvasRoot/Canvas/RoomPanel";
 const std::string kDollEntry = std::string(kRoom) + "/UI/Scroll/Vertical/RoomBodyVerticalItem/Viewport/Content/RoomGridBodyItem";

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "support/file_text.h"
 #include "app/AppOptions.h"
 #include "app/GameScene.h"
 #include "core/log_capture.h"
@@ -28,14 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 void SetCount(const fs::path& dir, int count) {
     sqlite3* db = nullptr;

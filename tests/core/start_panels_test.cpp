@@ -40,12 +40,12 @@ protected:
         PanelController::RegisterPanel<StandIn<kRoom>>();
     }
     // One launch on the same data dir: a new world and fresh singletons over the same prefs.
-    void Launch() {
+    void Launch(int language = language_code::kEnglish) {
         world.reset();
         ResetAllSingletons();
         LocalPrefs::Reset();
         LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(dir.path()));
-        LanguageManager::Instance().SetLanguageOverride(language_code::kEnglish);
+        LanguageManager::Instance().SetLanguageOverride(language);
         PanelController::RegisterPanel<StandIn<kDress>>();
         PanelController::RegisterPanel<StandIn<kRoom>>();
         ASSERT_TRUE(BuildScene());
@@ -94,6 +94,42 @@ TEST_F(StartPanelsTest, StartPanelPicksTheTargetBookAndLinksThePolicy) {
     ASSERT_EQ(opener->opened.size(), 1u);
     EXPECT_EQ(opener->opened[0], build.privacyUrl);
     EXPECT_FALSE(opener->opened[0].empty());
+}
+
+// Traditional Chinese players read the title and the start cover in their own characters.
+TEST_F(StartPanelsTest, TitleAndCoverLabelsComeInTheLanguagesOwnScript) {
+    struct Case {
+        int language;
+        const char* layout;
+        const char* start;
+        const char* tagline;
+        const char* policy;
+        const char* coverHint;
+    };
+    const Case cases[] = {
+        {language_code::kChineseTraditional, "cn", "開始遊戲", "打扮娃娃 · 佈置小屋", "隱私政策", "正在準備衣櫥…"},
+        {language_code::kChineseSimplified, "cn", "开始游戏", "打扮娃娃 · 布置小屋", "隐私政策", "正在准备衣橱…"},
+        {language_code::kEnglish, "en", "PLAY", "Dress up · Decorate · Share", "Privacy Policy", "Getting the wardrobe ready…"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        world.reset();
+        ResetAllSingletons();
+        LanguageManager::Instance().SetLanguageOverride(c.language);
+        ASSERT_TRUE(BuildScene());
+        Frames(2);  // the texts are read; the cover is still up
+        auto text = [&](const std::string& path) {
+            engine::Node* n = Find(path);
+            auto* t = n ? n->GetComponent<engine::Text>() : nullptr;
+            return t ? t->text : std::string("<none at ") + path + ">";
+        };
+        EXPECT_EQ(text(std::string("CanvasRoot/Canvas/StartLoading/") + c.layout + "/Hint"), c.coverHint);
+        Frames(6);
+        const std::string bg = "CanvasRoot/Canvas/StartPanel/BG/";
+        EXPECT_EQ(text(bg + c.layout + "/StartLabel"), c.start);
+        EXPECT_EQ(text(bg + c.layout + "/Tagline"), c.tagline);
+        EXPECT_EQ(text(bg + "Policy").rfind(c.policy, 0), 0u) << text(bg + "Policy");
+    }
 }
 
 TEST_F(StartPanelsTest, VersionButtonsStoreTheChoiceAndQuit) {

@@ -14,19 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/file_text.h"
 #include "data/AtomicFile.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 size_t OpenDescriptors() {
     size_t n = 0;

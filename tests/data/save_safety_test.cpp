@@ -17,6 +17,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/file_text.h"
 #include "core/log_capture.h"
 #include "data/AtomicFile.h"
 #include "support/test_world.h"
@@ -28,14 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // Files in `dir` whose name contains `part`.
 std::vector<std::string> NamesWith(const fs::path& dir, const std::string& part) {

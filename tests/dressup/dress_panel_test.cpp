@@ -230,7 +230,7 @@ TEST_F(DressPanelTest, FlexingTwiceReturnsToTheHairPosition) {
 // On a wide screen the doll's whole frame (as wide as the widest wings) stands large between
 // the left buttons and the catalogue with its colour column: on the hair tab too, where a
 // phone slides her left, and with the lists slid away. Back on the phone's shape she is
-// where the portrait layout puts her.
+// where the portrait layout puts her. The background is a stage behind her, whole.
 TEST_F(DressPanelTest, OnAWideScreenTheDollStandsLargeBesideTheCatalogue) {
     Boot();
     auto* panel = Open({DressOpenType::Create});
@@ -256,11 +256,20 @@ TEST_F(DressPanelTest, OnAWideScreenTheDollStandsLargeBesideTheCatalogue) {
         EXPECT_GE(doll.y, 0);
         EXPECT_LE(doll.y + doll.h, screen.y);
         EXPECT_GE(doll.h, 0.85f * screen.y) << "large";
+        // Behind her the whole background, the portrait frame's shape, beside the menus.
+        engine::Rect bg = panel->FindInView("BG")->ScreenRect();
+        EXPECT_NEAR(bg.w / bg.h, 1080.f / 1920, 0.01f);
+        EXPECT_GE(bg.x + unit, std::max(right(buttons), right(undo)));
+        EXPECT_LE(right(bg), colours.x + unit);
+        EXPECT_GE(bg.y, -1);
+        EXPECT_LE(bg.y + bg.h, screen.y + 1);
+        EXPECT_NEAR(bg.Center().x, doll.Center().x, unit);
 
         panel->Flex();
         Seconds(0.5f);
         doll = player->ScreenRect();
         EXPECT_NEAR(doll.Center().x, screen.x / 2, unit) << "the lists slid away: the middle of the screen";
+        EXPECT_NEAR(panel->FindInView("BG")->ScreenRect().Center().x, doll.Center().x, unit) << "the stage goes with her";
         panel->Flex();
         Seconds(0.5f);
         EXPECT_LE(right(player->ScreenRect()), colours.x);
@@ -273,6 +282,7 @@ TEST_F(DressPanelTest, OnAWideScreenTheDollStandsLargeBesideTheCatalogue) {
     EXPECT_EQ(back.localScale, portrait.localScale);
     EXPECT_EQ(back.sizeDelta, portrait.sizeDelta);
     EXPECT_EQ(back.anchoredPosition, (engine::Vec2{-180, -120})) << "the hair tab's place on a phone";
+    EXPECT_EQ(panel->FindInView("BG")->ScreenRect().w, 540) << "the background fills a phone";
 }
 
 TEST_F(DressPanelTest, TheMakeUpButtonsLineSweepsUpToItsEndEveryTwoSeconds) {

@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 
 using namespace engine;
 using namespace coretest;
@@ -95,6 +96,45 @@ TEST_F(KeyboardNavTest, ArrowsMoveToTheNearestButtonThatWay) {
         Key(*w, InputEvent::Kind::Key, s.key);
         EXPECT_EQ(Current(), s.lands) << s.key;
     }
+}
+
+// Sliders are in the Tab order and take the arrows along their direction; the arrows
+// across them still move the focus, and a greyed slider is skipped.
+TEST_F(KeyboardNavTest, SlidersTakeTheArrowsAlongThem) {
+    auto slider = [&](const char* name, Vec2 pos, Slider::Direction dir) {
+        auto* s = Box(canvas, name, pos, {300, 80}).AddComponent<Slider>();
+        s->direction = dir;
+        s->SetValueWithoutNotify(0.5f);
+        return s;
+    };
+    Slider* across = slider("Across", {100, 1300}, Slider::Direction::LeftToRight);
+    Slider* up = slider("Up", {600, 1300}, Slider::Direction::BottomToTop);
+    Slider* off = slider("Greyed", {100, 700}, Slider::Direction::LeftToRight);
+    off->interactable = false;
+    std::vector<float> told;
+    across->AddListener([&](float v) { told.push_back(v); });
+    w->LayoutNow();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C", "Close", "Across", "Up"}));
+    w->events().navigation().Focus(across);
+    struct Step {
+        const char* key;
+        const char* lands;
+        float across, up;
+    };
+    for (Step s : {Step{"Right", "Across", 0.55f, 0.5f}, Step{"Left", "Across", 0.5f, 0.5f}, Step{"Left", "Across", 0.45f, 0.5f},
+                   Step{"Up", "A", 0.45f, 0.5f}}) {
+        Key(*w, InputEvent::Kind::Key, s.key);
+        EXPECT_EQ(Current(), s.lands) << s.key;
+        EXPECT_NEAR(across->Value(), s.across, 1e-4f) << s.key;
+        EXPECT_NEAR(up->Value(), s.up, 1e-4f) << s.key;
+    }
+    EXPECT_EQ(told.size(), 3u) << "each step tells the listeners, as a drag does";
+    w->events().navigation().Focus(up);
+    Key(*w, InputEvent::Kind::Key, "Up");
+    Key(*w, InputEvent::Kind::Key, "Up");
+    EXPECT_NEAR(up->Value(), 0.6f, 1e-4f);
+    Key(*w, InputEvent::Kind::Key, "Left");
+    EXPECT_EQ(Current(), "Across") << "across an upright slider the arrows move on";
 }
 
 TEST_F(KeyboardNavTest, ArrowsReachAButtonWhollyThatWayWhenNoneIsAhead) {

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/SceneDump.h"
+#include "engine/views/WideLayout.h"
 #include "room/RoomAssets.h"
 #include "room/RoomPicture.h"
 #include "support/test_world.h"
@@ -94,56 +96,82 @@ TEST_F(ScreenshotWorld, SavesAnRgbPngOfTheScreenShowingTheRoomWithoutControls) {
 }
 
 // The window turned wide after the room opened: the canvas fits the height (as the start-up
-// component asks on such a shape). The room stands between the menu and the catalogue, and
-// its picture has the screen's new shape with the background cut as the screen shows it.
+// component asks on such a shape). The room is a stage: its background whole, between the
+// menu and the catalogue, and its picture is that stage with every piece on it.
 class WideRoomWorld : public ScreenshotWorld {
 protected:
-    void TurnWide() {
-        world->SetScreenSize({1920, 1080});
-        host->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight = 1;
+    void Turn(engine::Vec2 screen) {
+        world->SetScreenSize(screen);
+        host->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight = engine::IsWideScreen(screen) ? 1.f : 0.f;
         Step(2);
     }
+    void TurnWide() { Turn({1920, 1080}); }
 };
 
-TEST_F(WideRoomWorld, TheRoomStandsBetweenTheMenuAndTheCatalogue) {
+TEST_F(WideRoomWorld, TheWholeBackgroundStandsBetweenTheMenuAndTheCatalogueOnEveryWideShape) {
     OpenRoom();
-    TurnWide();
-    const float unit = 1080.f / 1920;
-    engine::Rect room = panel->Content->ScreenRect();
-    engine::Rect menu = panel->panelTransform->Find("UI/MenuPanel/LeftBtn")->ScreenRect();
-    engine::Rect lists = panel->panelTransform->Find("UI/Scroll")->ScreenRect();
-    EXPECT_GE(room.Center().x - RoomPanel::kRoomHalfWidth * unit, menu.x + menu.w);
-    EXPECT_LE(room.Center().x + RoomPanel::kRoomHalfWidth * unit, lists.x);
-    world->SetScreenSize({1080, 1920});
-    host->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0;
-    Step(2);
+    for (engine::Vec2 screen : {engine::Vec2{1920, 1080}, {1280, 800}, {2560, 1080}, {1000, 1000}, {3840, 1600}}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        Turn(screen);
+        const float unit = screen.y / 1920;
+        engine::Rect bg = panel->panelTransform->Find("BG")->ScreenRect();
+        engine::Rect room = panel->Content->ScreenRect();
+        engine::Rect menu = panel->panelTransform->Find("UI/MenuPanel/LeftBtn")->ScreenRect();
+        engine::Rect lists = panel->panelTransform->Find("UI/Scroll")->ScreenRect();
+        // The portrait frame, whole: no part of its art is cut by the window or hidden.
+        EXPECT_NEAR(bg.w, 1080 * unit, 1);
+        EXPECT_NEAR(bg.h, screen.y, 1);
+        EXPECT_GE(bg.x + 1, menu.x + menu.w);
+        EXPECT_LE(bg.x + bg.w, lists.x + 1);
+        // Pieces keep their place on the art: the room sits 100 units left of its middle.
+        EXPECT_NEAR(room.Center().x, bg.Center().x + RoomPanel::kNarrowRoomX * unit, 1);
+        EXPECT_NEAR(room.Center().y, bg.Center().y, 1);
+        EXPECT_TRUE(engine::IsVisible(*panel->panelTransform->Find("Backdrop"))) << "the sides show a dimmed copy";
+    }
+    Turn({1080, 1920});
     EXPECT_EQ(panel->Content->rect().anchoredPosition.x, RoomPanel::kNarrowRoomX) << "a phone's room";
+    EXPECT_EQ(panel->panelTransform->Find("BG")->ScreenRect().w, 1080) << "the background fills a phone";
+    EXPECT_FALSE(engine::IsVisible(*panel->panelTransform->Find("Backdrop")));
 }
 
-TEST_F(WideRoomWorld, APictureTakenAfterTurningWideHasTheNewShapeAndTheCoveringBackground) {
+TEST_F(WideRoomWorld, APictureTakenWideIsTheWholeStageWithEveryPiece) {
     OpenRoom();
     panel->SetBGID(20002);
+    // Pieces pushed to the four corners of the room's free area (their middles stay inside it).
+    std::vector<engine::Node*> pieces;
+    for (engine::Vec2 corner : {engine::Vec2{-5000, -5000}, {5000, -5000}, {-5000, 5000}, {5000, 5000}}) {
+        RoomData::Instance().RoomAllGridItem.at(30001)->OnClickItem();
+        Step();
+        engine::Node* piece = panel->Content->Children().back().get();
+        piece->rect().anchoredPosition = RoomPanel::ClampIntoRoom(corner);
+        pieces.push_back(piece);
+    }
     TurnWide();
     Capture("ScreenPanel/UI/Screen");
     ASSERT_FALSE(panel->scrPathName.empty());
     SDL_Surface* picture = IMG_Load(panel->scrPathName.c_str());
     ASSERT_TRUE(picture) << IMG_GetError();
-    EXPECT_EQ(picture->w, 1920);
+    engine::Rect stage = panel->panelTransform->Find("BG")->ScreenRect();
+    EXPECT_NEAR(picture->w, stage.w, 1);
     EXPECT_EQ(picture->h, 1080);
+    // Each piece is in the picture as far as it is in the room (its middle always is).
+    for (engine::Node* piece : pieces) {
+        engine::Vec2 c = piece->ScreenRect().Center();
+        EXPECT_TRUE(stage.x <= c.x && c.x <= stage.x + stage.w && stage.y <= c.y && c.y <= stage.y + stage.h)
+            << "a piece at " << c.x << "," << c.y << " is left out of the picture";
+    }
+    // The picture's edges are the art's edges: the background is whole, not cropped.
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_Surface* bg = SDL_ConvertSurfaceFormat(ItemSprite("20002")->Surface(), SDL_PIXELFORMAT_RGBA32, 0);
-    auto at = [](SDL_Surface* s, int x, int y) { return static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x]; };
-    engine::Node* bgNode = panel->panelTransform->Find("BG");
-    engine::Rect part = engine::CoverPart(float(bg->w), float(bg->h), 1920.f / 1080, bgNode->rect().pivot);
-    // Under the catalogue and near the bottom: only the background shows in the picture.
-    for (engine::Vec2 p : {engine::Vec2{1800, 1040}, {1800, 60}, {60, 1000}}) {
-        SCOPED_TRACE(std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)));
-        int bx = int(part.x + p.x / 1920 * part.w), by = int(part.y + p.y / 1080 * part.h);
-        bool found = false;  // the nearest sampling may land one pixel off
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                found = found || (at(rgba, int(p.x), int(p.y)) | 0xFF000000u) ==
-                                     (at(bg, std::clamp(bx + dx, 0, bg->w - 1), std::clamp(by + dy, 0, bg->h - 1)) | 0xFF000000u);
+    auto at = [](SDL_Surface* s, int x, int y) { return static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] | 0xFF000000u; };
+    for (engine::Vec2 f : {engine::Vec2{0.02f, 0.5f}, {0.98f, 0.5f}, {0.5f, 0.02f}, {0.5f, 0.98f}}) {
+        SCOPED_TRACE(std::to_string(f.x) + ", " + std::to_string(f.y));
+        int px = int(f.x * picture->w), py = int(f.y * picture->h);
+        int bx = int(f.x * bg->w), by = int(f.y * bg->h);
+        bool found = false;  // the nearest sampling may land a pixel or two off
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                found = found || at(rgba, px, py) == at(bg, std::clamp(bx + dx, 0, bg->w - 1), std::clamp(by + dy, 0, bg->h - 1));
         EXPECT_TRUE(found);
     }
     SDL_FreeSurface(bg);

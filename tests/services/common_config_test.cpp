@@ -355,6 +355,21 @@ TEST_F(CommonConfigTest, NoServerKeepsDefaults) {
     EXPECT_EQ(completions.size(), 1u);
 }
 
+// --offline leaves the build without a server: nothing is sent, the game plays as without
+// a network and the timer still announces the end.
+TEST_F(CommonConfigTest, NoServerConfiguredSendsNothing) {
+    LogCapture log;
+    Make("");
+    EXPECT_FALSE(config->Fetching());
+    RunGameTime(5.2);
+
+    EXPECT_TRUE(log.Contains("remote configuration is off"));
+    EXPECT_FALSE(log.Contains("responseCode")) << "no request was tried";
+    EXPECT_EQ(config->GetCommonConfigDatas(), nullptr);
+    ASSERT_EQ(completions.size(), 1u);
+    EXPECT_NEAR(completions[0], 5.0, 0.15);
+}
+
 TEST_F(CommonConfigTest, ReplyAfterSixSecondsTimesOutAndTheRetryIsAnnouncedAgain) {
     std::atomic<int> requests{0};
     LocalHttpServer* self = nullptr;

@@ -11,10 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "file_text.h"
 #include "data/LocalData.h"
 #include "data/LocalDataManager.h"
 
 namespace flipcheck {
+
+using ::ReadAll;
+using ::WriteAll;
 
 // A small room as players make them: a doll, a piece, a bubble with text and a word.
 inline LocalRoomData RoomFixture() {
@@ -62,14 +66,6 @@ struct Report {
     std::vector<size_t> silent;  // bits whose flip was read as another record
 };
 
-inline std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Writes `bytes` with every bit b (b % stride == phase) flipped in turn as `file` in the data
 // dir of `files` (no last good copy beside it) and reads it as a T.

@@ -7,7 +7,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
 set(share ${OUT}/usr/share)
-foreach(f bin/atelier share/atelier/assets/views/Scene/Main.json share/applications/com.kelvo.atelier.desktop
+foreach(f games/atelier share/man/man6/atelier.6.gz share/atelier/assets/fonts/DejaVuSans.ttf share/atelier/assets/views/Scene/Main.json share/applications/com.kelvo.atelier.desktop
           share/metainfo/com.kelvo.atelier.metainfo.xml share/icons/hicolor/48x48/apps/com.kelvo.atelier.png
           share/icons/hicolor/256x256/apps/com.kelvo.atelier.png share/icons/hicolor/scalable/apps/com.kelvo.atelier.svg)
   if(NOT EXISTS ${OUT}/usr/${f})
@@ -34,12 +34,12 @@ if(NOT rc EQUAL 0)
 endif()
 
 # The installed program, started from elsewhere, finds the installed assets.
-execute_process(COMMAND ${OUT}/usr/bin/atelier --version RESULT_VARIABLE rc OUTPUT_VARIABLE version)
+execute_process(COMMAND ${OUT}/usr/games/atelier --version RESULT_VARIABLE rc OUTPUT_VARIABLE version)
 if(NOT rc EQUAL 0 OR NOT version MATCHES "^atelier [0-9]")
   message(FATAL_ERROR "installed atelier --version: ${rc} ${version}")
 endif()
 file(WRITE ${OUT}/start.txt "wait 3\nexpect CanvasRoot/Canvas/StartPanel/BG/Start\n")
-execute_process(COMMAND ${OUT}/usr/bin/atelier --headless --data-dir ${OUT}/data --script ${OUT}/start.txt
+execute_process(COMMAND ${OUT}/usr/games/atelier --headless --data-dir ${OUT}/data --script ${OUT}/start.txt
   WORKING_DIRECTORY ${OUT} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "installed atelier did not reach the title screen (${rc}): ${err}")

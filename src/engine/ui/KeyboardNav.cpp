@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ bool Usable(Component& c) {
     if (!c.IsActiveAndEnabled() || GroupAlpha(c.GetNode()) <= 0) return false;
     if (auto* b = dynamic_cast<Button*>(&c)) return b->IsInteractable();
     if (auto* f = dynamic_cast<InputField*>(&c)) return f->interactable && GroupInteractable(c.GetNode());
+    if (auto* s = dynamic_cast<Slider*>(&c)) return s->interactable && GroupInteractable(c.GetNode());
     return false;
 }
 
@@ -50,12 +52,13 @@ bool ClickReachesList(const World& world, Vec2 p, const ScrollRect& list) {
     return hit && (hit == list.node() || hit->IsChildOf(list.node()));
 }
 
-// Buttons and text fields in scene order (depth first): the order the screens' views group
+// Buttons, text fields and sliders in scene order (depth first): the order the screens' views group
 // their controls in, so a column of buttons is walked before the next column.
 void Collect(Node& n, std::vector<Component*>& out) {
     if (!n.ActiveSelf() || n.IsDestroyed()) return;
     for (auto& c : n.Components())
-        if (dynamic_cast<Button*>(c.get()) || dynamic_cast<InputField*>(c.get())) out.push_back(c.get());
+        if (dynamic_cast<Button*>(c.get()) || dynamic_cast<InputField*>(c.get()) || dynamic_cast<Slider*>(c.get()))
+            out.push_back(c.get());
     for (auto& ch : n.Children()) Collect(*ch, out);
 }
 
@@ -171,6 +174,16 @@ bool KeyboardNav::Handle(const KeyChord& k) {
         return true;
     }
     if (k.shift) return false;
+    // A focused slider takes the arrows along its own direction, a twentieth of its range each.
+    if (auto* slider = dynamic_cast<Slider*>(cur); slider && Usable(*slider)) {
+        const bool across = slider->direction == Slider::Direction::LeftToRight;
+        const float step = across ? (k.key == "Right" ? 1.f : k.key == "Left" ? -1.f : 0.f)
+                                  : (k.key == "Up" ? 1.f : k.key == "Down" ? -1.f : 0.f);
+        if (step != 0) {
+            slider->SetValue(slider->Value() + step * kSliderStep);
+            return true;
+        }
+    }
     if (k.key == "Left") return Move(cur, {-1, 0});
     if (k.key == "Right") return Move(cur, {1, 0});
     if (k.key == "Up") return Move(cur, {0, -1});

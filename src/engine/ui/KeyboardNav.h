@@ -1,6 +1,6 @@
 #pragma once
 // Keyboard focus over the controls a click could reach: Tab / Shift+Tab walk them in scene
-// order (the order the views group them in), arrows move to the nearest one in that direction, Return or Space presses it, and
+// order (the order the views group them in), arrows move to the nearest one in that direction (a focused slider takes those along it), Return or Space presses it, and
 // Escape presses the screen's cancel button (close, back, no).
 #include <string>
 #include <vector>
@@ -20,7 +20,9 @@ public:
 
     // Acts on a chord nobody else took; true when it did something.
     bool Handle(const KeyChord& chord);
-    // Buttons and text fields a click could reach now, in scene order: visible, interactable,
+    // A focused slider moves by this much of its range for each arrow key along it.
+    static constexpr float kSliderStep = 0.05f;
+    // Buttons, text fields and sliders a click could reach now, in scene order: visible, interactable,
     // their centre on the screen and not covered. Buttons of a scrolling list count while the
     // list itself is reachable, so a keyboard can walk the whole list.
     std::vector<Component*> Reachable() const;
