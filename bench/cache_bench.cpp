@@ -31,13 +31,14 @@ struct Tally {
 
 void BM_DressRoomCycles(benchmark::State& state) {
     const int cycles = int(state.range(0));
+    const size_t budget = size_t(state.range(1)) << 20;  // 0: the game's own
     for (auto _ : state) {
         state.PauseTiming();
         Tally tally;
         engine::Sprite::ObserveDecodes([&](std::string_view source, size_t n) { tally.Note(source, n); });
         std::string error;
         {
-            headless_game::Game game(bench::AssetsDir());
+            headless_game::Game game(bench::AssetsDir(), budget);
             bool ok = game.Play(headless_game::kToDress, error) && game.Play(headless_game::kToRoom, error) && game.Play("ads nofill", error);
             const size_t setupDecodes = tally.decodes;
             state.ResumeTiming();
@@ -61,7 +62,8 @@ void BM_DressRoomCycles(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DressRoomCycles)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Second argument: the cache's budget in MB (0: the game's), 100 holds both screens.
+BENCHMARK(BM_DressRoomCycles)->Args({20, 0})->Args({20, 100})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -100,9 +100,12 @@ void BM_Shot(benchmark::State& state) {
     world.Step(1.f / 60);
     std::string path = TempDir() + "/shot.png";
     for (auto _ : state) {
+        // As the script's shot does: the textures go before the frame is encoded.
         auto r = Renderer::CreateHeadless(1080, 1920);
         r->Render(world);
-        if (!r->SavePng(path)) state.SkipWithError("write failed");
+        SDL_Surface* frame = Renderer::TakePixels(std::move(r));
+        if (!frame || !WritePng(path, frame, true)) state.SkipWithError("write failed");
+        SDL_FreeSurface(frame);
     }
     state.counters["bytes"] = double(std::filesystem::file_size(path));
 }

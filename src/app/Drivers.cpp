@@ -11,6 +11,7 @@
 
 #include "ads/AdsSetup.h"
 #include "engine/base/Keys.h"
+#include "engine/picture/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
@@ -65,10 +66,11 @@ bool HeadlessHost::Shot(const std::string& file, std::string& error) {
         return false;
     }
     renderer_->Render(world_);
-    bool saved = renderer_->SavePng(file);
-    // Its frame and its textures (a copy of every picture on screen) are let go until the
-    // next shot: scripts take shots far apart, and memory matters more than their speed.
-    renderer_.reset();
+    // Its textures (a copy of every picture on screen) go before the frame is encoded, and
+    // the frame after: scripts take shots far apart, and memory matters more than their speed.
+    SDL_Surface* frame = engine::Renderer::TakePixels(std::move(renderer_));
+    bool saved = frame && engine::WritePng(file, frame, true);
+    SDL_FreeSurface(frame);
     if (!saved) {
         error = "cannot write " + file;
         return false;

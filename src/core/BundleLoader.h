@@ -2,6 +2,7 @@
 // The game's loader: view templates from the shipped views, pictures from bundle files
 // "<assets>/bundles/<lower-case name>.bytes", each bundle opened on first use and kept.
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,11 +25,6 @@ public:
     void UnloadUnUsedAtlas(bool UnloadAll) override;
     void ReleaseUnused() override;
 
-    // Decoded pixels kept, on screen or not. The room and the dress screen together show
-    // more than this (the room's seven full-screen backgrounds are 8 MB each), so those
-    // backgrounds are decoded again on return visits; everything else is decoded once.
-    static constexpr size_t kPictureBudget = engine::SpriteCache::kDefaultBudget;
-
     // Opened bundles by name as requested ("item/1203", before lower-casing).
     std::map<std::string, std::unique_ptr<engine::Bundle>> ABDict;
 
@@ -39,5 +35,9 @@ private:
 
     engine::World& world_;
     std::map<std::string, engine::ViewTemplatePtr> prefabs_;  // nullptr: known to be absent
-    engine::SpriteCache sprites_;                             // "bundle:picture"
+    // Decoded pictures live in the world's picture cache, beside those the views' templates
+    // ask for: the same picture is decoded and held once. These are the keys handed out
+    // here, which releasing the atlases lets go of.
+    engine::SpriteCache& sprites_;
+    std::set<std::string, std::less<>> served_;
 };

@@ -1,7 +1,7 @@
-// Pictures are decoded once: going from the room to the dress screen and back again decodes
-// little the first visit decoded. Not nothing: the room shows seven full-screen backgrounds
-// (8 MB each), more than the cache's budget beside the dress screen's pictures, and they
-// push the least recently used thumbnails out. Closing a screen used to drop every picture.
+// Pictures are decoded once: with a budget that holds what the room and the dress screen
+// show, going from one to the other and back decodes nothing the first visit decoded.
+// Closing a screen used to drop every picture. (The game's own budget is smaller, picked
+// for its peak memory: there the full-screen backgrounds are decoded again.)
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,12 +12,12 @@
 
 namespace {
 
-TEST(DecodeOnce, ReturnVisitsToTheRoomAndTheDressScreenDecodeLittleAgain) {
+TEST(DecodeOnce, ReturnVisitsToTheRoomAndTheDressScreenDecodeNothingAgainWithinTheBudget) {
     std::map<std::string, int, std::less<>> decodes;
     engine::Sprite::ObserveDecodes([&](std::string_view source, size_t) { ++decodes[std::string(source)]; });
     std::string error;
     {
-        headless_game::Game game(ATELIER_TEST_ASSETS);
+        headless_game::Game game(ATELIER_TEST_ASSETS, size_t(160) << 20);
         ASSERT_TRUE(game.Play(headless_game::kToDress, error)) << error;
         ASSERT_TRUE(game.Play(headless_game::kToRoom, error)) << error;
         ASSERT_TRUE(game.Play("ads nofill", error)) << error;
@@ -35,8 +35,7 @@ TEST(DecodeOnce, ReturnVisitsToTheRoomAndTheDressScreenDecodeLittleAgain) {
             if (some.size() < 200) some += source + " ";
         }
     EXPECT_GT(decodes.size(), 100u) << "the screens' pictures were seen";
-    // Three return visits, each showing these pictures again: a tenth at most decoded again.
-    EXPECT_LT(repeats * 10, 3 * int(decodes.size())) << "decoded again: " << some;
+    EXPECT_EQ(repeats, 0) << "decoded again: " << some;
 }
 
 }  // namespace

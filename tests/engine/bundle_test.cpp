@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -501,6 +503,42 @@ TEST(SpriteCacheTest, PicturesNoViewHoldsStayDecodedWithinTheBudget) {
     EXPECT_NE(cache.Find("a"), nullptr) << "idle pictures within the budget stay decoded";
     EXPECT_NE(cache.Find("c"), nullptr);
     EXPECT_EQ(cache.Bytes(), 2 * one);
+}
+
+TEST(SpriteCacheTest, LargePicturesGoBeforeSmallOnesUntilTheSmallOnesAreLongUnused) {
+    auto picture = [](const char* name, int side) { return std::make_shared<Sprite>(name, Solid(side, side, {1, 2, 3, 255})); };
+    const size_t small = 32 * 32 * 4, large = 64 * 64 * 4;
+    SpriteCache cache(2 * small + large);
+    cache.Put("stale", picture("stale", 32));
+    cache.Put("asked", picture("asked", 32));
+    int staleWentAt = -1;
+    for (int round = 0; round < 12; ++round) {
+        ASSERT_NE(cache.Find("asked"), nullptr) << "a small picture asked for every round stays, round " << round;
+        const std::string name = "large" + std::to_string(round);
+        cache.Put(name, picture(name.c_str(), 64));
+        EXPECT_NE(cache.Find(name), nullptr) << "the newest large picture fits beside the small ones";
+        // Counted, not looked up: a lookup would make the stale picture recent again.
+        if (staleWentAt < 0 && cache.Count() == 2) staleWentAt = round;
+        EXPECT_LE(cache.Bytes(), 2 * small + large);
+    }
+    // The first rounds let older large pictures go rather than the stale small one (the
+    // least recently used); once enough have gone, it goes too.
+    EXPECT_GE(staleWentAt, 2);
+    EXPECT_NE(staleWentAt, -1) << "a picture never asked for again does not stay forever";
+}
+
+TEST(SpriteCacheTest, ReleasingOnlyTheGivenKeysLeavesTheOthersHeld) {
+    SpriteCache cache(1 << 20);
+    SpritePtr mine = std::make_shared<Sprite>("mine", Solid(4, 4, {1, 2, 3, 255}));
+    SpritePtr theirs = std::make_shared<Sprite>("theirs", Solid(4, 4, {1, 2, 3, 255}));
+    cache.Put("mine", mine);
+    cache.Put("theirs", theirs);
+    const std::set<std::string, std::less<>> only{"mine"};
+    cache.Release(true, &only);
+    EXPECT_TRUE(mine->IsUnloaded());
+    EXPECT_FALSE(theirs->IsUnloaded()) << "a picture another loader handed out keeps showing";
+    ASSERT_NE(cache.Find("theirs"), nullptr);
+    EXPECT_EQ(*cache.Find("theirs"), theirs);
 }
 
 TEST(SpriteCacheTest, ReleasingEmptiesHeldPicturesButKeepsTheirPixelsForTheNextRequest) {

@@ -58,7 +58,8 @@ expect CanvasRoot/Canvas/RoomPanel/UI/Scroll/Vertical/RoomBodyVerticalItem/Viewp
 // configuration server moved to a dead local port (as the end-to-end runs do).
 class Game {
 public:
-    explicit Game(const std::string& assetsDir) {
+    // `pictureBudget`: the picture cache's (0: the game's own).
+    explicit Game(const std::string& assetsDir, size_t pictureBudget = 0) {
         spdlog::set_level(spdlog::level::warn);
         ResetAllSingletons();
         app::AppOptions o;
@@ -74,7 +75,7 @@ public:
         build["remoteConfig"]["server"] = "http://127.0.0.1:9";
         o.configFile = dir_ + "/build.json";
         std::ofstream(o.configFile) << build.dump();
-        world_ = std::make_unique<engine::World>(engine::WorldOptions{{1080, 1920}, assetsDir, o.seed});
+        world_ = std::make_unique<engine::World>(engine::WorldOptions{{1080, 1920}, assetsDir, o.seed, true, pictureBudget});
         ok_ = app::BuildGameScene(*world_, o);
         host_ = std::make_unique<app::HeadlessHost>(*world_, o);
     }

@@ -12,6 +12,11 @@ size_t PixelBytes(const SpritePtr& s) {
     const SDL_Surface* p = s ? s->Surface() : nullptr;
     return p ? static_cast<size_t>(p->pitch) * static_cast<size_t>(p->h) : 0;
 }
+
+// What keeping a picture is worth per byte: one decode spared. A full-screen picture takes
+// the room of two hundred thumbnails, so past the budget the large ones go first, and the
+// thumbnails of the screens the player goes back and forth between stay.
+double Weight(size_t bytes) { return double(1u << 20) / double(std::max<size_t>(bytes, 4096)); }
 }  // namespace
 
 const SpritePtr* SpriteCache::Find(std::string_view key) {
@@ -24,12 +29,14 @@ const SpritePtr* SpriteCache::Find(std::string_view key) {
         return nullptr;
     }
     it->second.used = ++tick_;
+    it->second.worth = age_ + Weight(it->second.bytes);
     return &it->second.sprite;
 }
 
 void SpriteCache::Put(std::string key, SpritePtr sprite) {
-    Entry e{std::move(sprite), ++tick_, 0};
+    Entry e{std::move(sprite), ++tick_, 0, 0};
     e.bytes = PixelBytes(e.sprite);
+    e.worth = age_ + Weight(e.bytes);
     auto [it, added] = entries_.try_emplace(std::move(key));
     if (!added) bytes_ -= it->second.bytes;
     it->second = std::move(e);
@@ -49,9 +56,14 @@ void SpriteCache::Trim() {
     std::vector<decltype(entries_)::iterator> idle;
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
         if (it->second.sprite && it->second.sprite.use_count() == 1) idle.push_back(it);
-    std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.used < b->second.used; });
+    std::sort(idle.begin(), idle.end(), [](auto a, auto b) {
+        return a->second.worth != b->second.worth ? a->second.worth < b->second.worth : a->second.used < b->second.used;
+    });
     for (auto it : idle) {
         if (bytes_ <= budget_) break;
+        // What is kept ages: a picture not asked for again since is worth less than one
+        // asked for after this one went, however small.
+        age_ = std::max(age_, it->second.worth);
         bytes_ -= it->second.bytes;
         entries_.erase(it);
     }
@@ -60,8 +72,12 @@ void SpriteCache::Trim() {
 
 void SpriteCache::ReleaseUnused() { Trim(); }
 
-void SpriteCache::Release(bool unloadHeld) {
+void SpriteCache::Release(bool unloadHeld, const std::set<std::string, std::less<>>* only) {
     for (auto it = entries_.begin(); it != entries_.end();) {
+        if (only && !only->contains(it->first)) {
+            ++it;
+            continue;
+        }
         SpritePtr& s = it->second.sprite;
         if (!s || s->IsUnloaded()) {
             it = entries_.erase(it);

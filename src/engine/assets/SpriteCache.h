@@ -1,10 +1,11 @@
 #pragma once
 // Decoded pictures by key, within a memory budget. Pictures no view holds stay decoded, so
-// a screen opened again decodes nothing still cached; past the budget the least recently
-// asked-for of them are released. Pictures on screen are always kept, even over the budget.
+// a screen opened again decodes nothing still cached; past the budget the ones least worth
+// keeping (large, and long not asked for) are released. Pictures on screen are always kept, even over the budget.
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,10 @@ namespace engine {
 
 class SpriteCache {
 public:
-    static constexpr size_t kDefaultBudget = 48u << 20;  // bytes of pixels
+    // Bytes of pixels, on screen or not. Picked from the peak memory of a first game: a
+    // shot holds the frame and a copy of every picture on screen beside the cache, so more
+    // than this shows in the peak byte for byte.
+    static constexpr size_t kDefaultBudget = 32u << 20;
     explicit SpriteCache(size_t budgetBytes = kDefaultBudget) : budget_(budgetBytes) {}
 
     // The entry for `key`, marked as just used; nullptr when the key is not cached. A
@@ -22,13 +26,15 @@ public:
     const SpritePtr* Find(std::string_view key);
     // Caches `sprite` (nullptr: known to be missing) and releases what the budget asks.
     void Put(std::string key, SpritePtr sprite);
-    // Releases pictures nothing outside the cache holds, least recently used first, until
+    // Releases pictures nothing outside the cache holds, the least worth keeping first (the
+    // larger and the longer not asked for), until
     // the cache is within its budget; known-missing ones stay.
     void ReleaseUnused();
     // Lets go of the pictures handed out: with `unloadHeld` each one a view still holds
     // shows nothing from now on, its pixels kept here (as a new picture) for the next
-    // request. Known-missing entries are forgotten; then the budget is applied.
-    void Release(bool unloadHeld);
+    // request. Known-missing entries are forgotten; then the budget is applied. With
+    // `only`, just the entries whose keys it holds are let go of (a cache shared by loaders).
+    void Release(bool unloadHeld, const std::set<std::string, std::less<>>* only = nullptr);
     // Forgets everything; with `unload` every picture handed out is unloaded too.
     void Clear(bool unload);
     // Bytes of pixels held by cached pictures.
@@ -41,11 +47,13 @@ private:
         SpritePtr sprite;
         uint64_t used = 0;
         size_t bytes = 0;
+        double worth = 0;  // when last asked for: the age then plus its weight
     };
     void Trim();
 
     std::map<std::string, Entry, std::less<>> entries_;
     uint64_t tick_ = 0;
+    double age_ = 0;  // the worth of the last picture released
     size_t bytes_ = 0;
     size_t budget_;
     // Bytes left after the last trim that could not reach the budget (pictures on screen):
