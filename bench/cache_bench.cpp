@@ -41,6 +41,7 @@ void BM_DressRoomCycles(benchmark::State& state) {
             headless_game::Game game(bench::AssetsDir(), budget);
             bool ok = game.Play(headless_game::kToDress, error) && game.Play(headless_game::kToRoom, error) && game.Play("ads nofill", error);
             const size_t setupDecodes = tally.decodes;
+            game.TakeSlowestFrame();
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
             for (int i = 0; ok && i < cycles; ++i) ok = game.Play(headless_game::kRoomToDressAndBack, error);
@@ -57,13 +58,15 @@ void BM_DressRoomCycles(benchmark::State& state) {
             state.counters["repeat_MB"] = double(tally.repeatBytes) / (1 << 20);
             state.counters["decoded_MB"] = double(tally.bytes) / (1 << 20);
             state.counters["cycles_ms"] = ms;
+            // The frames that open the screens: headless, nothing drawn, so decoding shows.
+            state.counters["slowest_frame_ms"] = game.TakeSlowestFrame();
         }
         engine::Sprite::ObserveDecodes(nullptr);
         state.ResumeTiming();
     }
 }
-// Second argument: the cache's budget in MB (0: the game's), 100 holds both screens.
-BENCHMARK(BM_DressRoomCycles)->Args({20, 0})->Args({20, 100})->Iterations(1)->Unit(benchmark::kMillisecond);
+// Second argument: the cache's budget in MB (0: the game's); 128 holds both screens.
+BENCHMARK(BM_DressRoomCycles)->Args({20, 0})->Args({20, 128})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

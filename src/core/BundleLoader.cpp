@@ -40,7 +40,7 @@ engine::SpritePtr BundleLoader::Picture(const std::string& abName, const std::st
         spdlog::warn("bundle {} has no picture {}", abName, picture);
         return nullptr;
     }
-    engine::SpritePtr sprite = bundle->Load(picture);
+    engine::SpritePtr sprite = bundle->Load(picture, &sprites_);
     if (sprite) {
         sprites_.Put(key, sprite);
         served_.insert(std::move(key));

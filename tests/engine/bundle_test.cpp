@@ -175,6 +175,25 @@ TEST_F(BundleTest, ListsAndDecodesItsPictures) {
     EXPECT_EQ(static_cast<const uint8_t*>(star->Surface()->pixels)[3], 128) << "alpha survives decoding";
 }
 
+TEST_F(BundleTest, ACacheMakesRoomForAPictureBeforeItIsDecoded) {
+    fs::path file = MakeBundle("item/bg", {{"bg.png", Png(16, 16, {1, 2, 3, 255})}});
+    auto bundle = Bundle::Open(file.string());
+    ASSERT_NE(bundle, nullptr);
+    const size_t one = 16 * 16 * 4;
+    SpriteCache cache(one + one / 2);  // room for one such picture
+    cache.Put("idle", std::make_shared<Sprite>("idle", Solid(16, 16, {9, 9, 9, 255})));
+    SpritePtr shown = std::make_shared<Sprite>("shown", Solid(4, 4, {9, 9, 9, 255}));
+    cache.Put("shown", shown);
+    size_t bytesAtDecode = 0;
+    Sprite::ObserveDecodes([&](std::string_view, size_t) { bytesAtDecode = cache.Bytes(); });
+    SpritePtr bg = bundle->Load("bg", &cache);
+    Sprite::ObserveDecodes(nullptr);
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bytesAtDecode, 4u * 4 * 4) << "the idle picture went before the new one was decoded, the shown one stayed";
+    EXPECT_EQ(cache.Find("idle"), nullptr);
+    EXPECT_EQ(Sprite::DecodedBytes("not a picture at all, long enough", 33), 0u);
+}
+
 TEST_F(BundleTest, BadInputGivesNullNotACrash) {
     fs::path file = MakeBundle("item/1", {{"1.png", Png(2, 2, {0, 255, 0, 255})}, {"broken.png", "\x89PNG garbage"}});
     auto bundle = Bundle::Open(file.string());
@@ -409,11 +428,16 @@ TEST_F(PngTest, WrittenFilesReadBackWithTheirSizeAndPixels) {
 // Noise in every channel, so each byte of the filtered rows counts: libpng (which checks
 // every chunk's CRC and the stream's checksum) reads back exactly what was written, for both
 // byte orders, with and without alpha, a row wider than any buffer and a single pixel.
+// A picture with alpha whose every pixel is opaque is stored without it; one see-through
+// pixel, the very last, keeps it.
 TEST_F(PngTest, LibpngReadsBackEveryPixelOfWhatTheGameWrites) {
-    struct { int w, h; Uint32 format; bool alpha; } cases[] = {
+    enum Alpha { Noise, Opaque, OpaqueButLast };
+    struct { int w, h; Uint32 format; bool alpha; Alpha a = Noise; } cases[] = {
         {37, 23, SDL_PIXELFORMAT_RGBA32, true}, {37, 23, SDL_PIXELFORMAT_BGRA32, true},
         {37, 23, SDL_PIXELFORMAT_RGBA32, false}, {37, 23, SDL_PIXELFORMAT_BGRA32, false},
-        {3000, 3, SDL_PIXELFORMAT_RGBA32, false}, {1, 1, SDL_PIXELFORMAT_RGBA32, true}};
+        {3000, 3, SDL_PIXELFORMAT_RGBA32, false}, {1, 1, SDL_PIXELFORMAT_RGBA32, true},
+        {37, 23, SDL_PIXELFORMAT_RGBA32, true, Opaque}, {37, 23, SDL_PIXELFORMAT_BGRA32, true, Opaque},
+        {37, 23, SDL_PIXELFORMAT_BGRA32, true, OpaqueButLast}};
     uint32_t seed = 12345;
     for (auto c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " + SDL_GetPixelFormatName(c.format) +
@@ -422,14 +446,16 @@ TEST_F(PngTest, LibpngReadsBackEveryPixelOfWhatTheGameWrites) {
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w * 4; ++x) {
                 seed = seed * 1664525u + 1013904223u;
-                static_cast<uint8_t*>(source->pixels)[y * source->pitch + x] = uint8_t(seed >> 24);
+                static_cast<uint8_t*>(source->pixels)[y * source->pitch + x] =
+                    c.a != Noise && x % 4 == 3 ? 255 : uint8_t(seed >> 24);
             }
+        if (c.a == OpaqueButLast) static_cast<uint8_t*>(source->pixels)[(c.h - 1) * source->pitch + c.w * 4 - 1] = 254;
         fs::path file = dir / "noise.png";
         ASSERT_TRUE(WritePng(file.string(), source, c.alpha));
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
         ASSERT_TRUE(png_image_begin_read_from_file(&image, file.c_str())) << image.message;
-        EXPECT_EQ(image.format & PNG_FORMAT_FLAG_ALPHA, c.alpha ? PNG_FORMAT_FLAG_ALPHA : 0u);
+        EXPECT_EQ(image.format & PNG_FORMAT_FLAG_ALPHA, c.alpha && c.a != Opaque ? PNG_FORMAT_FLAG_ALPHA : 0u);
         image.format = PNG_FORMAT_RGBA;
         std::vector<uint8_t> back(PNG_IMAGE_SIZE(image));
         ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr)) << image.message;
@@ -525,6 +551,23 @@ TEST(SpriteCacheTest, LargePicturesGoBeforeSmallOnesUntilTheSmallOnesAreLongUnus
     // least recently used); once enough have gone, it goes too.
     EXPECT_GE(staleWentAt, 2);
     EXPECT_NE(staleWentAt, -1) << "a picture never asked for again does not stay forever";
+}
+
+TEST(SpriteCacheTest, MakingRoomReleasesIdlePicturesUntilTheNeedFitsInTheBudget) {
+    auto picture = [](const char* name) { return std::make_shared<Sprite>(name, Solid(16, 16, {1, 2, 3, 255})); };
+    const size_t one = 16 * 16 * 4;
+    SpriteCache cache(4 * one);
+    SpritePtr shown = picture("shown");
+    cache.Put("shown", shown);
+    for (const char* name : {"a", "b", "c"}) cache.Put(name, picture(name));
+    EXPECT_EQ(cache.HeldBytes(), one);
+    cache.MakeRoom(one);
+    EXPECT_EQ(cache.Bytes(), 3 * one) << "one idle picture went, the oldest";
+    EXPECT_EQ(cache.Find("a"), nullptr);
+    cache.MakeRoom(10 * one);  // more than the budget: every idle picture goes
+    EXPECT_EQ(cache.Bytes(), one);
+    ASSERT_NE(cache.Find("shown"), nullptr) << "a picture on screen stays";
+    EXPECT_EQ(*cache.Find("shown"), shown);
 }
 
 TEST(SpriteCacheTest, ReleasingOnlyTheGivenKeysLeavesTheOthersHeld) {

@@ -1,11 +1,14 @@
 #pragma once
 // A whole game for tests and benchmarks: a fresh first game in a temporary data dir,
 // headless, driven by script lines as the headless driver runs them.
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -56,6 +59,19 @@ expect CanvasRoot/Canvas/RoomPanel/UI/Scroll/Vertical/RoomBodyVerticalItem/Viewp
 
 // A fresh first game in a temporary data dir, headless at seed 7, English, with the
 // configuration server moved to a dead local port (as the end-to-end runs do).
+// The headless host, timing each frame (a headless frame is the game's step: update, layout,
+// what screens load; nothing is drawn).
+class TimedHost : public app::HeadlessHost {
+public:
+    using app::HeadlessHost::HeadlessHost;
+    void StepFrame() override {
+        const auto start = std::chrono::steady_clock::now();
+        app::HeadlessHost::StepFrame();
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    double slowest = 0;  // ms
+};
+
 class Game {
 public:
     // `pictureBudget`: the picture cache's (0: the game's own).
@@ -77,7 +93,7 @@ public:
         std::ofstream(o.configFile) << build.dump();
         world_ = std::make_unique<engine::World>(engine::WorldOptions{{1080, 1920}, assetsDir, o.seed, true, pictureBudget});
         ok_ = app::BuildGameScene(*world_, o);
-        host_ = std::make_unique<app::HeadlessHost>(*world_, o);
+        host_ = std::make_unique<TimedHost>(*world_, o);
     }
     ~Game() {
         host_.reset();
@@ -96,13 +112,15 @@ public:
         return false;
     }
     engine::World& World() { return *world_; }
+    // The slowest frame since the last call, in ms.
+    double TakeSlowestFrame() { return std::exchange(host_->slowest, 0.0); }
 
 private:
     TempDir tmp_;
     std::string dir_ = tmp_.path();
     bool ok_ = false;
     std::unique_ptr<engine::World> world_;
-    std::unique_ptr<app::HeadlessHost> host_;
+    std::unique_ptr<TimedHost> host_;
 };
 
 }  // namespace headless_game

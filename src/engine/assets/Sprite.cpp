@@ -84,6 +84,17 @@ const char* ImplausibleHeader(const unsigned char* p, size_t size) {
 
 }  // namespace
 
+size_t Sprite::DecodedBytes(const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!p || size < 24 || std::memcmp(p, kSignature, 8) != 0 || std::memcmp(p + 12, "IHDR", 4) != 0) return 0;
+    auto be32 = [&](size_t at) {
+        return (uint32_t(p[at]) << 24) | (uint32_t(p[at + 1]) << 16) | (uint32_t(p[at + 2]) << 8) | p[at + 3];
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    return w > kMaxSide || h > kMaxSide ? 0 : size_t(w) * size_t(h) * 4;
+}
+
 SpritePtr Sprite::Decode(std::string name, const void* data, size_t size) {
     if (!data || size == 0 || size > INT_MAX) {
         spdlog::error("picture '{}': no data to decode", name);

@@ -26,6 +26,9 @@ public:
     // Decodes an encoded picture (PNG) held in memory into an RGBA32 sprite; nullptr and a
     // log line naming `name` when the bytes are not a picture.
     static SpritePtr Decode(std::string name, const void* data, size_t size);
+    // The bytes of pixels a PNG's header says it decodes to (RGBA); 0 when it says nothing
+    // plausible.
+    static size_t DecodedBytes(const void* data, size_t size);
     // Reads and decodes a picture file; nullptr and a log line when missing or broken.
     static SpritePtr LoadFile(std::string name, const std::string& path);
     // Told of every picture decoded from a bundle or a file: where it came from ("file" or

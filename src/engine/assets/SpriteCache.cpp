@@ -46,12 +46,23 @@ void SpriteCache::Put(std::string key, SpritePtr sprite) {
     if (bytes_ > budget_ && bytes_ > stuckAt_ + budget_ / 8) Trim();
 }
 
-void SpriteCache::Trim() {
+void SpriteCache::Trim() { TrimTo(budget_); }
+
+void SpriteCache::MakeRoom(size_t bytes) { TrimTo(bytes < budget_ ? budget_ - bytes : 0); }
+
+size_t SpriteCache::HeldBytes() const {
+    size_t held = 0;
+    for (const auto& [key, e] : entries_)
+        if (e.sprite && e.sprite.use_count() > 1) held += PixelBytes(e.sprite);
+    return held;
+}
+
+void SpriteCache::TrimTo(size_t limit) {
     // Pictures unloaded elsewhere no longer count.
     bytes_ = 0;
     for (auto& [key, e] : entries_) bytes_ += (e.bytes = PixelBytes(e.sprite));
     stuckAt_ = 0;
-    if (bytes_ <= budget_) return;
+    if (bytes_ <= limit) return;
     // Only the cache holds a released candidate, so no view loses its picture.
     std::vector<decltype(entries_)::iterator> idle;
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
@@ -60,14 +71,14 @@ void SpriteCache::Trim() {
         return a->second.worth != b->second.worth ? a->second.worth < b->second.worth : a->second.used < b->second.used;
     });
     for (auto it : idle) {
-        if (bytes_ <= budget_) break;
+        if (bytes_ <= limit) break;
         // What is kept ages: a picture not asked for again since is worth less than one
         // asked for after this one went, however small.
         age_ = std::max(age_, it->second.worth);
         bytes_ -= it->second.bytes;
         entries_.erase(it);
     }
-    if (bytes_ > budget_) stuckAt_ = bytes_;
+    if (bytes_ > limit) stuckAt_ = bytes_;
 }
 
 void SpriteCache::ReleaseUnused() { Trim(); }

@@ -15,10 +15,10 @@ namespace engine {
 
 class SpriteCache {
 public:
-    // Bytes of pixels, on screen or not. Picked from the peak memory of a first game: a
-    // shot holds the frame and a copy of every picture on screen beside the cache, so more
-    // than this shows in the peak byte for byte.
-    static constexpr size_t kDefaultBudget = 32u << 20;
+    // Bytes of pixels, on screen or not, picked from the peak memory of a first game: more
+    // shows in the peak byte for byte. It holds what the room and the dress screen show
+    // but the full-screen backgrounds of the loading screen.
+    static constexpr size_t kDefaultBudget = 64u << 20;
     explicit SpriteCache(size_t budgetBytes = kDefaultBudget) : budget_(budgetBytes) {}
 
     // The entry for `key`, marked as just used; nullptr when the key is not cached. A
@@ -27,9 +27,14 @@ public:
     // Caches `sprite` (nullptr: known to be missing) and releases what the budget asks.
     void Put(std::string key, SpritePtr sprite);
     // Releases pictures nothing outside the cache holds, the least worth keeping first (the
-    // larger and the longer not asked for), until
-    // the cache is within its budget; known-missing ones stay.
+    // larger and the longer not asked for), until the cache is within its budget;
+    // known-missing ones stay.
     void ReleaseUnused();
+    // Releases idle pictures, as past the budget, until `bytes` more fit in it: for a
+    // passing need of as much memory (a shot's frame and its copies of the pictures).
+    void MakeRoom(size_t bytes);
+    // Bytes of the cached pictures some view holds.
+    size_t HeldBytes() const;
     // Lets go of the pictures handed out: with `unloadHeld` each one a view still holds
     // shows nothing from now on, its pixels kept here (as a new picture) for the next
     // request. Known-missing entries are forgotten; then the budget is applied. With
@@ -50,6 +55,7 @@ private:
         double worth = 0;  // when last asked for: the age then plus its weight
     };
     void Trim();
+    void TrimTo(size_t limit);
 
     std::map<std::string, Entry, std::less<>> entries_;
     uint64_t tick_ = 0;

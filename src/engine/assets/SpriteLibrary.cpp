@@ -63,7 +63,7 @@ SpritePtr SpriteLibrary::Get(std::string_view bundle, std::string_view picture) 
     std::string key = Key(bundle, picture);
     if (const SpritePtr* cached = sprites_.Find(key)) return *cached;
     Bundle* b = GetBundle(bundle);
-    return Remember(std::move(key), b ? b->Load(picture) : nullptr);
+    return Remember(std::move(key), b ? b->Load(picture, &sprites_) : nullptr);
 }
 
 SpritePtr SpriteLibrary::Resolve(std::string_view ref) {

@@ -61,6 +61,18 @@ bool EncodeLibpng(FILE* file, const Rows& in, bool fast, const char** error) {
     return true;
 }
 
+// Whether every pixel's fourth byte (alpha in RGBA and BGRA) is 255. Stops at the first
+// that is not.
+bool Opaque(const png_bytep* rows, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* px = rows[y];
+        uint32_t all = 0xFFFFFFFFu;
+        for (int x = 0; x < w; ++x, px += 4) all &= 0x00FFFFFFu | uint32_t(px[3]) << 24;
+        if (all >> 24 != 0xFFu) return false;
+    }
+    return true;
+}
+
 #if ATELIER_HAVE_LIBDEFLATE
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
     const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
@@ -179,6 +191,9 @@ bool WritePng(const std::string& path, SDL_Surface* surface, bool withAlpha, Png
         return false;
     }
     const char* error = nullptr;
+    // A frame with nothing see-through reads back the same without its alpha: a quarter
+    // less to filter and compress (a shot of a screen is opaque).
+    if (withAlpha && Opaque(rows.data(), pixels->w, pixels->h)) withAlpha = false;
     const Rows in{rows.data(), pixels->w, pixels->h, bgr, withAlpha};
 #if ATELIER_HAVE_LIBDEFLATE
     bool ok = speed == PngSpeed::Fast ? EncodeDeflate(file, in, &error) : EncodeLibpng(file, in, false, &error);
