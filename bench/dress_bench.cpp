@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -69,6 +70,7 @@ void BM_RandomOutfits(benchmark::State& state) {
     for (auto _ : state) {
         ResetAllSingletons();
         auto world = std::make_unique<engine::World>(bench::Options());
+        world->SetRealTime(true);
         auto renderer = engine::Renderer::CreateHeadless(1080, 1920);
         GameSettings settings;
         settings.dataDir = dir;
@@ -155,6 +157,68 @@ void BM_RandomOutfits(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RandomOutfits)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A first game's dress screen opening, every frame from the opening for 3 s: the slowest
+// frame's own work (each frame is drawn as a window draws it; the drawing is timed apart)
+// and how many went over 16.7 ms. BENCH_VERBOSE=1 lists the slow ones.
+void BM_FirstDressScreen(benchmark::State& state) {
+    bench::TempDir tmp;
+    std::vector<double> ms;
+    double worstDraw = 0, worstCpu = 0;
+    for (auto _ : state) {
+        ResetAllSingletons();
+        std::filesystem::remove_all(tmp.path());
+        std::filesystem::create_directories(tmp.path());
+        auto world = std::make_unique<engine::World>(bench::Options());
+        world->SetRealTime(true);
+        auto renderer = engine::Renderer::CreateHeadless(1080, 1920);
+        GameSettings settings;
+        settings.dataDir = tmp.path();
+        settings.headless = true;
+        settings.language = 10;
+        InstallDressUp();
+        if (!BuildMainScene(*world, settings)) {
+            state.SkipWithError("no main scene");
+            break;
+        }
+        auto frame = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMs();
+            double drawMs = 0, drawCpu = 0;
+            world->Step(1.f / 60, [&] {
+                const auto drawStart = std::chrono::steady_clock::now();
+                const double drawCpuStart = ThreadCpuMs();
+                renderer->Render(*world, true);
+                drawCpu = ThreadCpuMs() - drawCpuStart;
+                drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
+            });
+            worstDraw = std::max(worstDraw, drawMs);
+            worstCpu = std::max(worstCpu, ThreadCpuMs() - cpuStart - drawCpu);
+            const double own = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() - drawMs;
+            return own;
+        };
+        for (int i = 0; i < 60; ++i) frame();
+        ms.clear();
+        worstDraw = worstCpu = 0;
+        PanelController::Instance().Open<DressPanel>({DressOpenType::Create});
+        for (int i = 0; i < 180; ++i) ms.push_back(frame());
+        if (DressPanel::Instance) PanelController::Instance().Close(DressPanel::kName);
+        for (int i = 0; i < 12; ++i) frame();
+        world.reset();
+        ResetAllSingletons();
+    }
+    int over = 0;
+    for (size_t i = 0; i < ms.size(); ++i) {
+        if (ms[i] <= 1000.0 / 60) continue;
+        ++over;
+        if (std::getenv("BENCH_VERBOSE")) std::fprintf(stderr, "frame %zu: %.1f ms\n", i, ms[i]);
+    }
+    state.counters["max_frame_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+    state.counters["frames_over_16_7ms"] = over;
+    state.counters["max_frame_cpu_ms"] = worstCpu;
+    state.counters["max_draw_ms"] = worstDraw;
+}
+BENCHMARK(BM_FirstDressScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <SDL.h>
+#include <emmintrin.h>
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/Canvas.h"
@@ -90,6 +91,17 @@ void BM_Draw2000Nodes(benchmark::State& state) {
 }
 BENCHMARK(BM_Draw2000Nodes)->Unit(benchmark::kMillisecond);
 
+// The same drawing with SDL's own blitters instead of pixman (the browser build's way).
+void BM_Draw2000NodesSdlBlits(benchmark::State& state) {
+    World world(bench::Options(1));
+    BuildScene(world);
+    auto renderer = Renderer::CreateHeadless(1080, 1920);
+    renderer->SetCompositing(false);
+    world.Step(1.f / 60, [&] { renderer->Render(world); });
+    for (auto _ : state) renderer->Render(world);
+}
+BENCHMARK(BM_Draw2000NodesSdlBlits)->Unit(benchmark::kMillisecond);
+
 // The frame's update and layout alone, without drawing.
 void BM_Step2000Nodes(benchmark::State& state) {
     World world(bench::Options(1));
@@ -98,6 +110,38 @@ void BM_Step2000Nodes(benchmark::State& state) {
     for (auto _ : state) world.Step(1.f / 60);
 }
 BENCHMARK(BM_Step2000Nodes)->Unit(benchmark::kMicrosecond);
+
+// One kind of drawing at a time, 500 pieces of a 64 x 64 picture (some with alpha) over the
+// frame: arg 0 the kind (0 blended fills, 1 pictures at their size, 2 scaled, 3 turned 15°,
+// 4 colour-tinted, as a capture draws them), arg 1 pixman (1) or SDL's blitters (0).
+void BM_DrawKind(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    Renderer::SetCompositingDefault(state.range(1) != 0);
+    World world(bench::Options(1));
+    Node* canvas = world.CreateNode("Canvas").get();
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>();
+    SpritePtr pic = Checker(64);
+    SDL_Surface* px = pic->Surface();
+    for (int y = 0; y < px->h; ++y)  // a soft edge, so blending does real work
+        for (int x = 0; x < 8; ++x) static_cast<Uint8*>(px->pixels)[y * px->pitch + x * 4 + 3] = Uint8(x * 32);
+    for (int i = 0; i < 500; ++i) {
+        Node* n = canvas->CreateChild("Piece").get();
+        n->rect().anchorMin = n->rect().anchorMax = n->rect().pivot = {0, 0};
+        n->rect().anchoredPosition = {float(i % 20) * 52, float(i / 20) * 76};
+        n->rect().sizeDelta = kind == 2 ? Vec2{97, 101} : Vec2{64, 64};
+        if (kind == 3) n->rect().localEulerAngles.z = 15;
+        Image* img = n->AddComponent<Image>();
+        if (kind != 0) img->sprite = pic;
+        img->color = kind == 0 ? Color(0.8f, 0.3f, 0.5f, 0.6f) : kind == 4 ? Color(1, 0.6f, 0.4f, 0.8f) : Color::White();
+    }
+    auto renderer = Renderer::CreateHeadless(1080, 1920);
+    renderer->SetTintCopies(kind != 4);
+    Renderer::SetCompositingDefault(true);
+    world.Step(1.f / 60, [&] { renderer->Render(world); });
+    for (auto _ : state) renderer->Render(world);
+}
+BENCHMARK(BM_DrawKind)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // ---- floors, over the same scene and the same pixels ----
 
@@ -165,6 +209,61 @@ void BlendAreas(const std::vector<Area>& areas, Uint32* frame) {
     }
 }
 
+// x / 255 rounded down, exactly, for every 16-bit x.
+inline __m128i Div255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7); }
+
+// Two ARGB pixels widened to 16 bits: the tinted source over the target, as BlendAreas.
+inline __m128i Blend2(__m128i s, __m128i d, __m128i tint) {
+    s = Div255(_mm_mullo_epi16(s, tint));
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return Div255(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, inv)));
+}
+
+// The same blend with SSE2, four pixels at a time (the nearest source pixels gathered into
+// a row first): the same pixels as BlendAreas, the floor a SIMD compositor is held to.
+void BlendAreasSse2(const std::vector<Area>& areas, Uint32* frame) {
+    std::vector<int> columns;
+    std::vector<Uint32> row;
+    const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(int(0xff000000u));
+    for (const Area& a : areas) {
+        const short tr = short((a.argb >> 16) & 255), tg = short((a.argb >> 8) & 255), tb = short(a.argb & 255),
+                    ta = short(a.argb >> 24);
+        const __m128i tint = _mm_setr_epi16(tb, tg, tr, ta, tb, tg, tr, ta);
+        const int w = a.box.w;
+        row.assign(size_t(w), 0xffffffffu);  // a plain rect: white, tinted
+        if (a.picture) {
+            columns.resize(size_t(w));
+            for (int x = 0; x < w; ++x) columns[size_t(x)] = x * a.picture->w / w * 4;
+        }
+        for (int y = a.box.y; y < a.box.y + a.box.h; ++y) {
+            Uint32* dst = frame + size_t(y) * 1080 + a.box.x;
+            if (a.picture) {
+                const Uint8* src = static_cast<const Uint8*>(a.picture->pixels) +
+                                   size_t((y - a.box.y) * a.picture->h / a.box.h) * a.picture->pitch;
+                for (int x = 0; x < w; ++x) {  // RGBA bytes to ARGB
+                    Uint32 p;
+                    std::memcpy(&p, src + columns[size_t(x)], 4);
+                    row[size_t(x)] = (p & 0xff00ff00u) | (p & 255) << 16 | ((p >> 16) & 255);
+                }
+            }
+            int x = 0;
+            for (; x + 4 <= w; x += 4) {
+                __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + x));
+                __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+                __m128i lo = Blend2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), tint);
+                __m128i hi = Blend2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), tint);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+            }
+            for (; x < w; ++x) {
+                __m128i s = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(row[size_t(x)])), zero);
+                __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(dst[x])), zero);
+                dst[x] = Uint32(_mm_cvtsi128_si32(_mm_packus_epi16(Blend2(s, d, tint), zero))) | 0xff000000u;
+            }
+        }
+    }
+}
+
 void BM_PlainBlendSamePixels(benchmark::State& state) {
     World world(bench::Options(1));
     BuildScene(world);
@@ -181,6 +280,26 @@ void BM_PlainBlendSamePixels(benchmark::State& state) {
     state.counters["pixels"] = pixels;
 }
 BENCHMARK(BM_PlainBlendSamePixels)->Unit(benchmark::kMillisecond);
+
+void BM_Sse2BlendSamePixels(benchmark::State& state) {
+    World world(bench::Options(1));
+    BuildScene(world);
+    world.Step(1.f / 60);
+    std::vector<Area> areas = Areas(world);
+    std::vector<Uint32> frame(1080 * 1920, 0xff202024u), plain(frame);
+    BlendAreas(areas, plain.data());
+    BlendAreasSse2(areas, frame.data());
+    if (frame != plain) {
+        state.SkipWithError("the SSE2 blend's pixels differ from the plain blend's");
+        return;
+    }
+    for (auto _ : state) {
+        std::fill(frame.begin(), frame.end(), 0xff202024u);
+        BlendAreasSse2(areas, frame.data());
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+BENCHMARK(BM_Sse2BlendSamePixels)->Unit(benchmark::kMillisecond);
 
 // One full-frame copy: the floor of any frame.
 void BM_FrameMemcpy(benchmark::State& state) {

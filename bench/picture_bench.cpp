@@ -190,6 +190,13 @@ void BM_RoomPictureSpread(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomPictureSpread)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+void BM_RoomPictureSpreadSdlBlits(benchmark::State& state) {
+    Renderer::SetCompositingDefault(false);
+    BM_RoomPictureSpread(state);
+    Renderer::SetCompositingDefault(true);
+}
+BENCHMARK(BM_RoomPictureSpreadSdlBlits)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 // A phone-sized window, or nullptr with the benchmark skipped when there is no display
 // (run under xvfb-run -s "-screen 0 1200x2000x24").
 std::unique_ptr<Renderer> PhoneWindow(benchmark::State& state) {
@@ -217,6 +224,14 @@ void BM_RoomPictureSpreadWindow(benchmark::State& state) {
     TimePicturesOverFrames(state, world, room, "spreadw", [&] { window->Render(world, true); });
 }
 BENCHMARK(BM_RoomPictureSpreadWindow)->Arg(4)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same with SDL's own blitters in the window and the capture (the way before pixman).
+void BM_RoomPictureSpreadWindowSdlBlits(benchmark::State& state) {
+    Renderer::SetCompositingDefault(false);
+    BM_RoomPictureSpreadWindow(state);
+    Renderer::SetCompositingDefault(true);
+}
+BENCHMARK(BM_RoomPictureSpreadWindowSdlBlits)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The same frame in a window: the room is drawn by the window's renderer with the textures
 // it already has and read back. Needs a display (xvfb-run -s "-screen 0 1200x2000x24").

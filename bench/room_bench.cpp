@@ -3,11 +3,15 @@
 
 #include "bench_fixture.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
@@ -28,6 +32,13 @@
 #include "services/NEXA_SDK.h"
 
 namespace {
+
+// CPU time of this thread in ms: on a busy machine a frame's wall time also holds waits for a core.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // A data dir holding a room of `pieces` decorations, the world and the room panel's host.
 // With `analytics` the game's analytics stack is installed as a run installs it (the
@@ -52,6 +63,7 @@ public:
         LocalPrefs::SetInstance(std::make_unique<LocalPrefs>(dir_));
         LocalDataManager::SetInstance(std::make_unique<LocalDataManager>(dir_));
         world_ = std::make_unique<engine::World>(bench::Options());
+        world_->SetRealTime(true);
         CommonData::Instance().Init(bench::AssetsDir());
         if (analytics) {
             AndroidSDK::Install(std::make_shared<platform::DesktopAnalyticsPlugin>(dir_), "bench");
@@ -101,10 +113,19 @@ public:
     }
     // Opens the room and runs frames until it shows (at most `maxFrames`); `frames` gets
     // how many it took.
-    RoomPanel* Open(int maxFrames = 120, int* frames = nullptr) {
+    // `frameMs` and `frameCpuMs`, when given, get each frame's wall time and this thread's CPU time.
+    RoomPanel* Open(int maxFrames = 120, int* frames = nullptr, std::vector<double>* frameMs = nullptr,
+                    std::vector<double>* frameCpuMs = nullptr) {
         panel_ = RoomPanel::OpenOn(*host_, *layer_);
         int i = 0;
-        for (; i < maxFrames && !(panel_->canvasGroup && panel_->canvasGroup->alpha == 1); ++i) Step();
+        for (; i < maxFrames && !(panel_->canvasGroup && panel_->canvasGroup->alpha == 1); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMs();
+            Step();
+            if (frameMs)
+                frameMs->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (frameCpuMs) frameCpuMs->push_back(ThreadCpuMs() - cpuStart);
+        }
         if (frames) *frames = i;
         return panel_;
     }
@@ -135,6 +156,45 @@ void BM_RoomOpenAndClose(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_RoomOpenAndClose)->RangeMultiplier(4)->Range(1000, 40000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Every frame of an opening, from the panel's creation until the room shows: the slowest
+// one, how many went over 16.7 ms and how many there were (the loading screen is up meanwhile).
+void BM_RoomOpeningFrames(benchmark::State& state) {
+    RoomFixture room(int(state.range(0)));
+    std::vector<double> ms, cpu;
+    int frames = 0;
+    for (auto _ : state) {
+        ms.clear();
+        cpu.clear();
+        room.Open(100000, &frames, &ms, &cpu);
+        state.PauseTiming();
+        room.Close();
+        state.ResumeTiming();
+    }
+    if (std::getenv("BENCH_VERBOSE"))
+        for (size_t i = 0; i < ms.size(); ++i) std::fprintf(stderr, "%d pieces, frame %zu: %.1f ms\n", int(state.range(0)), i, ms[i]);
+    state.counters["frames"] = frames;
+    state.counters["max_frame_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+    state.counters["frames_over_16_7ms"] = double(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 1000.0 / 60; }));
+    state.counters["max_frame_cpu_ms"] = cpu.empty() ? 0 : *std::max_element(cpu.begin(), cpu.end());
+}
+BENCHMARK(BM_RoomOpeningFrames)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The peer: the same saved room rebuilt in one go (as undo rebuilds it) into an open room.
+void BM_RoomRestoreInOneFrame(benchmark::State& state) {
+    RoomFixture room(int(state.range(0)));
+    RoomPanel* panel = room.Open();
+    const LocalRoomData saved = panel->Snapshot();
+    for (auto _ : state) {
+        state.PauseTiming();
+        panel->DeleteAll();
+        room.Step();
+        state.ResumeTiming();
+        panel->CreateRoom(saved);
+    }
+    room.Close();
+}
+BENCHMARK(BM_RoomRestoreInOneFrame)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A player with many dolls: from the opening until the room shows. A window shows at most
 // 60 frames a second, so "seconds_at_60fps" (frames / 60, or the time taken when longer) is

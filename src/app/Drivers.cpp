@@ -327,8 +327,10 @@ double WindowHost::InteractiveFrame() {
     const double freq = double(SDL_GetPerformanceFrequency());
     if (lastFrame_ == 0) {
         lastFrame_ = now;
-        // Real time: a picture being written never holds up a frame.
+        // Real time: a picture being written never holds up a frame, and long set-ups
+        // spread over frames by the machine's clock.
         world_.SetWaitForPictures(false);
+        world_.SetRealTime(true);
     }
     double elapsed = double(now - lastFrame_) / freq;
     lastFrame_ = now;

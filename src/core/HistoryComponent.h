@@ -51,7 +51,9 @@ public:
             history_.Reset(Capture());
             armIn_ = -1;
         }
-        Refresh();
+        // Before it arms there is no step to show, and reading a screen still being built
+        // (a big room over many frames) would cost every one of those frames.
+        if (history_.Armed()) Refresh();
     }
 
     // Starts over from the state two frames from now: what the opening itself still does at

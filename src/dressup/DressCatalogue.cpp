@@ -3,6 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "data/CommonData.h"
+#include "engine/motion/FrameBudget.h"
+#include "engine/scene/World.h"
 #include "dressup/DressAssets.h"
 #include "dressup/DressData.h"
 
@@ -23,10 +25,12 @@ void BuildCategories(engine::Node& listParent, engine::Node& tabParent) {
     }
 }
 
-engine::Routine BuildItems() {
+engine::Routine BuildItems(engine::World& world) {
     int made = 0;
+    // At most a batch a frame, and less when the batch would take more than a frame's share.
+    engine::FrameBudget budget(world);
     for (const auto& [id, record] : CommonData::Instance().DressTableData()) {
-        if (made % kItemsPerFrame == 0) co_await engine::NextFrame{};
+        if (made % kItemsPerFrame == 0 || budget.Spent()) co_await budget.NextFrame();
         ++made;
         if (!DressData::HasInstance()) co_return;
         auto& data = DressData::Instance();

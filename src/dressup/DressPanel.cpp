@@ -28,6 +28,7 @@
 #include "dressup/DressStage.h"
 #include "dressup/RoleTint.h"
 #include "dressup/SelectData.h"
+#include "engine/motion/FrameBudget.h"
 #include "engine/motion/TweenShortcuts.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Graphic.h"
@@ -84,7 +85,9 @@ engine::Routine DressPanel::Inited() {
     auto* view = panelTransform.get();
     if (!view) co_return;
 
-    // Background: one of the two pictures at random.
+    // Background: one of the two pictures at random. A first opening decodes it, which may
+    // take a frame's share alone: the rest of the set-up then starts in the next frame.
+    engine::FrameBudget budget(GetWorld());
     std::vector<std::string> backgrounds;
     for (std::string rest = GlobalText("DressupBackground"); !rest.empty();) {
         auto cut = rest.find('#');
@@ -97,6 +100,8 @@ engine::Routine DressPanel::Inited() {
         if (auto sprite = dressup::ItemSprite(backgrounds[pick])) bg->sprite = sprite;
         if (auto* backdrop = ViewComponent<engine::Image>("Backdrop")) backdrop->sprite = bg->sprite;
     }
+
+    if (budget.Spent()) co_await budget.NextFrame();
 
     VerticalParent = FindInView("UI/Scroll/Vertical");
     HorizontalParent = FindInView("UI/Scroll/Horizontal/Viewport/mask/Content");
@@ -164,7 +169,7 @@ engine::Routine DressPanel::Inited() {
     if (auto* lists = VerticalParent.get(); lists && HorizontalParent) {
         dressup::BuildCategories(*lists, *HorizontalParent.get());
     }
-    co_await dressup::BuildItems();
+    co_await dressup::BuildItems(GetWorld());
     dresslocks::WireTabs();
 
     if (auto* player = RoleTransform.get()) {

@@ -11,6 +11,7 @@
 #include "data/LocalDataManager.h"
 #include "data/TableManager.h"
 #include "engine/motion/Ease.h"
+#include "engine/motion/FrameBudget.h"
 #include "engine/motion/TweenShortcuts.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -171,11 +172,16 @@ engine::Routine RoomPanel::Inited() {
     co_await BuildCatalogue();
     ScreenInit();
 
+    // The room's file is read in a frame of its own, and its pieces are built from the next
+    // one if the reading took the frame's share.
+    engine::FrameBudget budget(GetWorld());
+    co_await budget.NextFrame();
     auto& files = LocalDataManager::Instance();
     auto saved = files.ReadData<LocalRoomData>("RoomSave_0.data");
     // Taken before the dolls' files are read: each read has its own outcome.
     const auto roomRead = files.LastRead();
-    if (saved) CreateRoom(*saved);
+    if (saved && budget.Spent()) co_await budget.NextFrame();
+    if (saved) co_await CreateRoomOverFrames(std::move(*saved));
     else SetBGID(bGID);
     // A damaged file is set aside by the next save, never lost; the player is told what happened.
     if (int notice = OpeningNotice(roomRead, unreadableDolls_.size())) CallLink(Links().toast, "toast", notice);
@@ -398,12 +404,30 @@ void RoomPanel::CreateRoom(const LocalRoomData& room, const Characters* known) {
     SetBGID(room.BGID);
     kept_.clear();
     size_t placed = 0;
+    for (auto& item : room.localRoomDataItems) RestoreInOrder(item, known, placed);
+}
+
+engine::Routine RoomPanel::CreateRoomOverFrames(LocalRoomData room) {
+    // A room of tens of thousands of pieces would hold one frame for a tenth of a second;
+    // the loading screen stays up while it is built, a frame's share at a time. The
+    // background's picture alone may take a share.
+    engine::FrameBudget budget(GetWorld());
+    SetBGID(room.BGID);
+    kept_.clear();
+    size_t placed = 0;
+    if (budget.Spent()) co_await budget.NextFrame();
     for (auto& item : room.localRoomDataItems) {
-        switch (CreateRoomItem(item, known)) {
-            case RestoreResult::Placed: ++placed; break;
-            case RestoreResult::KeptAside: kept_.emplace_back(placed, item); break;
-            case RestoreResult::Dropped: break;
-        }
+        if (!Content) co_return;
+        RestoreInOrder(item, nullptr, placed);
+        if (budget.Spent()) co_await budget.NextFrame();
+    }
+}
+
+void RoomPanel::RestoreInOrder(const LocalRoomDataItem& item, const Characters* known, size_t& placed) {
+    switch (CreateRoomItem(item, known)) {
+        case RestoreResult::Placed: ++placed; break;
+        case RestoreResult::KeptAside: kept_.emplace_back(placed, item); break;
+        case RestoreResult::Dropped: break;
     }
 }
 

@@ -112,6 +112,8 @@ public:
     // Rebuilds the saved room in its order. Characters found in `known` are built from it
     // rather than from their files (undo puts back a doll whose file was deleted meanwhile).
     void CreateRoom(const LocalRoomData& localRoomData, const Characters* known = nullptr);
+    // The same over frames, pieces by a frame's time share (the opening); the result is the same.
+    engine::Routine CreateRoomOverFrames(LocalRoomData localRoomData);
     // What restoring a saved item came to.
     enum class RestoreResult { Placed, KeptAside, Dropped };
     // Rebuilds one saved item. Unknown kinds and deleted characters are dropped; a character
@@ -183,6 +185,8 @@ private:
     int placedWide_ = -1;  // the shape PlaceRoom last laid out: -1 none yet, 0 narrow, 1 wide
     float placedWidth_ = 0;
     void Bind(const char* path, std::function<void()> fn);
+    // Rebuilds one saved item after `placed` placed ones, keeping aside what CreateRoomItem keeps.
+    void RestoreInOrder(const LocalRoomDataItem& item, const Characters* known, size_t& placed);
     RoomMoveItem* Place(const char* templatePath, RoomMoveType type, int saveId);
     engine::Routine BuildCatalogue();
     // Character list entries made per frame while the list fills (after the room shows).

@@ -314,3 +314,29 @@ TEST_F(CatalogueTest, OnlyTheOpenListHoldsItsThumbnails) {
 }
 
 }  // namespace
+
+namespace {
+// Item views by list, in order.
+std::vector<std::string> ListedItems() {
+    std::vector<std::string> names;
+    for (auto& [type, list] : DressData::Instance().DressVerticalGroup()) {
+        names.push_back("list " + std::to_string(int(type)));
+        if (auto* content = list->CreateTransform.get())
+            for (auto& child : content->Children()) names.push_back(child->Name());
+    }
+    return names;
+}
+}  // namespace
+
+TEST_F(CatalogueTest, ItemViewsComeABatchOf25AFrameOrFewerWhenTheFrameShareIsSpent) {
+    const auto rows = int(CommonData::Instance().DressTableData().size());
+    const auto batches = (rows + dressup::kItemsPerFrame - 1) / dressup::kItemsPerFrame;
+    const auto byCount = ListedItems();
+    EXPECT_EQ(catalogueFrames_, batches) << "a clock that stands still: the batches alone";
+    EXPECT_EQ(byCount.size(), size_t(rows) + DressData::Instance().DressVerticalGroup().size());
+
+    workTick_ = 0.001;  // a 6 ms share: about five views a frame
+    Restart();
+    EXPECT_GT(catalogueFrames_, 4 * batches);
+    EXPECT_EQ(ListedItems(), byCount);
+}

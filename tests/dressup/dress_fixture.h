@@ -4,6 +4,7 @@
 
 #include "support/reset_singletons.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -82,8 +83,11 @@ protected:
         lists_ = stage_->CreateChild("Lists");
         tabs_ = stage_->CreateChild("Tabs");
         dressup::BuildCategories(*lists_, *tabs_);
-        world_->routines().Start(this, dressup::BuildItems());
-        Frames(10);
+        if (workTick_ >= 0) world_->SetWorkClock([this] { return workClock_ += workTick_; });
+        const auto build = world_->routines().Start(this, dressup::BuildItems(*world_));
+        catalogueFrames_ = 0;
+        for (; catalogueFrames_ < 1000 && world_->routines().IsRunning(build); ++catalogueFrames_) Frames(1);
+        Frames(std::max(0, 10 - catalogueFrames_));
         dressup::OpenCurrentCategory();
         dressup::ApplyUnlocks();
     }
@@ -123,6 +127,9 @@ protected:
     }
 
     std::filesystem::path dataDir_;
+    // The work clock's step at every read while the catalogue builds; below 0 it stands still.
+    double workTick_ = -1, workClock_ = 0;
+    int catalogueFrames_ = 0;  // frames the catalogue took to build
     std::unique_ptr<engine::World> world_;
     engine::NodePtr stage_, lists_, tabs_;
     DressRole* role_ = nullptr;

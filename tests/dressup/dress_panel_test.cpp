@@ -147,6 +147,34 @@ TEST_F(DressPanelTest, NewCharacterGetsTheNextNumberAndAnEditKeepsItsOwn) {
     EXPECT_TRUE(Saved(6).empty());
 }
 
+TEST_F(DressPanelTest, AnOpeningSpreadOverFramesByTheClockShowsTheSameScreen) {
+    // What the screen shows once open: the doll, the background, every item view in order.
+    auto look = [] {
+        std::vector<std::string> out;
+        for (int id : DressRole::_instance ? DressRole::_instance->WornIds() : std::vector<int>{}) out.push_back(std::to_string(id));
+        auto* panel = DressPanel::Instance;
+        out.push_back(panel && panel->bg && panel->bg->sprite ? panel->bg->sprite->Name() : "no background");
+        for (auto& [id, item] : DressData::Instance().DressAllGridItem())
+            out.push_back(item->transform ? item->transform->Parent()->Name() + "/" + item->transform->Name() : "gone");
+        return out;
+    };
+    Boot();
+    ASSERT_TRUE(Open({DressOpenType::Create}));
+    const auto still = look();
+    Stop();
+
+    Boot();
+    double clock = 0;
+    world_->SetWorkClock([&clock] { return clock += 0.004; });  // a share is spent every second read
+    PanelController::Instance().Open<DressPanel>({DressOpenType::Create});
+    int frames = 0;
+    for (; frames < 2000 && !PanelController::Instance().Get<DressPanel>(); ++frames) Seconds(1.f / 60);
+    ASSERT_TRUE(PanelController::Instance().Get<DressPanel>());
+    Seconds(0.5f);
+    EXPECT_EQ(look(), still);
+    world_->SetWorkClock({});
+}
+
 TEST_F(DressPanelTest, ThreeFreeRandomOutfitsThenTheVideoRefillsWithoutDressing) {
     Boot();
     auto* panel = Open({DressOpenType::Create});

@@ -626,7 +626,10 @@ TEST_F(RenderTest, ScaledPicturesFromCopiesAtTheirSizeLookAsSdlScalesThem) {
         n->rect().localEulerAngles.z = p.angle;
         nodes.push_back(n);
     }
+    // SDL's blitters (the browser build's): pixman's scaled copies need no sized copies.
+    renderer->SetCompositing(false);
     auto sized = Renderer::CreateHeadless(kW, kH);
+    sized->SetCompositing(false);
     sized->SetPartialRedraw(true);
     world.Step(0);
     Capture();  // SDL's own scaling: `renderer` draws without copies

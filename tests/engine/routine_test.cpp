@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/motion/FrameBudget.h"
 #include "engine/motion/Routine.h"
 #include "engine/scene/World.h"
 
@@ -310,4 +311,44 @@ TEST(RoutinesInAWorld, FollowTheFrameOrderAndStopWithTheirBehaviour) {
     node->Destroy();
     world.Step(1 / 60.f);
     EXPECT_EQ(world.routines().Count(), 0u);
+}
+
+namespace {
+// Pieces done in each frame by a routine that spends `share` seconds of a clock that moves
+// `tick` seconds at every read.
+std::vector<int> PiecesPerFrame(int pieces, double share, double tick) {
+    World world;
+    double now = 0;
+    world.SetWorkClock([&] { return now += tick; });
+    std::vector<int> perFrame;
+    auto body = [&]() -> Routine {
+        FrameBudget budget(world, share);
+        for (int i = 0; i < pieces; ++i) {
+            ++perFrame.back();
+            if (budget.Spent()) co_await budget.NextFrame();
+        }
+    };
+    perFrame.push_back(0);
+    world.routines().Start(&world, body());
+    for (int f = 0; f < pieces + 2 && world.routines().Count() > 0; ++f) {
+        perFrame.push_back(0);
+        world.Step(1 / 60.f);
+    }
+    while (!perFrame.empty() && perFrame.back() == 0) perFrame.pop_back();
+    return perFrame;
+}
+}  // namespace
+
+TEST(FrameBudgetTest, PiecesAFrameFollowTheClockNotACount) {
+    struct Case {
+        double share, tick;
+        std::vector<int> perFrame;
+    };
+    for (const Case& c : {
+             Case{0.003, 0.001, {3, 3, 3, 1}},  // every frame starts its share afresh
+             Case{0.003, 0.0, {10}},             // a clock that stands still: all in one frame
+             Case{0.003, 0.005, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},  // a slow piece still moves on
+         }) {
+        EXPECT_EQ(PiecesPerFrame(10, c.share, c.tick), c.perFrame) << "share " << c.share << " tick " << c.tick;
+    }
 }

@@ -2,6 +2,8 @@
 // shaping of text layout.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -201,6 +203,30 @@ TEST(FontsMissing, MeasureNothingAndDoNotCrash) {
     EXPECT_TRUE(r.lines.empty());
     EXPECT_EQ(r.width, 0);
     EXPECT_EQ(fonts.Advance(U'a', 20, false), 0);
+}
+
+TEST(FontsShared, EverySizeOpensFromTheOneCopyReadAtFirstUse) {
+    // The faces' files in a folder of their own, so the test can take them away.
+    auto dir = std::filesystem::temp_directory_path() / ("atelier_fonts_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "fonts");
+    for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+        std::filesystem::copy_file(std::string(ATELIER_TEST_ASSETS) + "/fonts/" + name, dir / "fonts" / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    FontLibrary reference{ATELIER_TEST_ASSETS};
+    {
+        FontLibrary fonts(dir.string());
+        ASSERT_EQ(fonts.LineHeight(16, false), reference.LineHeight(16, false));
+        ASSERT_EQ(fonts.LineHeight(16, true), reference.LineHeight(16, true));
+        std::filesystem::remove_all(dir / "fonts");
+        // Sizes never asked for before still open, with the same metrics, from the copy in memory.
+        for (int size : {12, 30, 57}) {
+            for (bool bold : {false, true}) {
+                EXPECT_EQ(fonts.LineHeight(size, bold), reference.LineHeight(size, bold)) << size << (bold ? " bold" : "");
+                EXPECT_EQ(fonts.Advance(U'W', size, bold), reference.Advance(U'W', size, bold)) << size;
+            }
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // Visual order of a paragraph: its characters as they stand on screen from left to right.

@@ -17,6 +17,8 @@ bool IsSoftwareGl(const char* glRenderer) {
 }
 
 namespace {
+bool composeByDefault = true;
+
 // The GL implementation behind an SDL renderer ("llvmpipe (LLVM 15...)"), or nullptr when
 // it is not a GL one.
 const char* GlRendererName(SDL_Renderer* r) {
@@ -28,6 +30,10 @@ const char* GlRendererName(SDL_Renderer* r) {
     return get ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;  // SDL left its context current
 }
 }  // namespace
+
+void Renderer::SetCompositingDefault(bool on) { composeByDefault = on; }
+
+bool Renderer::CompositingDefault() { return composeByDefault; }
 
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int w, int h) {
     if (w <= 0 || h <= 0) {
@@ -42,7 +48,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int w, int h) {
         spdlog::error("render: cannot create the headless renderer: {}", SDL_GetError());
         return nullptr;
     }
-    r->drawer_ = std::make_unique<SceneDrawer>(r->renderer_);
+    r->drawer_ = std::make_unique<SceneDrawer>(r->renderer_, r->surface_, nullptr, composeByDefault);
     r->software_ = true;
     return r;
 }
@@ -89,7 +95,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindow(const char* title, int w, int h
         spdlog::error("render: cannot create a renderer: {}", SDL_GetError());
         return nullptr;
     }
-    r->drawer_ = std::make_unique<SceneDrawer>(r->renderer_);
+    r->drawer_ = std::make_unique<SceneDrawer>(r->renderer_, nullptr, r->window_, composeByDefault);
     r->SetPartialRedraw(true);
     return r;
 }

@@ -10,10 +10,11 @@ bool SceneDrawer::MakeSome(const SpritePtr& sprite) {
     if (!software_ || !pixels || double(pixels->w) * pixels->h <= kBandPixels ||
         pixels->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(pixels))
         return true;  // made whole when resolved
+    // Many pieces may show one picture: its texture is made once, by the first of them.
+    if (making_.sprite != sprite && Cached(sprite)) return true;
     if (making_.sprite != sprite) {
-        if (making_.texture) SDL_DestroyTexture(making_.texture);
-        making_ = {sprite, SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h), 0,
-                   !sprite->IsCropped()};
+        if (making_.texture) Drop(making_.texture);
+        making_ = {sprite, NewBlankTexture(pixels->w, pixels->h), 0, !sprite->IsCropped()};
         if (!making_.texture) return true;  // TextureOf says why
     }
     // The rows TextureOf would convert in one go, a band at a time, with its opaque scan.
@@ -24,13 +25,13 @@ bool SceneDrawer::MakeSome(const SpritePtr& sprite) {
                       pixels->w * 4);
     for (size_t i = 0; making_.opaque && i < band.size(); ++i) making_.opaque = (band[i] >> 24) == 255;
     SDL_Rect at{0, making_.row, pixels->w, rows};
-    SDL_UpdateTexture(making_.texture, &at, band.data(), pixels->w * 4);
+    Upload(making_.texture, at, band.data(), pixels->w * 4);
     making_.row += rows;
     if (making_.row < pixels->h) return false;
     SDL_SetTextureBlendMode(making_.texture, SDL_BLENDMODE_BLEND);
     auto old = sprites_.find(sprite.get());
     if (old != sprites_.end()) {
-        SDL_DestroyTexture(old->second.texture);
+        Drop(old->second.texture);
         FreeLight(old->second);
         FreeTints(old->second.tints);
     }
@@ -71,6 +72,7 @@ bool SceneDrawer::DrawPart(std::chrono::steady_clock::time_point until) {
     // A part starts unclipped: the last one ended so.
     bool clipOn = false;
     SDL_Rect clipRect{0, 0, 0, 0};
+    BeginCompose();
     do {
         Command& c = parts_[partNext_];
         if (c.pending && !MakeSome(c.pending)) continue;  // a large texture is made in bands too
@@ -99,7 +101,7 @@ bool SceneDrawer::DrawPart(std::chrono::steady_clock::time_point until) {
             clipOn = clip.on;
             clipRect = clip.rect;
         }
-        Execute(c);
+        Execute(c, clip.on ? &clip.rect : nullptr);
         // SDL queues the drawing: the time is spent only once it is flushed.
         SDL_RenderFlush(r_);
     } while (PartsPending() && std::chrono::steady_clock::now() < until);

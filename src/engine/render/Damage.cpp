@@ -72,6 +72,7 @@ bool SceneDrawer::Damage(SDL_Rect& out) const {
 
 void SceneDrawer::FlushArea(const SDL_Rect& area) {
     size_t first = FirstShown(commands_);
+    BeginCompose();
     for (size_t i = first; i < commands_.size(); ++i) {
         const Command& c = commands_[i];
         SDL_Rect r, clip;
@@ -80,7 +81,7 @@ void SceneDrawer::FlushArea(const SDL_Rect& area) {
         if (c.clip.on && !SDL_IntersectRect(&c.clip.rect, &area, &clip)) continue;
         if (!c.clip.on) clip = area;
         SDL_RenderSetClipRect(r_, &clip);
-        Execute(c);
+        Execute(c, &clip);
     }
     EndFrame();
 }

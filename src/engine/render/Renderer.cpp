@@ -18,6 +18,14 @@ void Renderer::SetTintCopies(bool on) {
     invalid_ = true;
 }
 
+void Renderer::SetCompositing(bool on) {
+    if (!renderer_) return;
+    drawer_ = std::make_unique<SceneDrawer>(renderer_, surface_, window_, on);
+    invalid_ = true;
+}
+
+bool Renderer::Composites() const { return drawer_ && drawer_->Composes(); }
+
 void Renderer::SetPartialRedraw(bool on) {
     partialRedraw_ = on;
     SDL_RendererInfo info{};
@@ -49,7 +57,8 @@ bool Renderer::Render(World& world, bool skipUnchanged) {
     // right outside what changed: only that part is drawn again. Not under a focus ring
     // or caret, which are drawn over the scene.
     SDL_Rect area{0, 0, 0, 0};
-    bool partial = kept && partialRedraw_ && (sizedCopies || !software_) && noFocus &&
+    bool exactParts = sizedCopies || !software_ || (drawer_->Composes() && !scaled);
+    bool partial = kept && partialRedraw_ && exactParts && noFocus &&
                    (offscreen || surface_ || (window_ && software_)) && drawer_->Damage(area);
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
     if (!partial) SDL_RenderClear(renderer_);
@@ -171,7 +180,7 @@ bool RenderToSurface(World& world, Node* subtreeOrNull, SDL_Surface* target, Vec
     SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
     SDL_RenderClear(r);
     {
-        SceneDrawer drawer(r);
+        SceneDrawer drawer(r, canvas, nullptr, Renderer::CompositingDefault());
         drawer.Draw(world, subtreeOrNull, screenOrigin, {float(target->w), float(target->h)});
         SDL_RenderFlush(r);
     }

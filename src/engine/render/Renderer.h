@@ -83,6 +83,14 @@ public:
     size_t SizedCopies() const;
     // Off: every tint is modulated by SDL while drawing (for comparisons); on by default.
     void SetTintCopies(bool on);
+    // Software renderers composite with pixman where it is built in (on by default); off,
+    // SDL's own blitters draw (for comparisons). Starts the drawer afresh: its textures and
+    // settings go.
+    void SetCompositing(bool on);
+    bool Composites() const;
+    // The same for every software renderer made from now on (captures too): for comparisons.
+    static void SetCompositingDefault(bool on);
+    static bool CompositingDefault();
     SDL_Window* Window() const { return window_; }
 
 private:

@@ -17,6 +17,7 @@
 #include "engine/assets/Sprite.h"
 #include "engine/base/Guard.h"
 #include "engine/picture/PngWriter.h"
+#include "engine/render/Compose.h"
 #include "engine/render/PictureCapture.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Graphic.h"
@@ -85,8 +86,13 @@ inline Extent ExtentOf(const SDL_FPoint (&corners)[4]) {
 // of those steps; each part lives in its own file (named at its section below).
 class SceneDrawer {
 public:
-    explicit SceneDrawer(SDL_Renderer* r);
+    // `target` (headless) or `window`: the pixels a software renderer draws into, which
+    // pixman composites into directly when `compose` (and pixman is built in).
+    explicit SceneDrawer(SDL_Renderer* r, SDL_Surface* target = nullptr, SDL_Window* window = nullptr, bool compose = true);
     ~SceneDrawer();
+    // Whether fills and copies are composited by pixman rather than SDL's blitters. Then a
+    // part of a frame is exact without sized copies: the sampling does not depend on the clip.
+    bool Composes() const { return compose_; }
     // Draws `subtree` (or the whole scene) with screen point `origin` at target pixel 0, 0;
     // `view` is the target's size in drawing units (nothing outside it is drawn).
     void Draw(World& world, Node* subtree, Vec2 origin, Vec2 view);
@@ -223,8 +229,15 @@ private:
     // Draws `cmd` from a copy of its part of `pixels` at the size it lands at (see
     // SetSizedCopies), kept in `copies`; false (nothing changed) when it need not or cannot.
     bool UseSizedCopy(Command& cmd, Tints& copies, SDL_Surface* pixels);
-    static void FreeTints(Tints& tints);
-    static void FreeLight(SpriteTexture& e);
+    void FreeTints(Tints& tints);
+    void FreeLight(SpriteTexture& e);
+    // Every texture is made and let go through these: composited, a texture keeps its pixels
+    // premultiplied for pixman (SDL's software textures are surfaces that never move).
+    SDL_Texture* NewTexture(SDL_Surface* pixels);
+    SDL_Texture* NewBlankTexture(int w, int h);
+    // Writes straight-alpha ARGB8888 rows into `rows` of a texture.
+    bool Upload(SDL_Texture* t, const SDL_Rect& rows, const void* argb, int pitch);
+    void Drop(SDL_Texture* t);
     // Drops the tinted copies not asked for lately.
     void EvictTints(Tints& tints);
     void Evict();
@@ -247,12 +260,25 @@ private:
     // ---- orchestration (SceneDrawer.cpp) ----
     // The first command to draw: the last one that covers the whole target hides the rest.
     size_t FirstShown(const std::vector<Command>& commands) const;
-    void Execute(const Command& c);
+    // Makes the target's pixels ready for pixman, after whatever SDL has queued.
+    void BeginCompose();
+    // Draws one command, clipped to `clip` (nullptr: the whole target).
+    void Execute(const Command& c, const SDL_Rect* clip);
+    // The same with pixman; false when it cannot (SDL draws it).
+    bool Compose(const Command& c, const SDL_Rect* clip);
     // Leaves the renderer as the next frame expects it and keeps this frame's commands.
     void EndFrame();
 
     SDL_Renderer* r_;
     bool software_ = false;  // textures in the target's own format blit fastest
+    bool compose_ = false;   // pixman draws fills and copies (textures premultiplied)
+    SDL_Surface* target_ = nullptr;
+    SDL_Window* window_ = nullptr;  // a software window: its surface is asked for each frame
+    bool targetReady_ = false;      // the compositor points at the target's pixels
+    bool sdlPending_ = false;       // SDL drew since the last flush
+    float scaleX_ = 1, scaleY_ = 1;
+    drawing::Compositor compositor_;
+    std::unordered_map<SDL_Texture*, drawing::Compositor::Picture*> pictures_;
     bool tintCopies_ = true;  // tinted pictures may be drawn from tinted copies
     bool sizedCopies_ = false;  // scaled pictures are drawn from copies at their drawn size
     bool screenFrame_ = false;  // what is being collected is a frame for the screen

@@ -11,7 +11,7 @@ void SceneDrawer::EvictTints(Tints& tints) {
         // A sized copy is of one size on screen: a picture growing or shrinking makes one a
         // frame, so those go soon.
         if (frame_ - it->seen > (it->w ? kSizedCopyFrames : kEvictAfterFrames)) {
-            if (it->texture) SDL_DestroyTexture(it->texture);
+            if (it->texture) Drop(it->texture);
             it = tints.erase(it);
         } else {
             ++it;
@@ -20,7 +20,7 @@ void SceneDrawer::EvictTints(Tints& tints) {
 }
 
 void SceneDrawer::FreeLight(SpriteTexture& e) {
-    if (e.light) SDL_DestroyTexture(e.light);
+    if (e.light) Drop(e.light);
     e.light = nullptr;
     SDL_FreeSurface(e.lightPixels);
     e.lightPixels = nullptr;
@@ -29,7 +29,7 @@ void SceneDrawer::FreeLight(SpriteTexture& e) {
 
 void SceneDrawer::FreeTints(Tints& tints) {
     for (auto& t : tints)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+        if (t.texture) Drop(t.texture);
     tints.clear();
 }
 
@@ -49,7 +49,7 @@ SDL_Texture* SceneDrawer::TintedTexture(Tints& tints, SDL_Color tint, SDL_Surfac
                 return std::tuple(a.w != 0, a.seen, a.frames) < std::tuple(b.w != 0, b.seen, b.frames);
             });
             if (oldest->seen == frame_ || PartsPending()) return nullptr;
-            if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+            if (oldest->texture) Drop(oldest->texture);
             tints.erase(oldest);
         }
         tints.push_back({tint, nullptr, frame_, 0});
@@ -60,7 +60,7 @@ SDL_Texture* SceneDrawer::TintedTexture(Tints& tints, SDL_Color tint, SDL_Surfac
         if (tinted && !SDL_MUSTLOCK(tinted)) {
             MultiplyTint(tinted, tint);
             // No `texturesMade_`: commands name the source and tint of their copy.
-            it->texture = SDL_CreateTextureFromSurface(r_, tinted);
+            it->texture = NewTexture(tinted);
             if (it->texture) SDL_SetTextureBlendMode(it->texture, SDL_BLENDMODE_BLEND);
         }
         SDL_FreeSurface(tinted);
@@ -89,7 +89,7 @@ SDL_Texture* SceneDrawer::SizedTexture(Tints& copies, const SDL_Rect& src, int w
         if (ok) {
             if (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) MultiplyTint(sized, tint);
             // No `texturesMade_`: commands name the source, part and tint of their copy.
-            t = SDL_CreateTextureFromSurface(r_, sized);
+            t = NewTexture(sized);
             if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         }
         SDL_FreeSurface(sized);
@@ -122,7 +122,7 @@ size_t SceneDrawer::SizedCopies() const {
 
 bool SceneDrawer::UseSizedCopy(Command& cmd, Tints& copies, SDL_Surface* pixels) {
     bool upright = std::abs(cmd.q.angle) < 0.01 && cmd.q.flip == SDL_FLIP_NONE;
-    if (!sizedCopies_ || !screenFrame_ || !cmd.texture || !pixels || !upright) return false;
+    if (compose_ || !sizedCopies_ || !screenFrame_ || !cmd.texture || !pixels || !upright) return false;
     // SDL's software renderer drops the fractions of a copy's place and size.
     int w = static_cast<int>(cmd.q.dst.w), h = static_cast<int>(cmd.q.dst.h);
     SDL_Rect part = cmd.hasSrc ? cmd.src : SDL_Rect{0, 0, pixels->w, pixels->h};
@@ -184,7 +184,7 @@ SceneDrawer::SpriteTexture* SceneDrawer::TextureOf(const SpritePtr& sprite) {
             e.used = frame_;
             return &e;
         }
-        SDL_DestroyTexture(e.texture);
+        Drop(e.texture);
         FreeLight(e);
         FreeTints(e.tints);
         sprites_.erase(it);
@@ -193,7 +193,7 @@ SceneDrawer::SpriteTexture* SceneDrawer::TextureOf(const SpritePtr& sprite) {
     if (!pixels) return nullptr;
     // The software target is ARGB8888: textures of the same format take SDL's fast blits.
     SDL_Surface* converted = software_ ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, converted ? converted : pixels);
+    SDL_Texture* t = NewTexture(converted ? converted : pixels);
     SDL_FreeSurface(converted);
     if (!t) {
         spdlog::error("render: no texture for picture '{}': {}", sprite->Name(), SDL_GetError());
@@ -222,7 +222,7 @@ SDL_Texture* SceneDrawer::LightOf(const Image& image) {
         for (int x = 0; x < white->w; ++x) row[x] |= 0x00FFFFFFu;
     }
     SDL_UnlockSurface(white);
-    e.light = SDL_CreateTextureFromSurface(r_, white);
+    e.light = NewTexture(white);
     if (software_ && e.light)
         e.lightPixels = white;  // sized copies of the shape are made from it
     else
@@ -299,9 +299,9 @@ SceneDrawer::TextTexture& SceneDrawer::TextTextureOf(const Text& text, int px, V
             SDL_FreeSurface(glyphs);
         }
     }
-    e.texture = SDL_CreateTextureFromSurface(r_, canvas);
+    e.texture = NewTexture(canvas);
     if (colors) {
-        e.colors = SDL_CreateTextureFromSurface(r_, colors);
+        e.colors = NewTexture(colors);
         if (e.colors) SDL_SetTextureBlendMode(e.colors, SDL_BLENDMODE_BLEND);
         SDL_FreeSurface(colors);
     }
@@ -321,7 +321,7 @@ void SceneDrawer::Evict() {
         bool stale = !sprite || sprite->IsUnloaded() || sprite->Version() != it->second.version ||
                      frame_ - it->second.used > kEvictAfterFrames;
         if (stale) {
-            SDL_DestroyTexture(it->second.texture);
+            Drop(it->second.texture);
             FreeLight(it->second);
             FreeTints(it->second.tints);
             it = sprites_.erase(it);
@@ -333,8 +333,8 @@ void SceneDrawer::Evict() {
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.used > kEvictAfterFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            if (it->second.colors) SDL_DestroyTexture(it->second.colors);
+            if (it->second.texture) Drop(it->second.texture);
+            if (it->second.colors) Drop(it->second.colors);
             SDL_FreeSurface(it->second.pixels);
             FreeTints(it->second.tints);
             it = texts_.erase(it);

@@ -2,6 +2,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <random>
 
@@ -41,6 +42,12 @@ const Node* RootCanvasOf(const Node& node) {
     return found;
 }
 }  // namespace
+
+double World::WorkClock() const {
+    if (workClock_) return workClock_();
+    if (!realTime_) return 0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 World::World(WorldOptions options)
     : options_(std::move(options)),

@@ -79,6 +79,14 @@ public:
     // Adds wall-clock seconds (the window driver), independent of game time.
     void AddRealtime(double seconds) { realtimeExtra_ += seconds; }
     const Time& time() const { return time_; }
+    // Seconds for work spread over frames by time (engine::FrameBudget). In real time (a
+    // window played by hand) the machine's steady clock; in fixed-step runs (scripts, tests)
+    // a clock that stands still, so a run repeats exactly whatever the machine's speed. A
+    // test sets a clock of its own to drive the spread.
+    double WorkClock() const;
+    void SetWorkClock(std::function<double()> clock) { workClock_ = std::move(clock); }
+    // Real time: the work clock follows the machine (set by the interactive frame, benchmarks).
+    void SetRealTime(bool on) { realTime_ = on; }
 
     // ---- screen and canvas ----
     Vec2 ScreenSize() const { return screenSize_; }
@@ -178,6 +186,8 @@ private:
     NodePtr root_;
     Time time_;
     double realtimeExtra_ = 0;
+    std::function<double()> workClock_;
+    bool realTime_ = false;
     Vec2 screenSize_;
     uint64_t layoutStamp_ = 1;
     std::vector<InputEvent> pendingInput_;

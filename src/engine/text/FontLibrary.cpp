@@ -5,6 +5,13 @@
 #include <cmath>
 #include <spdlog/spdlog.h>
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -14,7 +21,55 @@ constexpr int kMaxPixelSize = 512;  // keeps a wild font size from allocating hu
 // The emoji face's bitmaps are 109 px a side; a scalable face opened at that size is as sharp.
 constexpr int kEmojiPixelSize = 109;
 constexpr size_t kMaxShapedWidths = 8192;  // measured runs kept (then the cache starts over)
+// The shipped faces are 0.7 to 11 MB; a file far past that is not a font we ship.
+constexpr size_t kMaxFontFileBytes = 64u << 20;
 }  // namespace
+
+FontLibrary::FileBytes::~FileBytes() {
+#ifndef __EMSCRIPTEN__
+    if (mapped) {
+        munmap(const_cast<unsigned char*>(data), size);
+        return;
+    }
+#endif
+    SDL_free(const_cast<unsigned char*>(data));
+}
+
+const FontLibrary::FileBytes* FontLibrary::Bytes(Face face) {
+    FileBytes& file = bytes_[face];
+    if (!file.tried) {
+        file.tried = true;
+        const std::string& path = files_[face];
+#ifndef __EMSCRIPTEN__
+        // A mapping: the pages the faces read come from the page cache, shared by every size.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+            size_t(st.st_size) <= kMaxFontFileBytes) {
+            void* at = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (at != MAP_FAILED) {
+                file.data = static_cast<const unsigned char*>(at);
+                file.size = size_t(st.st_size);
+                file.mapped = true;
+            }
+        } else if (fd >= 0 && st.st_size > 0 && size_t(st.st_size) > kMaxFontFileBytes) {
+            spdlog::error("fonts: {} is {} bytes, more than a font file holds; not used", path, st.st_size);
+        }
+        if (fd >= 0) ::close(fd);
+#else
+        size_t size = 0;
+        if (void* whole = SDL_LoadFile(path.c_str(), &size)) {
+            if (size > 0 && size <= kMaxFontFileBytes) {
+                file.data = static_cast<const unsigned char*>(whole);
+                file.size = size;
+            } else {
+                SDL_free(whole);
+            }
+        }
+#endif
+    }
+    return file.data ? &file : nullptr;
+}
 
 FontLibrary::FontLibrary(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {
     for (int f = 0; f < kFaceCount; ++f) files_[f] = assetsDir_ + "/fonts/" + kFaceFiles[f];
@@ -43,7 +98,10 @@ TTF_Font* FontLibrary::Open(Face face, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     auto key = std::make_pair(static_cast<int>(face), pixelSize);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(files_[face].c_str(), pixelSize);
+    const FileBytes* file = Bytes(face);
+    SDL_RWops* rw = file && file->size <= size_t(INT32_MAX) ? SDL_RWFromConstMem(file->data, int(file->size)) : nullptr;
+    // The font closes its reader; the bytes stay with the library for every other size.
+    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
     if (font) {
         // Layout sums glyph advances; drawing without kerning keeps both the same width.
         TTF_SetFontKerning(font, 0);

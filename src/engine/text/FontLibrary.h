@@ -1,7 +1,8 @@
 #pragma once
 // Fonts from <assets>/fonts: a Latin face (regular and bold; it also has Greek, Cyrillic,
 // Hebrew and Arabic) with a CJK face and a colour emoji face behind it for every glyph the
-// Latin one lacks. Faces open lazily per pixel size and stay cached. Text is shaped per run
+// Latin one lacks. Each font file is mapped into memory once, on first use, and every pixel
+// size of its face opens from that one copy; faces open lazily per size and stay cached. Text is shaped per run
 // (direction and script set on the face for each call), so Arabic joins and reads right to
 // left and emoji sequences become one picture.
 #include <algorithm>
@@ -52,7 +53,20 @@ public:
 
 private:
     enum Face { kRegular, kBold, kCjk, kEmoji, kFaceCount };
+    // A font file's bytes, mapped read-only (or read whole where mapping is not to be had).
+    struct FileBytes {
+        const unsigned char* data = nullptr;
+        size_t size = 0;
+        bool mapped = false;  // munmap rather than SDL_free
+        bool tried = false;
+        FileBytes() = default;
+        FileBytes(const FileBytes&) = delete;
+        FileBytes& operator=(const FileBytes&) = delete;
+        ~FileBytes();
+    };
     TTF_Font* Open(Face face, int pixelSize);
+    // The face's file in memory, loaded on first use; nullptr when it cannot be had.
+    const FileBytes* Bytes(Face face);
     TTF_Font* Emoji();
     bool Init();
     void Shape(TTF_Font* font, bool rightToLeft, std::string_view script);
@@ -64,6 +78,8 @@ private:
     bool missingLogged_ = false;
     bool shapingLogged_ = false;
     std::string files_[kFaceCount];
+    // Declared before the fonts are closed in the destructor's body, destroyed after it.
+    FileBytes bytes_[kFaceCount];
     std::map<std::pair<int, int>, TTF_Font*> open_;  // (face, size) -> font, nullptr = failed
     std::map<std::pair<char32_t, int>, int> advances_;  // (codepoint, size*2+bold)
     std::map<std::pair<const TTF_Font*, char32_t>, int> fontAdvances_;  // unscaled
