@@ -14,45 +14,58 @@ say() { echo "web-deps: $*" >&2; }
 
 CACHE_ROOT="${XDG_CACHE_HOME:-$HOME/.cache}/atelier/web-deps"
 APT_DIR="$CACHE_ROOT/apt"
-JOBS="${JOBS:-$(nproc)}"
+JOBS="${JOBS:-${ATELIER_JOBS:-$(nproc)}}"
 SUITE="${ATELIER_WEB_DEPS_SUITE:-bookworm}"
 SOURCES=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype harfbuzz libpng1.6 zlib libzip sqlite3 fribidi libunibreak)
+# Packages taken from another suite's source package: the mirror no longer serves bookworm's
+# libunibreak 1.1 files. The browser build links its libraries statically, so a newer release
+# of one of them needs nothing else from that suite.
+declare -A SUITE_OF=([libunibreak]=trixie)
+suite_of() { echo "${SUITE_OF[$1]:-$SUITE}"; }
 
 # Debian's emcc runs node tools that need Debian's node modules (acorn), whatever node is first on PATH.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 command -v emcc >/dev/null || { say "emcc not found (apt-get install emscripten; scripts/setup.sh does)"; exit 2; }
 
-mkdir -p "$APT_DIR/lists/partial" "$APT_DIR/cache/archives/partial" "$APT_DIR/parts" "$APT_DIR/prefs"
-cat > "$APT_DIR/sources.list" <<EOF
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $SUITE main
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian-security $SUITE-security main
-EOF
-APT_OPTS=(
-  -o "Dir::Etc::sourcelist=$APT_DIR/sources.list"
-  -o "Dir::Etc::sourceparts=$APT_DIR/parts"
-  -o "Dir::Etc::preferencesparts=$APT_DIR/prefs"
-  -o "Dir::State::Lists=$APT_DIR/lists"
-  -o "Dir::Cache=$APT_DIR/cache"
-  -o "APT::Sandbox::User=$(id -un)"
-)
-
-# The source lists are refreshed once a day; without the network the old ones do.
-stamp="$APT_DIR/lists/.updated"
-if [ ! -f "$stamp" ] || [ -n "$(find "$stamp" -mmin +1440)" ]; then
-  if apt-get "${APT_OPTS[@]}" -qq update >&2; then touch "$stamp"
-  else say "cannot refresh the source lists; using what is there"; fi
-fi
+# One private apt set-up per suite (its source list, lists and cache), so each package is
+# fetched from exactly its suite and that suite's security updates; the machine's apt is not
+# touched. apt checks each suite's signed Release file against Debian's archive keyring and
+# every fetched file against the checksums in it, as for the machine's own sources.
+apt_in() {  # suite apt-get arguments...
+  local d="$APT_DIR/$1"; shift
+  apt-get -o "Dir::Etc::sourcelist=$d/sources.list" -o "Dir::Etc::sourceparts=$d/parts" \
+    -o "Dir::Etc::preferencesparts=$d/prefs" -o "Dir::State::Lists=$d/lists" -o "Dir::Cache=$d/cache" \
+    -o "APT::Sandbox::User=$(id -un)" "$@"
+}
+apt_setup() {  # suite
+  local d="$APT_DIR/$1"
+  mkdir -p "$d/lists/partial" "$d/cache/archives/partial" "$d/parts" "$d/prefs"
+  printf 'deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/%s %s main\n' \
+    debian "$1" debian-security "$1-security" > "$d/sources.list"
+  # The source lists are refreshed once a day; without the network the old ones do.
+  local stamp="$d/lists/.updated"
+  if [ ! -f "$stamp" ] || [ -n "$(find "$stamp" -mmin +1440)" ]; then
+    if apt_in "$1" -qq update >&2; then touch "$stamp"
+    else say "cannot refresh the $1 source lists; using what is there"; fi
+  fi
+}
+declare -A SUITES_USED=()
+for s in "${SOURCES[@]}"; do SUITES_USED[$(suite_of "$s")]=1; done
+for su in "${!SUITES_USED[@]}"; do apt_setup "$su"; done
+for s in "${SOURCES[@]}"; do
+  [ "$(suite_of "$s")" = "$SUITE" ] || say "$s: from $(suite_of "$s")'s source package, not $SUITE's"
+done
 
 # Which versions apt would fetch now: the .dsc names carry them.
 declare -A VERSION
 for s in "${SOURCES[@]}"; do
-  dsc=$(apt-get "${APT_OPTS[@]}" -qq source --print-uris "$s" | awk '{print $2}' | grep '\.dsc$' | head -1)
-  [ -n "$dsc" ] || { say "no source package $s in the private source list"; exit 2; }
+  dsc=$(apt_in "$(suite_of "$s")" -qq source --print-uris "$s" | awk '{print $2}' | grep '\.dsc$' | head -1)
+  [ -n "$dsc" ] || { say "no source package $s in the private $(suite_of "$s") source list"; exit 2; }
   v=${dsc%.dsc}; VERSION[$s]=${v#*_}
 done
 emver=$(emcc --version | head -1 | sed -E 's/.* ([0-9]+\.[0-9]+\.[0-9]+).*/\1/')
 # Bumped whenever a library below is built differently.
-recipe=r3
+recipe=r4
 key="em$emver-sdl${VERSION[libsdl2]}-$(for s in "${SOURCES[@]}"; do echo "$s=${VERSION[$s]}"; done | sha256sum | cut -c1-12)-$recipe"
 key=${key//[^A-Za-z0-9._=+-]/_}
 PREFIX="$CACHE_ROOT/$key"
@@ -77,11 +90,16 @@ mkdir -p "$WORK" "$PREFIX.partial/include" "$PREFIX.partial/lib"
 P="$PREFIX.partial"
 cd "$WORK"
 if [ ! -f "$WORK/.sources" ]; then
-  if ! apt-get "${APT_OPTS[@]}" -qq source "${SOURCES[@]}" >"$WORK/apt-source.log" 2>&1; then
-    grep -E '^(E|W):' "$WORK/apt-source.log" >&2 || cat "$WORK/apt-source.log" >&2
-    say "a source package could not be fetched from the Debian mirror"
-    exit 3
-  fi
+  : > "$WORK/apt-source.log"
+  for su in "${!SUITES_USED[@]}"; do
+    pkgs=()
+    for s in "${SOURCES[@]}"; do [ "$(suite_of "$s")" = "$su" ] && pkgs+=("$s"); done
+    if ! apt_in "$su" -qq source "${pkgs[@]}" >>"$WORK/apt-source.log" 2>&1; then
+      grep -E '^(E|W):' "$WORK/apt-source.log" >&2 || cat "$WORK/apt-source.log" >&2
+      say "a source package of $su could not be fetched from the Debian mirror"
+      exit 3
+    fi
+  done
   touch "$WORK/.sources"
 fi
 done_step() { [ -f "$WORK/.done-$1" ]; }
@@ -176,7 +194,7 @@ printf '#define HAVE_STDLIB_H 1\n#define HAVE_STRING_H 1\n#define HAVE_STRINGIZE
 archive fribidi libfribidi.a -DHAVE_CONFIG_H -DFRIBIDI_BUILD -I"$WORK/fribidi-config" -I"$fb/lib" -- "$fb"/lib/*.c
 cp "$fb"/lib/fribidi*.h "$WORK/fribidi-config/fribidi-config.h" "$P/include/fribidi/"
 ub=$(dir_of libunibreak)
-archive libunibreak libunibreak.a -I"$ub/src" -- $(ls "$ub"/src/*.c | grep -v -E '/(filter_dup|test_)')
+archive libunibreak libunibreak.a -I"$ub/src" -- $(ls "$ub"/src/*.c | grep -v -E '/(filter_dup|test_|tests[.]c)')
 cp "$ub"/src/*.h "$P/include/"
 
 # Which sources went in, for anyone who looks.

@@ -28,10 +28,10 @@ build() {
     if [ "$host" = build/release ]; then cmake --preset release >&2
     else echo "web: no host build in $host" >&2; exit 2; fi
   fi
-  cmake --build "$host" --target atelier_assets atelier_scripts -j "${JOBS:-$(nproc)}" >&2
+  cmake --build "$host" --target atelier_assets atelier_scripts -j "${JOBS:-${ATELIER_JOBS:-$(nproc)}}" >&2
   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DATELIER_WEB_DEPS="$deps" -DATELIER_WEB_ASSETS="$root/$host/assets" >&2
-  cmake --build build/web -j "${JOBS:-$(nproc)}" >&2
+  cmake --build build/web -j "${JOBS:-${ATELIER_JOBS:-$(nproc)}}" >&2
   # Served compressed: the files are compressed once here.
   for f in build/web/site/*.{js,wasm,data,html}; do
     [ -f "$f" ] || continue

@@ -31,6 +31,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         return f
 
+    request_log = None
+
+    def log_request(self, code="-", size="-"):
+        # Every request line exactly as the browser sent it, for whoever checks what reached us.
+        if Handler.request_log:
+            with open(Handler.request_log, "a", encoding="utf-8", errors="backslashreplace") as f:
+                f.write(f"{self.requestline}\t{code}\n")
+        super().log_request(code, size)
+
     def log_message(self, fmt, *args):
         if os.environ.get("ATELIER_SERVE_QUIET") != "1":
             super().log_message(fmt, *args)
@@ -41,7 +50,10 @@ def main():
     ap.add_argument("--dir", required=True)
     ap.add_argument("--host", default="127.0.0.1")
     ap.add_argument("--port", type=int, default=8080)
+    ap.add_argument("--log", help="appends every request line to this file")
     a = ap.parse_args()
+    if a.log:
+        Handler.request_log = os.path.abspath(a.log)
     os.chdir(a.dir)
     server = http.server.ThreadingHTTPServer((a.host, a.port), Handler)
     print(f"web: serving {os.getcwd()} on http://{a.host}:{server.server_address[1]}/", flush=True)

@@ -9,6 +9,12 @@
     syncing: false,
     synced: 0,      // finished syncs, for tests and figures
     failedSyncs: 0,
+    lastingAsked: 0,  // lasting saves made (an fsync under the data dir)
+    lastingDone: 0,   // of them, how many a finished sync holds
+    holdSince: 0,
+    drawn: 0,         // game frames run, for tests
+    openingFragment: '',
+    shared: [],       // finished link shares: [id, how]
     dead: false,
     frames: {},
     nextFrame: 1,
@@ -72,23 +78,96 @@
     wrap('mkdir', first);
   });
 
-  page.sync = function () {
-    if (!page.storageOk || page.syncing || !page.dirty) return;
+  // A lasting save (the game fsyncs it, as the desktop's saves and the store's lasting
+  // commits do) holds the game's frames until IndexedDB has it: the game shows nothing as
+  // saved before it is. The sync itself starts at the frame's end, once the save's rename is
+  // done (a sync started at the fsync would take the temporary file).
+  Module.preRun.push(function () {
+    var tables = typeof MEMFS !== 'undefined' && MEMFS.ops_table;
+    if (!tables) { console.warn('saves are not held for the browser storage (no MEMFS tables)'); return; }
+    [tables.file.stream, tables.dir.stream].forEach(function (ops) {
+      var real = ops.fsync;
+      ops.fsync = function (stream) {
+        if (stream && typeof stream.path === 'string' && stream.path.indexOf(DATA + '/') === 0) {
+          page.dirty = true;
+          if (page.lastingDone === page.lastingAsked) page.holdSince = Date.now();
+          page.lastingAsked++;
+        }
+        return real ? real.apply(this, arguments) : 0;
+      };
+    });
+  });
+  // A storage that never answers must not freeze the game: after this long it goes on (logged).
+  var HOLD_LIMIT_MS = 5000;
+  page.holding = function () {
+    if (!page.storageOk || page.dead || page.lastingDone >= page.lastingAsked) return false;
+    if (Date.now() - page.holdSince < HOLD_LIMIT_MS) return true;
+    console.warn('the browser storage did not confirm a save in time; the game goes on');
+    page.lastingDone = page.lastingAsked;
+    return false;
+  };
+
+  // `now`: the page is going away (hidden, hidden for good): what is waiting goes at once,
+  // beside a sync still running rather than after it, which might never come.
+  var inFlight = 0;
+  page.sync = function (now) {
+    if (!page.storageOk || !page.dirty || (inFlight > 0 && !now)) return;
+    inFlight++;
     page.syncing = true;
     page.dirty = false;
+    var covers = page.lastingAsked;
     FS.syncfs(false, function (err) {
-      page.syncing = false;
+      page.syncing = --inFlight > 0;
       if (err) {
         page.failedSyncs++;
         page.dirty = true;
         console.warn('saving to the browser storage failed: ' + err);
       } else {
         page.synced++;
+        page.lastingDone = Math.max(page.lastingDone, covers);
       }
-      if (page.dirty) setTimeout(page.sync, 0);
+      if (page.dirty && !page.syncing) setTimeout(page.sync, err ? 500 : 0);
     });
   };
-  page.afterFrame = function () { page.sync(); };
+  page.afterFrame = function () { page.drawn++; page.sync(); };
+
+  // Links into the game: "#doll=CODE" brings a friend's doll. The fragment stays in the
+  // browser (it is never part of a request); it is read once and then taken off the address.
+  var MAX_FRAGMENT = 1024;
+  function readFragment() {
+    var h = location.hash || '';
+    if (h.length > MAX_FRAGMENT) { console.warn('the address\'s fragment is too long; ignored'); return; }
+    if (h.length > 1) page.openingFragment = h;
+  }
+  readFragment();
+  window.addEventListener('hashchange', readFragment);
+  page.address = function () { return location.origin + location.pathname + location.search; };
+  page.takeFragment = function () {
+    var f = page.openingFragment;
+    page.openingFragment = '';
+    if (f && location.hash) history.replaceState(history.state, '', page.address());
+    return f;
+  };
+  // Web Share where the browser has it (phones), else the clipboard. how: 0 shared,
+  // 1 copied, 2 cancelled, 3 neither worked.
+  page.shareLink = function (id, url, title) {
+    var done = function (how) { page.shared.push([id, how]); };
+    var copy = function () {
+      if (!navigator.clipboard || !navigator.clipboard.writeText) { done(3); return; }
+      navigator.clipboard.writeText(url).then(function () { done(1); }, function (e) {
+        console.warn('copying the link failed: ' + e);
+        done(3);
+      });
+    };
+    if (typeof navigator.share === 'function') {
+      navigator.share({ title: title, text: title, url: url }).then(function () { done(0); }, function (e) {
+        if (e && e.name === 'AbortError') done(2);
+        else copy();
+      });
+      return;
+    }
+    copy();
+  };
 
   page.start = function () {
     if (navigator.storage && navigator.storage.persist) {
@@ -99,7 +178,7 @@
     var focus = function (on) {
       if (page.dead || !Module._atelier_set_focus) return;
       Module._atelier_set_focus(on ? 1 : 0);
-      if (!on) page.sync();
+      if (!on) page.sync(true);
     };
     document.addEventListener('visibilitychange', function () { focus(document.visibilityState === 'visible'); });
     window.addEventListener('pagehide', function () { focus(false); });
@@ -135,7 +214,7 @@
     page.dead = true;
     try { Module.pauseMainLoop && Module.pauseMainLoop(); } catch (e) {}
     // What the game wrote before it stopped still goes to storage.
-    page.sync();
+    page.sync(true);
     say(text);
   };
   Module.onAbort = function () {

@@ -14,10 +14,12 @@
 #include "app/Drivers.h"
 #include "app/GameScene.h"
 #include "app/ScriptRunner.h"
+#include "core/Tools.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/SceneDump.h"
 #include "engine/scene/World.h"
 #include "platform/LineFileSink.h"
+#include "platform/web/WebGameLinks.h"
 #include "platform/web/WebPage.h"
 
 namespace {
@@ -26,6 +28,7 @@ struct Game {
     app::AppOptions options;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<app::WindowHost> host;
+    std::shared_ptr<platform::web::WebGameLinks> links;
     std::string reply;  // the last answer handed to the page (valid until the next call)
 };
 Game* g_game = nullptr;
@@ -47,6 +50,8 @@ void SetUpLogging(const app::AppOptions& o) {
 
 void Tick() {
     if (!g_game || !g_game->host) return;
+    if (platform::web::HoldingFrames()) return;
+    g_game->links->Poll();
     g_game->host->InteractiveFrame();
     platform::web::AfterFrame();
 }
@@ -119,6 +124,8 @@ int main() {
         platform::web::ShowFatal("The game's files could not be read.");
         return 2;
     }
+    game.links = std::make_shared<platform::web::WebGameLinks>();
+    Tools::Instance().gameLinks = game.links;
     game.host = std::make_unique<app::WindowHost>(*game.world, o, std::move(window));
     platform::web::SetFocusHandler([](bool focus) {
         if (g_game && g_game->world && g_game->world->HasFocus() != focus) g_game->world->SetFocus(focus);

@@ -9,6 +9,7 @@
 #include "core/SingleTon.h"
 #include "engine/motion/Tween.h"
 #include "platform/IClipboard.h"
+#include "platform/IGameLinks.h"
 #include "platform/IMediaScanner.h"
 #include "platform/IShare.h"
 #include "platform/IUrlOpener.h"
@@ -39,4 +40,6 @@ public:
     std::shared_ptr<platform::IShare> share;
     std::shared_ptr<platform::IMediaScanner> mediaScanner;
     std::shared_ptr<platform::IClipboard> clipboard;
+    // Only where the game runs from a web address (null elsewhere).
+    std::shared_ptr<platform::IGameLinks> gameLinks;
 };

@@ -6,6 +6,7 @@
 #include "data/CommonData.h"
 #include "dressup/DollCode.h"
 #include "dressup/DollShare.h"
+#include "dressup/DressAssets.h"
 #include "dressup/DressCalls.h"
 #include "dressup/DressData.h"
 #include "dressup/DressItemMgr.h"
@@ -17,6 +18,27 @@ namespace dressup {
 namespace {
 constexpr int kCopiedText = 14002;
 constexpr int kCopyFailedText = 14017;
+constexpr int kLinkCopiedText = 16061;
+constexpr int kLinkFailedText = 16062;
+constexpr int kLinkTitleText = 16063;
+
+// Where the game has an address, the code travels as a link that opens it.
+void ShareDollLink(platform::IGameLinks& links, const std::string& code, const std::string& from) {
+    links.ShareLink(dollcode::LinkOf(links.PageAddress(), code), LangText(kLinkTitleText), [from](platform::LinkShared how) {
+        using platform::LinkShared;
+        if (how == LinkShared::Failed) spdlog::warn("doll code: the link could neither be shared nor copied");
+        const char* way = how == LinkShared::Shared      ? "shared"
+                          : how == LinkShared::Copied    ? "copied"
+                          : how == LinkShared::Cancelled ? "cancelled"
+                                                         : "failed";
+        AnalyticsController::Instance().Send("doll_export", EventParams{{"from", from},
+                                                                        {"copied", how == LinkShared::Copied ? 1 : 0},
+                                                                        {"link", std::string(way)}});
+        // The share sheet speaks for itself; a copy needs saying.
+        if (how == LinkShared::Copied) Toast(kLinkCopiedText);
+        if (how == LinkShared::Failed) Toast(kLinkFailedText);
+    });
+}
 }  // namespace
 
 std::string CurrentDollCode(const std::string& nickName) {
@@ -31,6 +53,10 @@ std::string CurrentDollCode(const std::string& nickName) {
 }
 
 void CopyDollCode(const std::string& code, const std::string& from) {
+    if (auto links = Tools::Instance().gameLinks; links && !code.empty()) {
+        ShareDollLink(*links, code, from);
+        return;
+    }
     auto& clipboard = Tools::Instance().clipboard;
     const bool copied = !code.empty() && clipboard && clipboard->SetText(code);
     if (!copied) spdlog::warn("doll code: could not copy {} to the clipboard", code);

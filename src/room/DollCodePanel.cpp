@@ -15,6 +15,7 @@ namespace {
 constexpr int kTitleText = 14003;
 constexpr int kPlaceholderText = 14004;
 constexpr int kAddText = 14005;
+constexpr int kOfferedText = 16064;
 }  // namespace
 
 void DollCodePanel::OnInit() {
@@ -42,6 +43,12 @@ engine::Routine DollCodePanel::Inited() {
 void DollCodePanel::OnShow(const PanelArgs& para) {
     PanelBase::OnShow(para);
     SetMessage("");
+    if (!para.empty())
+        if (const auto* offered = std::any_cast<Offered>(&para[0])) {
+            SetFieldText(offered->code);
+            SetMessage(dressup::LangText(kOfferedText));
+            return;
+        }
     // A code the player just copied is what the window is for; anything else is not pasted.
     auto& clipboard = Tools::Instance().clipboard;
     if (auto text = clipboard ? clipboard->GetText() : std::nullopt) {

@@ -13,6 +13,10 @@ class DollCodePanel : public PanelBase {
 public:
     static constexpr const char* kName = "DollCodePanel";
     std::string PanelName() const override { return kName; }
+    // Opening argument: a code to offer (it came with a link) instead of the clipboard's.
+    struct Offered {
+        std::string code;
+    };
 
     void OnInit() override;
     engine::Routine Inited() override;

@@ -25,6 +25,8 @@ struct RoomLinks {
     std::function<void(const LocalRoleData& doll)> openImported;
     // Opens the window that adds a doll from a code.
     std::function<void()> openDollCode;
+    // Opens it offering the doll of `code`, which came with the game's address.
+    std::function<void(const std::string& code)> offerDollCode;
     // Opens the book panel with its opening parameter.
     std::function<void(int param)> openBook;
     // Opens the web game panel with "Game" or "MakerUp".

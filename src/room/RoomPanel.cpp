@@ -7,9 +7,11 @@
 
 #include "core/EventCenter.h"
 #include "core/Helper.h"
+#include "core/Tools.h"
 #include "data/CommonData.h"
 #include "data/LocalDataManager.h"
 #include "data/TableManager.h"
+#include "dressup/DollCode.h"
 #include "engine/motion/Ease.h"
 #include "engine/motion/FrameBudget.h"
 #include "engine/motion/TweenShortcuts.h"
@@ -30,6 +32,8 @@
 RoomPanel* RoomPanel::_instance = nullptr;
 
 namespace {
+// What a link that carries a doll holds in its fragment.
+constexpr std::string_view kDollFragment = "#doll=";
 int DefaultBgId() {
     auto* row = CommonData::Instance().GlobalTable.find("DefaultBGID");
     if (!row) return 0;
@@ -115,6 +119,13 @@ void RoomPanel::OnShow(const PanelArgs& para) {
     CallLink(Links().reportInterstitialScene, "reportInterstitialScene", std::string("DIYPanel"));
     if (auto* view = panelTransform.get())
         if (auto* history = view->GetComponent<RoomHistory>()) history->Begin();
+    // A doll that came with the game's address is offered once the room is up, after the
+    // title (and after a first game's tour).
+    if (auto& links = Tools::Instance().gameLinks) {
+        const std::string fragment = links->TakeOpeningFragment();
+        if (fragment.rfind(kDollFragment, 0) == 0)
+            CallLink(Links().offerDollCode, "offerDollCode", dollcode::CodeFromText(fragment));
+    }
 }
 
 engine::Routine RoomPanel::Inited() {

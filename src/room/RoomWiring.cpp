@@ -46,6 +46,9 @@ void InstallRoomLinks(const GameSettings& settings) {
         PanelController::Instance().OpenByName("DressPanel", {DressOpenType::Import, doll});
     };
     l.openDollCode = [] { PanelController::Instance().OpenByName(DollCodePanel::kName); };
+    l.offerDollCode = [](const std::string& code) {
+        PanelController::Instance().OpenByName(DollCodePanel::kName, {DollCodePanel::Offered{code}});
+    };
     l.openBook = [](int param) { PanelController::Instance().OpenByName("BookPanel", {param}); };
     l.openWebGame = [](const std::string& which) { PanelController::Instance().OpenByName("H5GamePanel", {which}); };
     l.openContact = [] { PanelController::Instance().OpenByName("ContactPanel"); };

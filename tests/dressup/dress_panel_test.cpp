@@ -826,3 +826,37 @@ TEST_F(DressPanelTest, ShareCopiesTheCodeOfTheDollOnScreen) {
     // The same colour; a code writes its digits in upper case, as the mixer saves them.
     EXPECT_EQ(decoded.doll->HairColor, roletint::HexOf(*roletint::ParseHex(DressRole::_instance->HairColorID())));
 }
+
+// Where the game has a web address, Share hands over a link to it; the answer decides the toast.
+TEST_F(DressSafety, ShareWhereTheGameHasAnAddressHandsOverALink) {
+    Boot();
+    auto clipboard = std::make_shared<platform::FakeClipboard>();
+    auto links = std::make_shared<platform::FakeGameLinks>();
+    Tools::Instance().clipboard = clipboard;
+    Tools::Instance().gameLinks = links;
+    ASSERT_TRUE(Open({DressOpenType::Create}));
+    const std::string none;
+    // The quiet answers first: a toast, once shown, keeps its text.
+    const struct {
+        platform::LinkShared how;
+        int toast;  // 0: none
+    } cases[] = {{platform::LinkShared::Shared, 0},
+                 {platform::LinkShared::Cancelled, 0},
+                 {platform::LinkShared::Copied, 16061},
+                 {platform::LinkShared::Failed, 16062}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.how));
+        const size_t before = links->shared.size();
+        ASSERT_TRUE(TapNode(*world_, "CanvasRoot/Canvas/DressPanel/UI/MenuPanel/Share", 1.f / 60.f));
+        ASSERT_EQ(links->shared.size(), before + 1);
+        const std::string& url = links->shared.back();
+        ASSERT_EQ(url.rfind(links->address + "#doll=", 0), 0u) << url;
+        auto decoded = dollcode::Decode(dollcode::CodeFromText(url), dollcode::GameCatalogue());
+        ASSERT_TRUE(decoded.doll) << url;
+        EXPECT_THAT(decoded.doll->roleData, ::testing::UnorderedElementsAreArray(DressRole::_instance->WornIds()));
+        EXPECT_EQ(clipboard->text, "") << "the page copies the link itself when it must";
+        links->answers.back()(c.how);
+        Seconds(0.1f);
+        EXPECT_EQ(ToastText(), c.toast ? Lang(c.toast) : none);
+    }
+}

@@ -1,15 +1,33 @@
 #pragma once
 // Recording stand-ins of the device services for tests.
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/IClipboard.h"
+#include "platform/IGameLinks.h"
 #include "platform/IMediaScanner.h"
 #include "platform/IShare.h"
 #include "platform/IUrlOpener.h"
 
 namespace platform {
+
+// A game with a web address: links handed over are kept with their answers to give.
+class FakeGameLinks : public IGameLinks {
+public:
+    std::string PageAddress() const override { return address; }
+    void ShareLink(const std::string& url, const std::string&, std::function<void(LinkShared)> done) override {
+        shared.push_back(url);
+        answers.push_back(std::move(done));
+    }
+    std::string TakeOpeningFragment() override { return std::exchange(fragment, {}); }
+    std::string address = "https://dolls.example/play/";
+    std::string fragment;  // what the game's address brought
+    std::vector<std::string> shared;
+    std::vector<std::function<void(LinkShared)>> answers;
+};
 
 class FakeUrlOpener : public IUrlOpener {
 public:

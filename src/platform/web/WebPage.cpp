@@ -25,6 +25,7 @@ EM_JS(void, js_game_ready, (), {
 EM_JS(void, js_show_fatal, (const char* text), {
     Module.atelierPage && Module.atelierPage.fatal(UTF8ToString(text));
 });
+EM_JS(int, js_holding, (), { return Module.atelierPage && Module.atelierPage.holding() ? 1 : 0; });
 EM_JS(int, js_page_width, (), { return Math.round(window.innerWidth); });
 EM_JS(int, js_page_height, (), { return Math.round(window.innerHeight); });
 // clang-format on
@@ -37,6 +38,8 @@ void PageSize(int& width, int& height) {
 void StartPage(const std::string& dataDir) { js_start_page(dataDir.c_str()); }
 
 void AfterFrame() { js_after_frame(); }
+
+bool HoldingFrames() { return js_holding() != 0; }
 
 void SetFocusHandler(std::function<void(bool)> handler) { FocusHandler() = std::move(handler); }
 

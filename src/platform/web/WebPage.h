@@ -19,6 +19,9 @@ void StartPage(const std::string& dataDir);
 // After every frame: what the game wrote to the data dir goes to persistent storage (one
 // sync at a time; writes during a sync are taken by the next one).
 void AfterFrame();
+// True while a lasting save waits for the browser's storage: the game runs no frame until it
+// is confirmed, so nothing shows as saved before it is.
+bool HoldingFrames();
 // Called with false when the page is hidden or loses focus, true when it is back.
 void SetFocusHandler(std::function<void(bool)> handler);
 // The game is running: the page's `window.atelier` answers from now on.
