@@ -10,8 +10,10 @@
 #include "dressup/DressData.h"
 #include "dressup/DressItemMgr.h"
 #include "dressup/DressRole.h"
+#include "dressup/RoleItem.h"
 #include "engine/scene/Graphic.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Feedback.h"
 #include "services/AnalyticsController.h"
 
 namespace {
@@ -118,7 +120,8 @@ bool DressItem::IsShown() const {
 void DressItem::OnSelect() {
     SetFrame(true);
     if (auto* role = DressRole::_instance) {
-        role->CreateItem(m_table.ID);
+        // The player's pick settles onto the doll (not a whole look put on at once).
+        if (RoleItem* worn = role->CreateItem(m_table.ID); worn && worn->node()) engine::PlaySettle(worn->GetNode());
     } else {
         spdlog::warn("dress: no character to put {} on", m_table.ID);
     }

@@ -73,6 +73,10 @@ engine::Routine H5GamePanel::Inited() {
     address_ = ViewComponent<engine::Text>("webView/Address/Text");
     status_ = ViewComponent<engine::Text>("webView/Placeholder/Status");
     spinner_ = FindInView("webView/Placeholder/Spinner");
+    offline_ = FindInView("webView/Offline");
+    retryBtn_ = ViewComponent<engine::Button>("webView/Offline/Retry");
+    if (auto* b = retryBtn_.get()) b->AddListener([this] { OnClickRetry(); });
+    ShowOffline(false);
     GameMusic = CommonData::Instance().GameData().MusicSwitch();
     EventCenter::Broadcast(EventType::Music, false);
 }
@@ -109,10 +113,53 @@ void H5GamePanel::CreateWebView() {
 
 void H5GamePanel::LoadAndShow() {
     if (address_) address_->text = ShownAddress(m_Url);
+    ShowOffline(false);
+    retrying_ = false;
     if (!m_WebView) return ShowPageState();
     m_WebView->Load(m_Url);
     m_WebView->Show(kFadeSeconds);
     ShowPageState();
+}
+
+void H5GamePanel::OnClickRetry() {
+    if (!m_WebView) return;
+    spdlog::info("H5GamePanel: trying {} again", m_Url);
+    ShowOffline(false);
+    // Hidden until it has loaded: a second failure must not flash the engine's blank page.
+    retrying_ = true;
+    m_WebView->Load(m_Url);
+    ShowPageState();
+}
+
+void H5GamePanel::WatchLoad() {
+    if (!m_WebView || m_WebView->IsExternal() || offlineShown_) return;
+    std::string why = m_WebView->LoadError();
+    if (!why.empty()) {
+        spdlog::warn("H5GamePanel: the page could not be loaded: {}; showing the offline page", why);
+        retrying_ = false;
+        m_WebView->Hide(0);
+        ShowOffline(true);
+        return;
+    }
+    if (retrying_ && !m_WebView->IsLoading()) {
+        retrying_ = false;
+        m_WebView->Show(kFadeSeconds);
+    }
+}
+
+void H5GamePanel::ShowOffline(bool on) {
+    offlineShown_ = on;
+    engine::Node* page = offline_.get();
+    if (!page) return;
+    if (on) {
+        auto say = [&](const char* path, int id) {
+            if (auto* t = ViewComponent<engine::Text>(path)) t->text = LangText(id);
+        };
+        say("webView/Offline/Title", kOfflineTitle);
+        say("webView/Offline/Message", kOfflineText);
+        say("webView/Offline/Retry/Text", kRetryText);
+    }
+    page->SetActive(on);
 }
 
 void H5GamePanel::OnClickBack() {
@@ -140,12 +187,13 @@ void H5GamePanel::Update() {
         m_WebView->SetFrame({int(r.x + 0.5f), int(r.y + 0.5f), int(r.w + 0.5f), int(r.h + 0.5f)});
     }
     m_WebView->Pump(GetWorld().time().deltaTime);
+    WatchLoad();
     ShowPageState();
 }
 
 void H5GamePanel::ShowPageState() {
     bool external = m_WebView && m_WebView->IsExternal();
-    bool loading = m_WebView && !external && m_WebView->IsLoading();
+    bool loading = m_WebView && !external && !offlineShown_ && m_WebView->IsLoading();
     if (auto* t = status_.get()) {
         std::string text = external ? LangText(kInBrowserText) : loading ? LangText(kLoadingText) : std::string();
         if (t->text != text) t->text = text;

@@ -47,6 +47,10 @@ public:
     void OnClickBack();
     // Close: hide the view and close the panel.
     void OnClickClose();
+    // Retry on the offline page: the page again, shown once it has loaded.
+    void OnClickRetry();
+    // The game's own page shown in place of a page that could not load.
+    bool OfflineShown() const { return offlineShown_; }
 
     // The address a page selector stands for.
     static std::string UrlFor(const std::string& model);
@@ -58,11 +62,18 @@ public:
     static constexpr int kTitleMakeUp = 12002;
     static constexpr int kInBrowserText = 12003;
     static constexpr int kLoadingText = 12004;
+    static constexpr int kOfflineTitle = 16001;
+    static constexpr int kOfflineText = 16002;
+    static constexpr int kRetryText = 16003;
 
 private:
     void CreateWebView();
     void LoadAndShow();
     void ShowPageState();
+    // Shows or hides the offline page (and its texts in the player's language).
+    void ShowOffline(bool on);
+    // A page that could not load: the view goes, the offline page comes.
+    void WatchLoad();
 
     engine::Ref<engine::Text> title_;
     engine::Ref<engine::Text> address_;
@@ -70,4 +81,8 @@ private:
     engine::NodeRef spinner_;
     engine::TweenPtr spin_;
     std::optional<bool> spinnerOn_;  // what the spinner shows now (unset: as the view was built)
+    engine::NodeRef offline_;               // "webView/Offline"
+    engine::Ref<engine::Button> retryBtn_;  // "webView/Offline/Retry"
+    bool offlineShown_ = false;
+    bool retrying_ = false;  // a retried page loads with the view hidden
 };

@@ -48,6 +48,10 @@ public:
     virtual bool IsExternal() const { return false; }
     // Why the view can no longer show pages (its engine died, say); "" while it can.
     virtual std::string Failure() const { return {}; }
+    // Why the page asked for last could not be loaded (no network, a host that does not
+    // resolve, a server that is down), in the engine's own words for the log; "" while it
+    // loads or once it has loaded. A new Load or Reload clears it.
+    virtual std::string LoadError() const { return {}; }
     // The keyboard focus is in the page: its window is the one the player types into.
     virtual bool HoldsFocus() const { return false; }
     // Title of the loaded page ("" while none).

@@ -6,6 +6,7 @@
 #include "engine/scene/Canvas.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Feedback.h"
 #include "room/RoomPanel.h"
 
 void RoomMoveItem::Awake() {
@@ -56,6 +57,7 @@ void RoomMoveItem::SetOffset() {
     float p = static_cast<float>(game.RoomPos());
     GetNode().rect().anchoredPosition = {p, p};
     game.SetRoomPos(game.RoomPos() + 10);
+    engine::PlaySettle(GetNode());
 }
 
 engine::Vec3 RoomMoveItem::PointerWorld(engine::Vec2 screen) const {
@@ -126,6 +128,7 @@ bool RoomMoveItem::OnEndDrag(engine::PointerEvent& e) {
         return true;
     }
     RestPos();
+    engine::PlaySettle(GetNode());
     auto* temp = panel ? panel->Temp.get() : nullptr;
     if (!temp) return true;
     // Items another drag left on the drag layer go back too, first child first.

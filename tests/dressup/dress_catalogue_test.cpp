@@ -7,6 +7,8 @@
 
 #include "dress_fixture.h"
 #include "dressup/DressHorizontalItem.h"
+#include "dressup/RoleItem.h"
+#include "engine/ui/Feedback.h"
 
 namespace {
 
@@ -28,6 +30,19 @@ TEST_F(CatalogueTest, ClickWearsAtTheEndOfTheFrameAndASecondClickTakesOffAFrameL
     EXPECT_EQ(Worn(BigEquipType::Coat, 8), nullptr);
     EXPECT_TRUE(role_->WornIds().empty());
     EXPECT_TRUE(Item(801)->IsSelectedLook()) << "an emptied category shows its clear item worn";
+}
+
+// The picked piece is drawn settling onto the doll, then rests at its size.
+TEST_F(CatalogueTest, APickedPieceSettlesOntoTheDoll) {
+    DressItemMgr::Instance().OnClickDressItem(Item(802));
+    Frames(1);
+    RoleItem* worn = DressData::Instance().RoleItemDict()[802];
+    ASSERT_TRUE(worn);
+    engine::Node& n = worn->GetNode();
+    EXPECT_GT(n.DrawScale(), 1.f);
+    Frames(int(engine::kSettleSeconds * 60) + 2);
+    EXPECT_EQ(n.DrawScale(), 1.f);
+    EXPECT_EQ(n.rect().localScale, (engine::Vec3{1, 1, 1}));
 }
 
 TEST_F(CatalogueTest, BodyCannotBeClickedOffAndAnotherBodyReplacesItAFrameLater) {

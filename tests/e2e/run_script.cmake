@@ -17,6 +17,14 @@ file(MAKE_DIRECTORY ${OUT}/data ${OUT}/pictures)
 get_filename_component(atelier_dir ${ATELIER} DIRECTORY)
 file(READ ${atelier_dir}/assets/config/build.json build_json)
 string(JSON build_json SET "${build_json}" remoteConfig server "\"http://127.0.0.1:9\"")
+# An optional "<name>.offline" beside the script moves the web game's pages to a host that
+# never resolves: the run sees pages that cannot load.
+get_filename_component(script_dir_offline ${SCRIPT} DIRECTORY)
+get_filename_component(script_name_offline ${SCRIPT} NAME_WE)
+if(EXISTS ${script_dir_offline}/${script_name_offline}.offline)
+  string(JSON build_json SET "${build_json}" links webGame "\"https://pages.atelier.invalid/makeup/index.html\"")
+  string(JSON build_json SET "${build_json}" links webGameList "\"https://pages.atelier.invalid/index.html\"")
+endif()
 file(WRITE ${OUT}/build.json "${build_json}")
 
 function(run_game script workdir)

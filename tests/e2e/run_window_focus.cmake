@@ -6,6 +6,11 @@ file(MAKE_DIRECTORY ${OUT}/data ${OUT}/pictures)
 get_filename_component(atelier_dir ${ATELIER} DIRECTORY)
 file(READ ${atelier_dir}/assets/config/build.json build_json)
 string(JSON build_json SET "${build_json}" remoteConfig server "\"http://127.0.0.1:9\"")
+# The page is a file of the run's own: it loads without a network (a page that cannot load
+# gives way to the game's offline page, and its window goes).
+file(WRITE ${OUT}/page.html "<!doctype html><html><head><title>Atelier test page</title></head><body><p>Dress-up</p></body></html>")
+string(JSON build_json SET "${build_json}" links webGame "\"file://${OUT}/page.html\"")
+string(JSON build_json SET "${build_json}" links webGameList "\"file://${OUT}/page.html\"")
 file(WRITE ${OUT}/build.json "${build_json}")
 
 execute_process(

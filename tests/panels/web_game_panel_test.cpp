@@ -208,4 +208,86 @@ TEST_F(WebGamePanelTest, WithoutAWebViewTheFrameStillOpensAndCloses) {
     EXPECT_TRUE(MusicPlaying());
 }
 
+// A page that cannot load gives way to the game's own page (its art, its words); retry
+// loads it again with the view hidden, and the view comes back only once the page is in.
+TEST_F(WebGamePanelTest, APageThatCannotLoadShowsTheGamesOwnPageUntilARetryReachesIt) {
+    Start();
+    bool offline = true;
+    H5GamePanel::Factory() = [this, &offline] {
+        auto v = std::make_unique<platform::FakeWebView>();
+        v->journal = journal;
+        v->unreachable = offline;
+        views.push_back(v.get());
+        return v;
+    };
+    const std::string frame = "CanvasRoot/CanvasWindows/H5GamePanel/";
+    auto text = [&](const std::string& path) { return Find(frame + path)->GetComponent<engine::Text>()->text; };
+    auto offlineShown = [&] { return engine::IsVisible(*Find(frame + "webView/Offline")); };
+    auto showsSince = [&](size_t from) {
+        const auto& calls = View()->calls;
+        return std::count_if(calls.begin() + std::ptrdiff_t(from), calls.end(),
+                             [](const std::string& c) { return c.starts_with("show"); });
+    };
+    H5GamePanel* panel = OpenWebGame("MakerUp");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->OfflineShown());
+    EXPECT_TRUE(offlineShown());
+    EXPECT_FALSE(View()->IsActive()) << "the view's own error page is not shown";
+    EXPECT_TRUE(Journaled("hide 0.00")) << "at once, not faded out over the game's page";
+    EXPECT_EQ(text("webView/Offline/Title"), "The page can't be reached");
+    EXPECT_EQ(text("webView/Offline/Message"), "Check your internet connection, then try again.");
+    EXPECT_EQ(text("webView/Offline/Retry/Text"), "Try again");
+    EXPECT_EQ(text("webView/Placeholder/Status"), "") << "nothing says it is still loading";
+    EXPECT_EQ(text("webView/Address/Text"), "games.test/makeup.html");
+
+    // Still no network: the retry fails again without the view flashing up.
+    size_t before = View()->calls.size();
+    ASSERT_TRUE(Tap(frame + "webView/Offline/Retry"));
+    Frames(3);
+    EXPECT_EQ(View()->calls[before], "load https://games.test/makeup.html");
+    EXPECT_EQ(showsSince(before), 0);
+    EXPECT_TRUE(offlineShown());
+
+    // Back on line: the page loads and the view fades in over the panel.
+    View()->unreachable = false;
+    before = View()->calls.size();
+    ASSERT_TRUE(Tap(frame + "webView/Offline/Retry"));
+    Frames(3);
+    EXPECT_FALSE(panel->OfflineShown());
+    EXPECT_FALSE(offlineShown());
+    EXPECT_EQ(showsSince(before), 1);
+    EXPECT_TRUE(View()->IsActive());
+    EXPECT_EQ(View()->Title(), "https://games.test/makeup.html");
+
+    // Back from an offline page leads to the game list like any other.
+    View()->unreachable = true;
+    ASSERT_TRUE(Tap(kBack));
+    Frames(3);
+    ASSERT_TRUE(offlineShown());
+    View()->unreachable = false;
+    ASSERT_TRUE(Tap(kBack));
+    Frames(3);
+    EXPECT_FALSE(offlineShown());
+    EXPECT_EQ(View()->url, "https://games.test/list.html");
+    EXPECT_TRUE(View()->IsActive());
+}
+
+// The recording view fails as a real one would on a host that never resolves.
+TEST(FakeWebView, AHostUnderInvalidNeverLoads) {
+    struct Case {
+        const char* url;
+        bool fails;
+    } cases[] = {{"https://games.invalid/list.html", true}, {"http://invalid:8080/", true},
+                 {"https://games.test/list.html", false}, {"https://invalid.games.test/", false}};
+    for (Case c : cases) {
+        platform::FakeWebView v;
+        v.Load(c.url);
+        v.Pump(0);
+        EXPECT_EQ(!v.LoadError().empty(), c.fails) << c.url;
+        EXPECT_FALSE(v.IsLoading());
+        v.Reload();
+        EXPECT_EQ(v.LoadError(), "") << "a new try starts clean";
+    }
+}
+
 }  // namespace

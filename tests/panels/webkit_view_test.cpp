@@ -68,6 +68,31 @@ private:
     bool ok_ = false;
 };
 
+// One display for every test here: GTK, once up, keeps the display it first opened.
+TestDisplay& SharedDisplay() {
+    static TestDisplay display;
+    return display;
+}
+
+// Keeps the engine's caches and data in one folder beside the test (its page processes may
+// still write there after the test ends, so it is reused rather than removed).
+void UseTestHome() {
+    auto home = std::filesystem::current_path() / "webkit_home";
+    std::filesystem::create_directories(home / "cache");
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+}
+
+// Pumps the view as the main loop does until it is done loading (bounded).
+void PumpUntilLoaded(platform::IWebView& view) {
+    for (int frame = 0; frame < 3000 && view.IsLoading() && view.Failure().empty(); ++frame) {
+        view.Pump(1.f / 60.f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (int frame = 0; frame < 10; ++frame) view.Pump(1.f / 60.f);  // what follows the end
+}
+
 // The mapped top-level window below `root` whose name is `name` (0 when none).
 ::Window FindWindowNamed(Display* x, ::Window root, const char* name) {
     ::Window r = 0, parent = 0, *children = nullptr;
@@ -101,16 +126,8 @@ TEST(WebKitView, WithoutADisplayItSaysWhyInsteadOfAView) {
 }
 
 TEST(WebKitView, ShowsAPageFromALocalServerAndReadsItsTitleBack) {
-    // The engine's caches and data go to one folder beside the test (its page processes may
-    // still write there after the test ends, so it is reused rather than removed).
-    auto home = std::filesystem::current_path() / "webkit_home";
-    std::filesystem::create_directories(home / "cache");
-    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("NO_AT_BRIDGE", "1", 1);
-
-    TestDisplay display;
-    ASSERT_TRUE(display.ok()) << "no display and no Xvfb";
+    UseTestHome();
+    ASSERT_TRUE(SharedDisplay().ok()) << "no display and no Xvfb";
     LocalHttpServer server([](const TestRequest& req, TestResponse& res) {
         if (req.path != "/game.html") {
             res.status = 404;
@@ -166,6 +183,50 @@ TEST(WebKitView, ShowsAPageFromALocalServerAndReadsItsTitleBack) {
     for (int frame = 0; frame < 30; ++frame) view->Pump(1.f / 60.f);
     EXPECT_FALSE(view->IsActive());
     EXPECT_FALSE(view->HoldsFocus()) << "a hidden page holds nothing";
+    view.reset();
+}
+
+// A page that cannot be had (a host that never resolves, a local server that has stopped) is
+// told to the game, and the engine's own error page is not loaded in its place; the next
+// page that can be had loads as ever.
+TEST(WebKitView, APageThatCannotLoadIsReportedAndNoErrorPageTakesItsPlace) {
+    UseTestHome();
+    ASSERT_TRUE(SharedDisplay().ok()) << "no display and no Xvfb";
+    auto page = [](const TestRequest&, TestResponse& res) {
+        res.headers["Content-Type"] = "text/html; charset=utf-8";
+        res.body = "<!doctype html><html><head><title>Back on line</title></head><body></body></html>";
+    };
+    std::string stopped;
+    {
+        LocalHttpServer server(page);
+        stopped = server.Base() + "/game.html";
+    }
+    std::string why;
+    auto view = platform::CreateWebKitWebViewFrom({ATELIER_TEST_WEBVIEW_MODULE_DIR}, nullptr, why);
+    ASSERT_TRUE(view) << why;
+    view->Configure({});
+    view->SetFrame({20, 20, 480, 800});
+    view->Show(0);
+    for (const std::string& url : {stopped, std::string("http://atelier-pages.invalid/index.html")}) {
+        SCOPED_TRACE(url);
+        view->Load(url);
+        EXPECT_EQ(view->LoadError(), "") << "nothing to report while it loads";
+        PumpUntilLoaded(*view);
+        EXPECT_FALSE(view->IsLoading());
+        EXPECT_EQ(view->Failure(), "") << "the engine itself is fine";
+        EXPECT_NE(view->LoadError(), "");
+        EXPECT_NE(view->LoadError().find(url), std::string::npos) << view->LoadError();
+        EXPECT_EQ(view->Title(), "") << "no error page of the engine's";
+    }
+    LocalHttpServer server(page);
+    view->Load(server.Base() + "/game.html");
+    PumpUntilLoaded(*view);
+    for (int frame = 0; frame < 600 && view->Title().empty(); ++frame) {
+        view->Pump(1.f / 60.f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(view->LoadError(), "");
+    EXPECT_EQ(view->Title(), "Back on line");
     view.reset();
 }
 

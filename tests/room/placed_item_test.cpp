@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Feedback.h"
 #include "support/scene_input.h"
 #include "support/test_world.h"
 
@@ -276,5 +277,39 @@ TEST_F(RoomWorld, EveryKindOfItemDroppedOnTheDeleteZoneIsGone) {
         EXPECT_EQ(onDragLayer, 0u) << "still shown on the drag layer";
         ASSERT_TRUE(panel->Save());
         EXPECT_TRUE(LocalDataManager::Instance().ReadData<LocalRoomData>("RoomSave_0.data")->localRoomDataItems.empty());
+    }
+}
+
+// A piece put in the room, from the catalogue or by a drop, is drawn settling into place;
+// where it lies and its own scale (both saved) are never touched by it.
+TEST_F(DragWorld, APlacedOrDroppedPieceSettlesWithoutMoving) {
+    struct Case {
+        const char* name;
+        std::function<RoomMoveItem*()> place;
+    } cases[] = {
+        {"placed from the catalogue",
+         [&] {
+             RoomData::Instance().RoomAllGridItem.at(30003)->OnClickItem();
+             Step();
+             return Placed().back();
+         }},
+        {"dropped after a drag",
+         [&] {
+             RoomMoveItem* top = Placed().back();
+             engine::Vec2 from = ScreenCentre(top->GetNode());
+             Drag(from, from + engine::Vec2{-120, -300});
+             return top;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoomMoveItem* piece = c.place();
+        engine::Node& n = piece->GetNode();
+        const engine::Vec2 at = AnchoredOf(piece);
+        EXPECT_GT(n.DrawScale(), 1.f) << "drawn settling";
+        Step(int(engine::kSettleSeconds * 60) + 2);
+        EXPECT_EQ(n.DrawScale(), 1.f);
+        EXPECT_EQ(AnchoredOf(piece), at);
+        EXPECT_EQ(n.rect().localScale, (engine::Vec3{1, 1, 1}));
     }
 }

@@ -73,10 +73,14 @@ def thumb(row):
     return doc
 
 
+SELECTED_RING = "#c92f63"
+
+
 def frame_pictures(doc_rows):
     """Names and SVGs of the common dress pictures: item frames, badges and tab pieces."""
     out = {}
-    for name, fill, stroke, sw in (("dressItemSelect", "#fff0f6", "#ff8fb8", 12),
+    # The selected ring stands 3 : 1 and more against the unselected frames and the list.
+    for name, fill, stroke, sw in (("dressItemSelect", "#fff0f6", SELECTED_RING, 12),
                                    ("dressItemUnSelect", "#ffffff", "#e7dcef", 8)):
         doc = A.Svg((0, 0, 200, 200))
         doc.add(A.rect(8, 8, 184, 184, 34, doc.grad(fill, 0.6), stroke=stroke, sw=sw))
@@ -96,7 +100,7 @@ def frame_pictures(doc_rows):
             '<text x="40" y="28" font-family="DejaVu Sans" font-weight="bold" font-size="20" '
             'text-anchor="middle" fill="#ffffff">NEW</text>')
     out["dressNewBadge"] = (doc, (80, 40))
-    for name, fill, stroke in (("dressTabBg", "#ffffff", "#eadff0"), ("dressTabSelect", "#ffe3ef", "#ff8fb8")):
+    for name, fill, stroke in (("dressTabBg", "#ffffff", "#eadff0"), ("dressTabSelect", "#ffe3ef", SELECTED_RING)):
         doc = A.Svg((0, 0, 160, 160))
         doc.add(A.rect(6, 6, 148, 148, 40, doc.grad(fill, 0.6), stroke=stroke, sw=8))
         out[name] = (doc, (160, 160))

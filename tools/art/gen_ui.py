@@ -237,8 +237,12 @@ def slider_handle():
         path(heart_d(40, 40, 14), PINK_DEEP, "none", 0)
 
 
+# A selected tab or frame stands 3 : 1 and more against the unselected ones and the panel.
+SELECTED_RING = "#c92f63"
+
+
 def tab(selected, w=200, h=120):
-    fill, edge = (WHITE, PINK_DEEP) if selected else (PINK, PLUM)
+    fill, edge = (WHITE, SELECTED_RING) if selected else (PINK, PLUM)
     return (path("M6,%g L6,40 Q6,8 38,8 L%g,8 Q%g,8 %g,40 L%g,%g" % (h, w - 38, w - 6, w - 6, w - 6, h), fill, edge, 6))
 
 
@@ -266,7 +270,7 @@ def sparkle():
 
 
 def item_frame(selected):
-    ring = PINK_DEEP if selected else "#e5d9ea"
+    ring = SELECTED_RING if selected else "#e5d9ea"
     return rect(8, 8, 184, 184, 36, CREAM, ring, 8 if selected else 6)
 
 

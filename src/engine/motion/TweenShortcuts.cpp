@@ -138,6 +138,13 @@ TweenPtr DOScale(Node& node, Vec3 scale, float duration) {
                   node);
 }
 
+TweenPtr DODrawScale(Node& node, float scale, float duration) {
+    Node* n = &node;
+    return Linked(node.GetWorld().tweens().To([n] { return n->DrawScale(); }, [n](float v) { n->SetDrawScale(v); },
+                                              scale, duration),
+                  node);
+}
+
 // Component tweens go through Ref: a component removed before its node reads as absent.
 TweenPtr DOFade(CanvasGroup& group, float alpha, float duration) {
     Ref<CanvasGroup> g(&group);

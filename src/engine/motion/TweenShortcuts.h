@@ -26,6 +26,8 @@ TweenPtr DOAnchorPos(Node& node, Vec2 anchoredPosition, float duration);
 // Uniform scale on all three axes.
 TweenPtr DOScale(Node& node, float scale, float duration);
 TweenPtr DOScale(Node& node, Vec3 scale, float duration);
+// The scale the node is drawn at (Node::DrawScale); layout and hits never see it.
+TweenPtr DODrawScale(Node& node, float scale, float duration);
 TweenPtr DOFade(CanvasGroup& group, float alpha, float duration);
 // Alpha of an Image's or Text's colour.
 TweenPtr DOFade(Graphic& graphic, float alpha, float duration);

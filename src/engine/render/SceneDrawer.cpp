@@ -153,6 +153,9 @@ void SceneDrawer::Collect(World& world, Node* subtree, Vec2 origin, Vec2 view, b
     ++frame_;
     commands_.clear();
     texturesMade_ = false;
+    drawK_ = 1;
+    drawB_ = {};
+    hoverFrame_ = {};
     if (!subtree) {
         for (size_t i = 0; i < world.Root().ChildCount(); ++i) DrawNode(*world.Root().Child(i), {}, -1);
     } else if (subtree->ActiveInHierarchy() && !subtree->IsDestroyed()) {
@@ -166,6 +169,7 @@ void SceneDrawer::Collect(World& world, Node* subtree, Vec2 origin, Vec2 view, b
             if (auto* c = a->GetComponent<Canvas>(); c && c->enabled) underCanvas = true;
         if (visible) DrawNode(*subtree, clip, underCanvas ? world.CanvasScale(*subtree) : -1);
     }
+    PushHoverFrame();
 }
 
 size_t SceneDrawer::FirstShown(const std::vector<Command>& commands) const {

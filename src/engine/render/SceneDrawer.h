@@ -125,9 +125,13 @@ public:
     bool Damage(SDL_Rect& out) const;
     // Draws the collected frame inside `area` only, over the last frame's pixels.
     void FlushArea(const SDL_Rect& area);
-    // The graphic to draw lit under a resting mouse for the next Collect (nullptr: none).
-    // Only the screen shows it; captures of the room never do.
+    // The graphic to draw lit and framed under a resting mouse for the next Collect
+    // (nullptr: none). Only the screen shows it; captures of the room never do.
     void SetHover(const Graphic* g) { hover_ = g; }
+    // The hover frame: a dark band outside a white one around the control, so that one of
+    // them stands out on pale art and the other on dark art.
+    static constexpr SDL_Color kHoverDark{90, 61, 92, 255};
+    static constexpr SDL_Color kHoverLight{255, 255, 255, 255};
     // How many tinted copies of pictures and texts are kept (at their own size).
     size_t TintedCopies() const;
     // How many copies at a drawn size are kept.
@@ -212,6 +216,8 @@ private:
     void Light(SDL_Texture* shape, SpriteTexture* entry = nullptr);
     // Queues a command unless it lands wholly outside the target or its clip.
     void Push(Command&& c);
+    // Queues the hover frame kept by the walk (last, over everything the walk drew).
+    void PushHoverFrame();
 
     // ---- the texture cache (TextureCache.cpp) ----
     SpriteTexture* TextureOf(const SpritePtr& sprite);
@@ -284,7 +290,16 @@ private:
     bool screenFrame_ = false;  // what is being collected is a frame for the screen
     World* world_ = nullptr;
     const Graphic* hover_ = nullptr;
+    struct HoverFrame {
+        bool on = false;
+        SDL_FRect box{};  // the hovered control as drawn, target pixels
+        drawing::Clip clip;
+        float scale = 1;
+    } hoverFrame_;
     Vec2 origin_, view_;
+    // Nodes drawn scaled (Node::DrawScale) map the points below them: p -> p * drawK_ + drawB_.
+    float drawK_ = 1;
+    Vec2 drawB_;
     drawing::Clip clip_;  // the clip of what is being queued
     std::vector<Command> commands_, last_;
     std::vector<Command> parts_;  // a frame being drawn in parts

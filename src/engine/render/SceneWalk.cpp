@@ -20,6 +20,9 @@ void SceneDrawer::Push(Command&& c) {
 
 bool SceneDrawer::ScreenClip(const Node& node, Clip& clip) const {
     Rect s = node.ScreenRect();
+    // A mask inside a node drawn scaled clips where it is drawn.
+    s = {(s.x - origin_.x) * drawK_ + drawB_.x + origin_.x, (s.y - origin_.y) * drawK_ + drawB_.y + origin_.y,
+         s.w * drawK_, s.h * drawK_};
     SDL_Rect mine{static_cast<int>(std::floor(s.x - origin_.x)), static_cast<int>(std::floor(s.y - origin_.y)),
                   0, 0};
     mine.w = static_cast<int>(std::ceil(s.x + s.w - origin_.x)) - mine.x;
@@ -43,6 +46,22 @@ void SceneDrawer::DrawNode(Node& node, Clip clip, float scale) {
     if (scale < 0 && node.HasKind(Component::kCanvas))
         if (auto* c = node.GetComponent<Canvas>(); c && c->enabled) scale = world_->CanvasScale(node);
     float drawScale = scale < 0 ? 1.f : scale;
+    // Restores the mapping of the nodes drawn scaled above this one, however the walk leaves.
+    struct Mapping {
+        SceneDrawer& d;
+        float k;
+        Vec2 b;
+        ~Mapping() { d.drawK_ = k, d.drawB_ = b; }
+    } kept{*this, drawK_, drawB_};
+    // A scale that is no number draws as if unset; zero draws nothing, as a zero node scale.
+    if (float f = node.DrawScale(); f != 1 && std::isfinite(f)) {
+        // About the centre of the node's rect as it is drawn: p -> c + f (p - c), then the
+        // mapping from above.
+        Rect s = node.ScreenRect();
+        Vec2 c = Vec2{s.x + s.w * 0.5f, s.y + s.h * 0.5f} - origin_;
+        drawB_ = drawB_ + c * (drawK_ * (1 - f));
+        drawK_ *= f;
+    }
     clip_ = clip;
     if (node.HasKind(Component::kImage | Component::kText))
         for (const auto& c : node.Components()) {
@@ -61,7 +80,7 @@ void SceneDrawer::DrawNode(Node& node, Clip clip, float scale) {
 bool SceneDrawer::MakeQuad(const Node& node, Rect l, float scale, Quad& q) const {
     Affine m = node.LocalToWorld();
     auto at = [&](float x, float y) {
-        Vec2 s = world_->WorldToScreen(m.Apply({x, y}), scale) - origin_;
+        Vec2 s = (world_->WorldToScreen(m.Apply({x, y}), scale) - origin_) * drawK_ + drawB_;
         return SDL_FPoint{s.x, s.y};
     };
     q.corners[0] = at(l.x, l.y);
@@ -192,11 +211,47 @@ bool ToStoredPixels(const Sprite& sprite, SDL_Rect src, Rect dest, SDL_Rect& tex
 void SceneDrawer::DrawImage(const Node& node, const Image& image, float alpha, float scale) {
     const size_t before = commands_.size();
     DrawImageCommands(node, image, alpha, scale);
-    if (&image == hover_ && commands_.size() == before + 1) {
+    if (&image != hover_) return;
+    if (commands_.size() == before + 1) {
         SDL_Texture* shape = image.sprite ? LightOf(image) : nullptr;
         auto it = image.sprite ? sprites_.find(image.sprite.get()) : sprites_.end();
         Light(shape, it != sprites_.end() ? &it->second : nullptr);
     }
+    Quad q;
+    if (!MakeQuad(node, node.LocalRect(), scale, q)) return;
+    const auto [minX, minY, maxX, maxY] = ExtentOf(q.corners);
+    hoverFrame_ = {true, {minX, minY, maxX - minX, maxY - minY}, clip_, scale};
+}
+
+void SceneDrawer::PushHoverFrame() {
+    if (!hoverFrame_.on) return;
+    const HoverFrame& h = hoverFrame_;
+    // Whole pixels, so the bands are crisp: the white one hugs the control, the dark one
+    // goes round it.
+    float light = std::max(2.f, std::round(3 * h.scale)), dark = std::max(2.f, std::round(4 * h.scale));
+    float x0 = std::floor(h.box.x), y0 = std::floor(h.box.y);
+    float x1 = std::ceil(h.box.x + h.box.w), y1 = std::ceil(h.box.y + h.box.h);
+    auto band = [&](float inset, float t, SDL_Color c) {
+        float ax = x0 - inset - t, ay = y0 - inset - t, bx = x1 + inset + t, by = y1 + inset + t;
+        SDL_FRect edges[4] = {{ax, ay, bx - ax, t}, {ax, by - t, bx - ax, t}, {ax, ay + t, t, by - ay - 2 * t},
+                              {bx - t, ay + t, t, by - ay - 2 * t}};
+        for (const SDL_FRect& e : edges) {
+            Command cmd;
+            cmd.q.dst = e;
+            cmd.q.angle = 0;
+            cmd.q.flip = SDL_FLIP_NONE;
+            cmd.q.corners[0] = {e.x, e.y + e.h};
+            cmd.q.corners[1] = {e.x + e.w, e.y + e.h};
+            cmd.q.corners[2] = {e.x + e.w, e.y};
+            cmd.q.corners[3] = {e.x, e.y};
+            cmd.color = c;
+            cmd.opaque = true;
+            cmd.clip = h.clip;
+            Push(std::move(cmd));
+        }
+    };
+    band(0, light, kHoverLight);
+    band(light, dark, kHoverDark);
 }
 
 void SceneDrawer::DrawImageCommands(const Node& node, const Image& image, float alpha, float scale) {

@@ -95,6 +95,13 @@ public:
     // World point -> this node's local space.
     Vec2 WorldToLocal(Vec2 world) const;
 
+    // ---- drawing only ----
+    // Draws the node and its subtree scaled about the centre of its rect. Layout and
+    // raycasts never see it: a press that shrinks a button must not move it from under
+    // the finger.
+    float DrawScale() const { return drawScale_; }
+    void SetDrawScale(float scale) { drawScale_ = scale; }
+
     // ---- components ----
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -174,6 +181,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Component*> pendingComponentRemoval_;
     RectTransform rect_;
+    float drawScale_ = 1;
     bool active_ = true;
     bool destroyed_ = false;
     unsigned kinds_ = 0;  // Component::Kind bits of every component on the node

@@ -103,6 +103,7 @@ bool KeyboardNav::RingRect(Rect& screen) const {
 
 bool KeyboardNav::Activate(Component* c) {
     if (auto* b = dynamic_cast<Button*>(c)) {
+        b->PlayPress();
         b->Click();
         return true;
     }

@@ -63,6 +63,7 @@ public:
     bool IsActive() const override { return Current().IsActive(); }
     bool IsLoading() const override { return Current().IsLoading(); }
     bool IsExternal() const override { return Current().IsExternal(); }
+    std::string LoadError() const override { return Current().LoadError(); }
     std::string Title() const override { return Current().Title(); }
     std::string Url() const override { return Current().Url(); }
 

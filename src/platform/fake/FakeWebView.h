@@ -1,6 +1,8 @@
 #pragma once
 // A recording web view for headless runs and tests: every call is kept as one line
-// ("load https://...", "show 0.4") and, when asked, logged. A load finishes on the next Pump.
+// ("load https://...", "show 0.4") and, when asked, logged. A load finishes on the next Pump;
+// it fails there while `unreachable` is set, or when the address's host is under ".invalid"
+// (a name that never resolves), as a real view's would.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -27,6 +29,7 @@ public:
         url = u;
         loading = true;
         title.clear();
+        error.clear();
         Record("load " + u);
     }
     void Show(float fade) override {
@@ -39,6 +42,7 @@ public:
     }
     void Reload() override {
         loading = true;
+        error.clear();
         Record("reload " + url);
     }
     void SetFrame(const WebViewRect& r) override {
@@ -49,11 +53,17 @@ public:
     }
     void Pump(float) override {
         ++pumps;
-        if (loading) {
-            loading = false;
-            title = url;
+        if (!loading) return;
+        loading = false;
+        std::string host = Host(url);
+        if (unreachable || host == "invalid" || host.ends_with(".invalid")) {
+            error = "Error resolving \u201c" + host + "\u201d: Name or service not known";
+            Record("failed " + url);
+            return;
         }
+        title = url;
     }
+    std::string LoadError() const override { return error; }
     bool IsActive() const override { return active; }
     bool IsLoading() const override { return loading; }
     std::string Title() const override { return title; }
@@ -61,14 +71,22 @@ public:
 
     WebViewSettings settings;
     WebViewRect frame;
-    std::string url, title;
+    std::string url, title, error;
     bool active = false, loading = false;
+    bool unreachable = false;  // every load fails, as with no network
     int pumps = 0;
     std::vector<std::string> calls;
     // Also gets every call, and outlives the view (tests that watch a panel close).
     std::shared_ptr<std::vector<std::string>> journal;
 
 private:
+    // "https://host:8080/path" -> "host".
+    static std::string Host(const std::string& u) {
+        auto start = u.find("://");
+        start = start == std::string::npos ? 0 : start + 3;
+        auto end = u.find_first_of(":/?#", start);
+        return u.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
     static std::string Seconds(float s) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.2f", s);

@@ -63,6 +63,7 @@ public:
         gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), spinner_);
         gtk_widget_set_no_show_all(spinner_, TRUE);
         g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkPageView::OnLoadChanged), this);
+        g_signal_connect(view_, "load-failed", G_CALLBACK(&GtkPageView::OnLoadFailed), this);
         g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkPageView::OnTerminated), this);
         g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkPageView::OnDeleteEvent), this);
         PlaceOverGame();
@@ -90,6 +91,7 @@ public:
     void Load(const std::string& url) override {
         url_ = url;
         failure_.clear();
+        loadError_.clear();
         webkit_web_view_load_uri(view_, url.c_str());
         loading_ = true;
         UpdateSpinner();
@@ -115,7 +117,10 @@ public:
         if (fade <= 0) FinishHide();
     }
 
-    void Reload() override { webkit_web_view_reload(view_); }
+    void Reload() override {
+        loadError_.clear();
+        webkit_web_view_reload(view_);
+    }
 
     void SetFrame(const WebViewRect& rect) override { frame_ = rect; }
 
@@ -158,6 +163,7 @@ public:
     bool IsActive() const override { return shown_ && targetOpacity_ > 0; }
     bool IsLoading() const override { return loading_; }
     std::string Failure() const override { return failure_; }
+    std::string LoadError() const override { return loadError_; }
     std::string Title() const override {
         const gchar* t = webkit_web_view_get_title(view_);
         return t ? t : "";
@@ -169,6 +175,18 @@ private:
         auto* me = static_cast<GtkPageView*>(self);
         me->loading_ = event != WEBKIT_LOAD_FINISHED;
         me->UpdateSpinner();
+    }
+    // The game shows a page of its own instead of the engine's plain error page.
+    static gboolean OnLoadFailed(::WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
+        // A load replaced by the next one, or handed to a download, is no failure.
+        if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+            g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+            g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD))
+            return FALSE;
+        auto* me = static_cast<GtkPageView*>(self);
+        me->loadError_ = error && error->message ? error->message : "the page could not be loaded";
+        if (uri && *uri) me->loadError_ += std::string(" (") + uri + ")";
+        return TRUE;
     }
     static void OnTerminated(::WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
         auto* me = static_cast<GtkPageView*>(self);
@@ -265,7 +283,7 @@ private:
     bool shown_ = false;
     bool loading_ = false;
     float opacity_ = 0, targetOpacity_ = 0, fadeSeconds_ = 0;
-    std::string url_, failure_;
+    std::string url_, failure_, loadError_;
 };
 
 }  // namespace
