@@ -107,6 +107,10 @@ engine::Routine DressPanel::Inited() {
     HorizontalParent = FindInView("UI/Scroll/Horizontal/Viewport/mask/Content");
     RoleTransform = FindInView("Player");
     PlayerRect = RoleTransform;
+    // The stage (backdrop, background, doll) is drawn once and copied while it holds still:
+    // behind an open window, or while the lists slide.
+    for (const char* stage : {"Backdrop", "BG", "Player"})
+        if (auto* n = FindInView(stage)) n->SetKeptLayer(true);
     MusicDis = FindInView("UI/MenuPanel/Music/Image");
     Scroll = FindInView("UI/Scroll");
     menuPanel = FindInView("UI/MenuPanel");

@@ -153,6 +153,10 @@ engine::Routine RoomPanel::Inited() {
     scroll = Find("UI/Scroll");
     menuPanel = Find("UI/MenuPanel");
     Content = Find("Content");
+    // The room is drawn once and copied while it holds still: while the screen mode's bars
+    // slide, or under an open window.
+    for (const char* stage : {"Backdrop", "BG", "Content"})
+        if (auto* n = Find(stage)) n->SetKeptLayer(true);
     Temp = Find("UI/Temp");
     FlexObj = Find("UI/MenuPanel/LeftBtn/Flex");
     DeleteIcon = Find("UI/Delete");

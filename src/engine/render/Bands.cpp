@@ -36,7 +36,7 @@ bool SceneDrawer::MakeSome(const SpritePtr& sprite) {
         FreeTints(old->second.tints);
     }
     sprites_[sprite.get()] = {sprite, sprite->Version(), making_.texture, frame_, making_.opaque, nullptr, {}, nullptr, {}};
-    texturesMade_ = true;
+    Made(making_.texture);
     making_ = {};
     return true;
 }

@@ -13,7 +13,8 @@ bool SceneDrawer::Command::operator==(const Command& o) const {
            hasSrc == o.hasSrc && (!hasSrc || SDL_RectEquals(&src, &o.src)) && color.r == o.color.r &&
            color.g == o.color.g && color.b == o.color.b && color.a == o.color.a && opaque == o.opaque &&
            clip.on == o.clip.on && (!clip.on || SDL_RectEquals(&clip.rect, &o.clip.rect)) && source == o.source &&
-           tint.r == o.tint.r && tint.g == o.tint.g && tint.b == o.tint.b && tint.a == o.tint.a && sized == o.sized;
+           tint.r == o.tint.r && tint.g == o.tint.g && tint.b == o.tint.b && tint.a == o.tint.a && sized == o.sized &&
+           layer == o.layer && layerVersion == o.layerVersion;
 }
 
 bool SceneDrawer::SameAsLast() const { return !texturesMade_ && commands_ == last_; }
@@ -34,9 +35,7 @@ bool SceneDrawer::Bounds(const Command& c, SDL_Rect& out) const {
     return true;
 }
 
-bool SceneDrawer::Damage(SDL_Rect& out) const {
-    if (texturesMade_) return false;  // a new texture may sit at an old one's address
-    const std::vector<Command>&a = last_, &b = commands_;
+bool SceneDrawer::ChangedArea(const std::vector<Command>& a, const std::vector<Command>& b, SDL_Rect& out) const {
     // What stayed the same at both ends; the commands in between changed, moved or came
     // and went. Lists of the same length are compared command by command.
     size_t head = 0, tail = 0;
@@ -44,26 +43,42 @@ bool SceneDrawer::Damage(SDL_Rect& out) const {
     while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
     bool any = false;
     SDL_Rect area{0, 0, 0, 0};
-    auto add = [&](const Command& c) {
-        SDL_Rect r;
-        if (!Bounds(c, r)) return;
+    auto add = [&](const SDL_Rect& r) {
         if (any)
             SDL_UnionRect(&area, &r, &area);
         else
             area = r;
         any = true;
     };
+    auto addBounds = [&](const Command& c) {
+        SDL_Rect r;
+        if (Bounds(c, r)) add(r);
+    };
     if (a.size() == b.size()) {
-        for (size_t i = head; i < a.size() - tail; ++i)
-            if (!(a[i] == b[i])) {
-                add(a[i]);
-                add(b[i]);
+        for (size_t i = head; i < a.size() - tail; ++i) {
+            if (a[i] == b[i]) continue;
+            // A kept layer drawn again in place changed only where its picture did.
+            Command same = b[i];
+            same.layerVersion = a[i].layerVersion;
+            if (a[i].layer && same == a[i]) {
+                if (b[i].layerChanged.w > 0 && b[i].layerChanged.h > 0) add(b[i].layerChanged);
+                continue;
             }
+            addBounds(a[i]);
+            addBounds(b[i]);
+        }
     } else {
-        for (size_t i = head; i < a.size() - tail; ++i) add(a[i]);
-        for (size_t i = head; i < b.size() - tail; ++i) add(b[i]);
+        for (size_t i = head; i < a.size() - tail; ++i) addBounds(a[i]);
+        for (size_t i = head; i < b.size() - tail; ++i) addBounds(b[i]);
     }
-    if (!any) return false;  // changes that touch no pixel: rare, drawn whole
+    if (any) out = area;
+    return any;
+}
+
+bool SceneDrawer::Damage(SDL_Rect& out) const {
+    if (texturesMade_) return false;  // a new texture may sit at an old one's address
+    SDL_Rect area;
+    if (!ChangedArea(last_, commands_, area)) return false;  // changes that touch no pixel: rare, drawn whole
     // Past half the target a whole frame costs about the same.
     if (double(area.w) * area.h > 0.5 * double(view_.x) * view_.y) return false;
     out = area;
@@ -71,6 +86,7 @@ bool SceneDrawer::Damage(SDL_Rect& out) const {
 }
 
 void SceneDrawer::FlushArea(const SDL_Rect& area) {
+    DrawLayers();
     size_t first = FirstShown(commands_);
     BeginCompose();
     for (size_t i = first; i < commands_.size(); ++i) {

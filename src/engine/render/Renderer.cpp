@@ -18,6 +18,15 @@ void Renderer::SetTintCopies(bool on) {
     invalid_ = true;
 }
 
+void Renderer::SetKeptLayers(bool on) {
+    keptLayers_ = on;
+    invalid_ = true;
+}
+
+size_t Renderer::KeptLayers() const { return drawer_ ? drawer_->KeptLayers() : 0; }
+
+uint64_t Renderer::LayerPixelsDrawn() const { return drawer_ ? drawer_->LayerPixelsDrawn() : 0; }
+
 void Renderer::SetCompositing(bool on) {
     if (!renderer_) return;
     drawer_ = std::make_unique<SceneDrawer>(renderer_, surface_, window_, on);
@@ -41,6 +50,8 @@ bool Renderer::Render(World& world, bool skipUnchanged) {
     // copies at their drawn size, and those only when the whole output is not scaled.
     bool sizedCopies = partialRedraw_ && software_ && !scaled;
     drawer_->SetSizedCopies(sizedCopies);
+    // A kept layer's picture is at the target's pixel size: not while the output is scaled.
+    drawer_->SetLayers(keptLayers_ && !scaled);
     drawer_->SetHover(world.events().HoveredGraphic());
     drawer_->Collect(world, nullptr, {0, 0}, scaled ? screen : out, true);
     // An idle window keeps the picture it shows: nothing is drawn or presented again. The
@@ -61,7 +72,7 @@ bool Renderer::Render(World& world, bool skipUnchanged) {
     bool partial = kept && partialRedraw_ && exactParts && noFocus &&
                    (offscreen || surface_ || (window_ && software_)) && drawer_->Damage(area);
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
-    if (!partial) SDL_RenderClear(renderer_);
+    if (!partial && !drawer_->Covered()) SDL_RenderClear(renderer_);  // a cover hides what was there
     if (scaled) SDL_RenderSetScale(renderer_, out.x / screen.x, out.y / screen.y);
     if (partial) {
         lastArea_ = area;

@@ -83,6 +83,11 @@ public:
     size_t SizedCopies() const;
     // Off: every tint is modulated by SDL while drawing (for comparisons); on by default.
     void SetTintCopies(bool on);
+    // Off: subtrees marked as kept layers are drawn as any other (for comparisons); on by
+    // default. The layers kept now, and the layer pixels the last Render drew again.
+    void SetKeptLayers(bool on);
+    size_t KeptLayers() const;
+    uint64_t LayerPixelsDrawn() const;
     // Software renderers composite with pixman where it is built in (on by default); off,
     // SDL's own blitters draw (for comparisons). Starts the drawer afresh: its textures and
     // settings go.
@@ -105,6 +110,7 @@ private:
     bool invalid_ = true;
     bool partialRedraw_ = false;
     bool software_ = false;  // SDL's software renderer
+    bool keptLayers_ = true;
     SDL_Rect lastArea_{0, 0, 0, 0};
     Vec2 lastOutput_;
     std::vector<float> lastFocus_;  // the keyboard focus as last drawn

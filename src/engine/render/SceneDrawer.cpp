@@ -15,6 +15,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* r, SDL_Surface* target, SDL_Window* windo
 }
 
 SceneDrawer::~SceneDrawer() {
+    FreeLayers();
     if (making_.texture) Drop(making_.texture);
     for (auto& [k, e] : sprites_) {
         Drop(e.texture);
@@ -153,11 +154,12 @@ void SceneDrawer::Collect(World& world, Node* subtree, Vec2 origin, Vec2 view, b
     ++frame_;
     commands_.clear();
     texturesMade_ = false;
+    made_.clear();
     drawK_ = 1;
     drawB_ = {};
     hoverFrame_ = {};
     if (!subtree) {
-        for (size_t i = 0; i < world.Root().ChildCount(); ++i) DrawNode(*world.Root().Child(i), {}, -1);
+        DrawChildren(world.Root(), {}, -1);
     } else if (subtree->ActiveInHierarchy() && !subtree->IsDestroyed()) {
         // Masks above the captured subtree still clip it.
         Clip clip;
@@ -172,21 +174,27 @@ void SceneDrawer::Collect(World& world, Node* subtree, Vec2 origin, Vec2 view, b
     PushHoverFrame();
 }
 
+bool SceneDrawer::Covers(const Command& c) const {
+    bool upright = std::abs(c.q.angle) < 0.01 && c.q.flip == SDL_FLIP_NONE;
+    bool clipped = c.clip.on && (c.clip.rect.x > 0 || c.clip.rect.y > 0 || float(c.clip.rect.x + c.clip.rect.w) < view_.x ||
+                                 float(c.clip.rect.y + c.clip.rect.h) < view_.y);
+    return c.opaque && upright && !clipped && c.q.dst.x <= 0 && c.q.dst.y <= 0 && c.q.dst.x + c.q.dst.w >= view_.x &&
+           c.q.dst.y + c.q.dst.h >= view_.y;
+}
+
 size_t SceneDrawer::FirstShown(const std::vector<Command>& commands) const {
     // Everything under an opaque, upright command that covers the whole target is hidden.
-    for (size_t i = commands.size(); i-- > 0;) {
-        const Command& c = commands[i];
-        bool upright = std::abs(c.q.angle) < 0.01 && c.q.flip == SDL_FLIP_NONE;
-        bool clipped = c.clip.on && (c.clip.rect.x > 0 || c.clip.rect.y > 0 || float(c.clip.rect.x + c.clip.rect.w) < view_.x ||
-                                     float(c.clip.rect.y + c.clip.rect.h) < view_.y);
-        if (c.opaque && upright && !clipped && c.q.dst.x <= 0 && c.q.dst.y <= 0 && c.q.dst.x + c.q.dst.w >= view_.x &&
-            c.q.dst.y + c.q.dst.h >= view_.y)
-            return i;
-    }
+    for (size_t i = commands.size(); i-- > 0;)
+        if (Covers(commands[i])) return i;
     return 0;
 }
 
+bool SceneDrawer::Covered() const {
+    return std::any_of(commands_.begin(), commands_.end(), [&](const Command& c) { return Covers(c); });
+}
+
 void SceneDrawer::Flush() {
+    DrawLayers();
     size_t first = FirstShown(commands_);
     bool clipOn = false;
     SDL_Rect clipRect{0, 0, 0, 0};
@@ -211,13 +219,15 @@ void SceneDrawer::EndFrame() {
     std::swap(last_, commands_);
     commands_.clear();
     Evict();
+    if (screenFrame_) EvictLayers();
 }
 
 void SceneDrawer::Execute(const Command& c, const SDL_Rect* clip) {
     if (targetReady_ && Compose(c, clip)) return;
     sdlPending_ = true;
     const SDL_Color& col = c.color;
-    const SDL_BlendMode mode = c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode mode = c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (c.layer && !c.opaque) mode = kPremultiplied;  // a kept picture holds premultiplied colours
     if (!c.texture) {
         SDL_SetRenderDrawBlendMode(r_, mode);
         if (std::abs(c.q.angle) < 0.01) {

@@ -56,6 +56,11 @@ inline void MultiplyTint(SDL_Surface* argb, SDL_Color tint) {
     }
 }
 
+// Source over for colours already multiplied by their alpha (a kept layer's picture).
+inline const SDL_BlendMode kPremultiplied =
+    SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                               SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+
 inline Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 struct Clip {
@@ -113,6 +118,8 @@ public:
     bool PartsPending() const { return partNext_ < parts_.size(); }
     // The collected frame is the one drawn last, with the same textures.
     bool SameAsLast() const;
+    // The collected frame hides the whole target under one opaque command (no clear needed).
+    bool Covered() const;
     // Whether tinted pictures and texts may be drawn from tinted copies (software targets).
     void SetTintCopies(bool on) { tintCopies_ = on; }
     // Whether upright scaled pictures and texts of a screen frame are drawn from copies at
@@ -136,6 +143,14 @@ public:
     size_t TintedCopies() const;
     // How many copies at a drawn size are kept.
     size_t SizedCopies() const;
+    // Whether screen frames keep the subtrees marked as layers in pictures of their own
+    // (on by default; off while the whole output is scaled).
+    void SetLayers(bool on) { layersOn_ = on; }
+    // The layers kept now, and the layer pixels the last drawn frame drew again.
+    size_t KeptLayers() const {
+        return size_t(std::count_if(layers_.begin(), layers_.end(), [](const auto& l) { return l.second.texture != nullptr; }));
+    }
+    uint64_t LayerPixelsDrawn() const { return layerPixelsDrawn_; }
 
 private:
     // A copy of a texture with a tint multiplied into its pixels. SDL's software blitters
@@ -194,7 +209,26 @@ private:
         SDL_Texture* source = nullptr;
         SDL_Color tint{255, 255, 255, 255};
         bool sized = false;  // `texture` is `src` of `source` at the whole pixels of `q.dst`
+        // A copy of a kept layer's picture: which layer, which drawing of it, and the part
+        // (target pixels) that drawing changed since the frame drawn last.
+        const void* layer = nullptr;
+        uint64_t layerVersion = 0;
+        SDL_Rect layerChanged{0, 0, 0, 0};
         bool operator==(const Command& o) const;
+    };
+    // A subtree drawn once into a picture of its own (see Node::SetKeptLayer). Its
+    // commands are kept in the picture's coordinates, so a layer moved by whole pixels
+    // finds them unchanged and is only copied to its new place.
+    struct Layer {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // composited: the texture's pixels, drawn into by pixman
+        int w = 0, h = 0;
+        std::vector<Command> commands;  // as the picture shows them (or will, once drawn)
+        bool opaque = false;            // its first shown command covers the whole picture
+        uint64_t version = 0;           // a new number whenever its pixels are to change
+        uint64_t seen = 0;              // the screen frame it was last collected in
+        bool dirty = false;             // `pending` is still to be drawn into the picture
+        SDL_Rect pending{0, 0, 0, 0};   // picture pixels to draw again
     };
 
     // ---- the scene walk (SceneWalk.cpp): nodes into the draw list ----
@@ -218,6 +252,26 @@ private:
     void Push(Command&& c);
     // Queues the hover frame kept by the walk (last, over everything the walk drew).
     void PushHoverFrame();
+
+    // Draws `parent`'s children, a run of marked siblings as one kept layer.
+    void DrawChildren(Node& parent, drawing::Clip clip, float scale);
+
+    // ---- kept layers (Layers.cpp) ----
+    // Turns the commands queued from `start` on (one layer's) into one copy of its picture,
+    // noting what must be drawn into that picture again; `made_` from `madeFrom` on holds
+    // the textures made while they were queued. Leaves them as they are when the layer
+    // cannot be kept.
+    void KeepLayer(const Node& first, size_t start, size_t madeFrom);
+    // Whether two lists differ in float noise of their places only.
+    static bool Near(const std::vector<Command>& a, const std::vector<Command>& b);
+    // Draws what changed into the kept pictures (before the frame that copies them).
+    void DrawLayers();
+    // Drops layers not collected lately (screen frames only) or all of them.
+    void EvictLayers();
+    void FreeLayer(Layer& layer);
+    void FreeLayers();
+    // Whether this renderer can blend a picture whose colours are premultiplied.
+    bool BlendsPremultiplied();
 
     // ---- the texture cache (TextureCache.cpp) ----
     SpriteTexture* TextureOf(const SpritePtr& sprite);
@@ -251,6 +305,8 @@ private:
     // ---- damage (Damage.cpp) ----
     // The target pixels a command may touch; false when none.
     bool Bounds(const Command& c, SDL_Rect& out) const;
+    // Where list `b` differs from list `a` (the pixels either may touch); false when nowhere.
+    bool ChangedArea(const std::vector<Command>& a, const std::vector<Command>& b, SDL_Rect& out) const;
 
     // ---- bands (Bands.cpp) ----
     // Gives a command its texture now; false when the picture has none to give.
@@ -264,6 +320,8 @@ private:
     bool Bandable(const Command& c) const;
 
     // ---- orchestration (SceneDrawer.cpp) ----
+    // Whether a command hides the whole target: opaque, upright, over all of it.
+    bool Covers(const Command& c) const;
     // The first command to draw: the last one that covers the whole target hides the rest.
     size_t FirstShown(const std::vector<Command>& commands) const;
     // Makes the target's pixels ready for pixman, after whatever SDL has queued.
@@ -314,7 +372,18 @@ private:
     bool deferTextures_ = false;
     SpritePtr pendingSprite_;  // the picture being queued without a texture
     bool texturesMade_ = false;  // a texture was made while collecting (addresses may repeat)
+    std::vector<const SDL_Texture*> made_;  // the textures made while collecting
+    void Made(const SDL_Texture* t) {
+        texturesMade_ = true;
+        made_.push_back(t);
+    }
     uint64_t frame_ = 0;
+    bool layersOn_ = true;
+    bool inLayer_ = false;  // queuing a layer's commands (layers do not nest)
+    int premultiplied_ = -1;  // BlendsPremultiplied, once asked: -1 not yet
+    uint64_t layerPixelsDrawn_ = 0;
+    uint64_t layerDrawings_ = 0;  // layer versions: never the same number twice
+    std::unordered_map<const Node*, Layer> layers_;
     std::unordered_map<const Sprite*, SpriteTexture> sprites_;
     std::unordered_map<std::string, TextTexture> texts_;
 };

@@ -74,7 +74,23 @@ void SceneDrawer::DrawNode(Node& node, Clip clip, float scale) {
     if (node.HasKind(Component::kRectMask))
         if (auto* m = node.GetComponent<RectMask>(); m && m->enabled)
             if (!ScreenClip(node, clip)) return;
-    for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(*node.Child(i), clip, scale);
+    DrawChildren(node, clip, scale);
+}
+
+void SceneDrawer::DrawChildren(Node& parent, Clip clip, float scale) {
+    for (size_t i = 0; i < parent.ChildCount();) {
+        Node& first = *parent.Child(i);
+        if (!(first.KeptLayer() && layersOn_ && screenFrame_ && !inLayer_)) {
+            DrawNode(first, clip, scale);
+            ++i;
+            continue;
+        }
+        const size_t start = commands_.size(), madeBefore = made_.size();
+        inLayer_ = true;
+        for (; i < parent.ChildCount() && parent.Child(i)->KeptLayer(); ++i) DrawNode(*parent.Child(i), clip, scale);
+        inLayer_ = false;
+        KeepLayer(first, start, madeBefore);
+    }
 }
 
 bool SceneDrawer::MakeQuad(const Node& node, Rect l, float scale, Quad& q) const {

@@ -200,7 +200,7 @@ SceneDrawer::SpriteTexture* SceneDrawer::TextureOf(const SpritePtr& sprite) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    texturesMade_ = true;
+    Made(t);
     SpriteTexture& e = sprites_[sprite.get()];
     // A cropped picture leaves the rest of its frame transparent.
     e = {sprite, sprite->Version(), t, frame_, !sprite->IsCropped() && AllOpaque(pixels), nullptr, {}, nullptr, {}};
@@ -228,7 +228,7 @@ SDL_Texture* SceneDrawer::LightOf(const Image& image) {
     else
         SDL_FreeSurface(white);
     if (e.light) SDL_SetTextureBlendMode(e.light, SDL_BLENDMODE_BLEND);
-    texturesMade_ = true;
+    Made(e.light);
     return e.light;
 }
 
@@ -305,7 +305,8 @@ SceneDrawer::TextTexture& SceneDrawer::TextTextureOf(const Text& text, int px, V
         if (e.colors) SDL_SetTextureBlendMode(e.colors, SDL_BLENDMODE_BLEND);
         SDL_FreeSurface(colors);
     }
-    texturesMade_ = true;
+    Made(e.texture);
+    Made(e.colors);
     if (software_ && e.texture) e.pixels = canvas;  // tinted copies are made from it
     else SDL_FreeSurface(canvas);
     if (e.texture)

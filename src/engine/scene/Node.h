@@ -157,6 +157,15 @@ public:
     // are skipped by updates, drawing and raycasts from now on.
     void Destroy();
     bool IsDestroyed() const { return destroyed_; }
+
+    // ---- drawing ----
+    // A kept layer: the screen draws this subtree once into a picture of its own and copies
+    // that while nothing in it changes. Marked siblings next to each other are one layer
+    // (a screen's backdrop, background and pieces). For big, mostly still parts that sit
+    // under moving ones; the layer must cover its box with an opaque picture or fill on
+    // renderers that cannot blend a kept picture (SDL's software one), or it is drawn as ever.
+    void SetKeptLayer(bool on) { keptLayer_ = on; }
+    bool KeptLayer() const { return keptLayer_; }
     // Layout cache bookkeeping.
     void MarkDirty();
 
@@ -184,6 +193,7 @@ private:
     float drawScale_ = 1;
     bool active_ = true;
     bool destroyed_ = false;
+    bool keptLayer_ = false;
     unsigned kinds_ = 0;  // Component::Kind bits of every component on the node
     mutable std::vector<std::pair<const void*, void*>> lookups_;  // GetComponent answers
     // Layout bookkeeping: the node's controllers in component order; how many controllers
