@@ -35,9 +35,12 @@ RoomLook RoomHistory::Capture() const {
 void RoomHistory::Restore(const RoomLook& look) {
     auto* panel = RoomPanel::_instance;
     if (!panel) return;
+    // The piece the keys were moving stays theirs after the step back.
+    const int selected = panel->SelectedIndex();
     if (auto* content = panel->Content.get())
         for (auto& child : content->Children()) child->Destroy();
     panel->CreateRoom(look.room, &look.characters);
+    panel->SelectAt(selected);
 }
 
 bool RoomHistory::Busy() const { return GetWorld().events().PointerHeld(); }

@@ -54,9 +54,16 @@ void RoomMoveItem::SetText(const std::string& value) {
 
 void RoomMoveItem::SetOffset() {
     auto& game = CommonData::Instance().GameData();
-    float p = static_cast<float>(game.RoomPos());
-    GetNode().rect().anchoredPosition = {p, p};
-    game.SetRoomPos(game.RoomPos() + 10);
+    const int p = game.RoomPos();
+    // Where the player sees it: clear of the catalogue, the menu and the dolls; selected, so
+    // the arrow keys move it at once.
+    if (auto* panel = RoomPanel::_instance) {
+        panel->Land(*this, p);
+        panel->Select(this);
+    } else {
+        GetNode().rect().anchoredPosition = {float(p), float(p)};
+    }
+    game.SetRoomPos(p + 10);
     engine::PlaySettle(GetNode());
 }
 
@@ -73,6 +80,7 @@ void RoomMoveItem::SetDraggedPosition(const engine::PointerEvent& e) {
 
 bool RoomMoveItem::OnPointerDown(engine::PointerEvent&) {
     GetNode().SetAsLastSibling();
+    if (auto* panel = RoomPanel::_instance) panel->Select(this);
     return true;
 }
 
@@ -102,7 +110,7 @@ bool RoomMoveItem::OnDrag(engine::PointerEvent& e) {
     SetDraggedPosition(e);
     // The same test as the drop's: the zone lights exactly when letting go would delete.
     if (auto* panel = RoomPanel::_instance)
-        panel->LightDeleteZone(e.pointerCurrentRaycast && e.pointerCurrentRaycast->Name() == "Delete");
+        panel->LightDeleteZone(panel->IsDeleteTarget(e.pointerCurrentRaycast));
     return true;
 }
 
@@ -123,8 +131,10 @@ void RoomMoveItem::RestPos() {
 bool RoomMoveItem::OnEndDrag(engine::PointerEvent& e) {
     auto* panel = RoomPanel::_instance;
     if (panel) panel->SetDeleteIcon(false);
-    if (e.pointerCurrentRaycast && e.pointerCurrentRaycast->Name() == "Delete") {
-        GetNode().Destroy();
+    if (panel ? panel->IsDeleteTarget(e.pointerCurrentRaycast)
+              : e.pointerCurrentRaycast && e.pointerCurrentRaycast->Name() == "Delete") {
+        if (panel) panel->RemovePiece(*this);
+        else GetNode().Destroy();
         return true;
     }
     RestPos();

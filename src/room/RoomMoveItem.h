@@ -29,7 +29,8 @@ public:
     void SetText(const std::string& text);
     // The bubble's input field, child "InputField" (looked up on first use).
     engine::InputField* Text();
-    // Gives a new item its cascading start position and advances the cascade.
+    // Gives a new item its start position in the free part of the room, away from the dolls,
+    // and advances the stored cascade that spreads pieces placed into an empty room.
     void SetOffset();
     // Returns the item from the drag layer to the room layer at its old sibling index.
     void RestPos();

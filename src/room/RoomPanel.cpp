@@ -167,6 +167,12 @@ engine::Routine RoomPanel::Inited() {
     if (auto* n = Find("UI/MenuPanel/LeftBtn/Flex/flex1")) Flex1 = n->GetComponent<engine::Image>();
     if (auto* n = Find("UI/MenuPanel/LeftBtn/Flex/flex2")) Flex2 = n->GetComponent<engine::Image>();
     screenBtn = Find("UI/Scroll/Screen");
+    TrashButton = Find("UI/MenuPanel/LeftBtn/DeleteAll");
+    SelectionFrame = Find("UI/Selection");
+    if (auto* n = Find("UI/DropHint")) DropHint = n->GetComponent<engine::CanvasGroup>();
+    if (auto* n = Find("UI/KeyHint")) KeyHint = n->GetComponent<engine::CanvasGroup>();
+    keyHandler_ = GetWorld().events().AddKeyHandler([this](const engine::KeyChord& k) { return OnRoomKey(k); });
+    pressWatcher_ = GetWorld().events().AddWatcher({[this] { keysShown_ = false; }, {}});
     if (auto* n = Find("UI/MenuPanel/LeftBtn/BookButton/time")) timeTxt = n->GetComponent<engine::Text>();
     ShowDeleteZone();
 
@@ -287,6 +293,7 @@ void RoomPanel::Destroy(PanelBase* panel, const std::string& name) {
     EventCenter::RemoveListener(EventType::UpdateBookAni, this, &RoomPanel::KillBookAni);
     if (bookAni) bookAni->Kill();
     bookAni.reset();
+    DropKeys();
 }
 
 void RoomPanel::OnDestroy() {
@@ -297,6 +304,7 @@ void RoomPanel::OnDestroy() {
         EventCenter::RemoveListener(EventType::UpdateBookAni, this, &RoomPanel::KillBookAni);
         destroyed_ = true;
     }
+    DropKeys();
     if (_instance == this) _instance = nullptr;
     CallLink(Links().unloadAtlas, "unloadAtlas", false);
 }
@@ -521,6 +529,7 @@ RoomMoveItem* RoomPanel::CreateCharacter(const LocalRoleData& record) {
 }
 
 void RoomPanel::DeleteAll() {
+    Select(nullptr);
     if (auto* content = Content.get())
         for (auto& child : content->Children()) child->Destroy();
     kept_.clear();
@@ -551,6 +560,8 @@ void RoomPanel::SetDeleteIcon(bool state) {
     if (!state) LightDeleteZone(false);
     ShowDeleteZone();
     Helper::SetActive(screenBtn.get(), !state);
+    // Until a first piece has gone, a drag says where a piece can be put away.
+    ShowGroup(DropHint.get(), state && !flexState && !PieceDeletedOnce());
 }
 
 void RoomPanel::ShowDeleteZone() {
@@ -564,6 +575,7 @@ void RoomPanel::LightDeleteZone(bool lit) {
     auto* zone = DeleteIcon.get();
     if (!zone) return;
     zone->rect().localScale = lit ? engine::Vec3{1.12f, 1.12f, 1} : engine::Vec3{1, 1, 1};
+    if (auto* bin = TrashButton.get()) bin->rect().localScale = zone->rect().localScale;
     if (auto* img = zone->GetComponent<engine::Image>()) img->sprite = ThumbSprite("ui", lit ? kDeleteZoneLit : kDeleteZoneIdle);
 }
 
@@ -604,6 +616,7 @@ void RoomPanel::InitText() {
     set("UI/DeleteTip/bg/Text", 10015);
     set("UI/DeleteTip/bg/No/Text", 10019);
     set("UI/DeleteTip/bg/Yes/Text", 10018);
+    set("UI/DropHint/Text", kDropHintText);
 }
 
 float RoomPanel::WideStageX(float canvasWidth) {
@@ -646,6 +659,7 @@ void RoomPanel::PlaceRoom() {
 
 void RoomPanel::Update() {
     PlaceRoom();
+    ShowSelection();
     auto& game = CommonData::Instance().GameData();
     auto* t = timeTxt.get();
     // No book left to count down: no time rather than the last one written.

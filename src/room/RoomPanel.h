@@ -13,6 +13,7 @@
 #include "core/PanelBase.h"
 #include "data/LocalData.h"
 #include "data/LocalDataManager.h"
+#include "engine/base/Keys.h"
 #include "engine/base/Math.h"
 #include "engine/motion/Routine.h"
 #include "engine/motion/Tween.h"
@@ -21,9 +22,9 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
+#include "room/RoomMoveItem.h"
 
 class RoomGridBodyItem;
-class RoomMoveItem;
 
 class RoomPanel : public PanelBase {
 public:
@@ -106,6 +107,49 @@ public:
     static constexpr float kFreeLeft = kMenuWidth + kGrabMargin - (540 + -100);  // -200
     static constexpr float kFreeTop = 960 - kBannerHeight - kGrabMargin;          // 788
     static constexpr float kFreeRight = kRoomHalfWidth, kFreeBottom = -kRoomHalfHeight;
+
+    // ---- where new pieces land ----
+    // The centre for a new piece of `size` inside `free` (room units, y up, x/y its lower
+    // left corner): the spot whose rect covers the least of the dolls (counted four times)
+    // and of the other pieces, the nearer the cascade point the better; the cascade
+    // (0..290, the stored counter) spreads pieces that find the room empty. A piece larger
+    // than the free part is centred on it.
+    static engine::Vec2 LandingSpot(engine::Rect free, engine::Vec2 size, const std::vector<engine::Rect>& dolls,
+                                    const std::vector<engine::Rect>& pieces, int cascade);
+    // The part of the room the player sees now that no menu, catalogue or banner covers, in
+    // room units (y up); limited to where ClampIntoRoom lets a centre be.
+    engine::Rect FreeView() const;
+    // A node's rect in room units (y up); empty without a room layer.
+    engine::Rect RoomRectOf(const engine::Node& node) const;
+    // Puts a newly placed item where it can be seen, away from the dolls.
+    void Land(RoomMoveItem& item, int cascade);
+
+    // ---- the selected piece: arrow keys move it, Delete removes it ----
+    static constexpr float kKeyStep = 10, kBigKeyStep = 60;  // room units per arrow press
+    RoomMoveItem* Selected() const { return selected_.get(); }
+    // Selects `item` (nullptr: none); `byKeys` shows the key hint at once.
+    void Select(RoomMoveItem* item, bool byKeys = false);
+    // The selected piece's place among the placed pieces, back to front (-1: none), and the
+    // selection of the piece at such a place (a rebuilt room keeps what was selected).
+    int SelectedIndex() const;
+    void SelectAt(int index);
+    // The room's keys; false when the key is not the room's (it goes on to the focus ring).
+    bool OnRoomKey(const engine::KeyChord& chord);
+    // Removes a placed item as a drop on the delete zone does (the hint is done with).
+    void RemovePiece(RoomMoveItem& item);
+
+    // ---- drop targets ----
+    // Whether a drop on `hit` deletes the dragged item: the delete zone, or the menu's bin.
+    bool IsDeleteTarget(const engine::Node* hit) const;
+    engine::NodeRef TrashButton;  // "UI/MenuPanel/LeftBtn/DeleteAll": the bin, a drop target too
+    engine::Ref<engine::CanvasGroup> DropHint;  // "UI/DropHint": where to drop, until a piece was deleted
+    engine::Ref<engine::CanvasGroup> KeyHint;   // "UI/KeyHint": the keys of the room
+    engine::NodeRef SelectionFrame;             // "UI/Selection": drawn around the selected piece
+    // Remembered in the store: the player has deleted a piece, the drop hint is not needed.
+    static constexpr const char* kPieceDeletedKey = "RoomPieceDeleted";
+    static bool PieceDeletedOnce();
+    // Texts: the drop hint, the keys of a selected piece, the keys of the room.
+    static constexpr int kDropHintText = 16021, kPieceKeysText = 16022, kRoomKeysText = 16023;
     // Placed characters' records by save ID, as the room shows them.
     using Characters = std::map<int, LocalRoleData>;
     Characters PlacedCharacters() const;
@@ -209,6 +253,18 @@ private:
     bool lastCaptureOk_ = false;
     std::vector<std::unique_ptr<RoomGridBodyItem>> bodyItems_;
     std::vector<engine::TweenPtr> slides_;
+    engine::Ref<RoomMoveItem> selected_;
+    bool keysShown_ = false;  // the key hint is up (keyboard in use)
+    int keyHandler_ = 0;
+    int pressWatcher_ = 0;  // a press: the pointer is in use, the key hint goes
+    // Moves the selection frame onto the selected piece and the key hint in step.
+    void ShowSelection();
+    // Selects the next (or previous) placed piece, front to back.
+    void SelectNext(bool forward);
+    // Whether the room's own keys may act: its view shown and no window above it.
+    bool TakesKeys() const;
+    // Gives the room's keys back (the panel goes).
+    void DropKeys();
 };
 
 // "mm:ss" of the whole seconds left (minutes may pass 99).

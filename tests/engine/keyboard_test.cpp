@@ -189,6 +189,46 @@ TEST_F(KeyboardNavTest, ShortcutHandlersComeBeforeNavigation) {
     EXPECT_EQ(Current(), "A") << "a handler that declines leaves the key to the navigation";
 }
 
+TEST_F(KeyboardNavTest, ARemovedShortcutHandlerIsNoLongerAsked) {
+    int asked = 0;
+    const int id = w->events().AddKeyHandler([&](const KeyChord&) { return ++asked, true; });
+    Key(*w, InputEvent::Kind::Key, "Tab");
+    w->events().RemoveKeyHandler(id);
+    Key(*w, InputEvent::Kind::Key, "Tab");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Current(), "A") << "the key after the removal reached the navigation";
+}
+
+// F6 / Shift+F6 jump between regions: the controls outside lists, then each list, in scene
+// order, landing on a region's first control whichever of its controls had the focus.
+TEST_F(KeyboardNavTest, F6JumpsToTheNextRegionsFirstControl) {
+    for (auto [list, x] : {std::pair{"Tabs", 100.f}, {"Grid", 550.f}}) {
+        Node& view = Box(canvas, list, {x, 400}, {400, 300});
+        view.AddComponent<RectMask>();
+        auto* scroll = view.AddComponent<ScrollRect>();
+        auto content = view.CreateChild("Content");
+        content->rect().anchorMin = {0, 1};
+        content->rect().anchorMax = {1, 1};
+        content->rect().pivot = {0.5f, 1};
+        content->rect().sizeDelta = {0, 1000};
+        scroll->content = NodeRef(content.get());
+        for (int i = 0; i < 10; ++i)
+            Box(*content, std::string(list) + std::to_string(i), {0, 900.f - 100 * i}, {400, 100}).AddComponent<Button>();
+    }
+    w->LayoutNow();
+    struct Step {
+        const char* key;
+        const char* lands;
+    } steps[] = {{"F6", "A"},      {"F6", "Tabs0"},      {"Tab", "Tabs1"}, {"Tab", "Tabs2"}, {"F6", "Grid0"},
+                 {"F6", "A"},      {"shift+F6", "Grid0"}, {"shift+F6", "Tabs0"}, {"shift+F6", "A"},
+                 {"shift+F6", "Grid0"}};
+    for (const auto& s : steps) {
+        Key(*w, InputEvent::Kind::Key, s.key);
+        EXPECT_EQ(Current(), s.lands) << "after " << s.key;
+    }
+    EXPECT_TRUE(w->events().navigation().RingVisible());
+}
+
 TEST_F(KeyboardNavTest, ListButtonsScrolledOutOfViewAreReachableAndScrollIn) {
     Node& view = Box(canvas, "List", {100, 400}, {400, 300});
     view.AddComponent<RectMask>();

@@ -138,8 +138,10 @@ TEST_F(RoomWorld, EachPlacedCharacterStepsTheCascade) {
     entry->Click();
     auto placed = Placed();
     ASSERT_EQ(placed.size(), 2u);
-    EXPECT_EQ(placed[0]->GetNode().rect().anchoredPosition, (engine::Vec2{0, 0}));
-    EXPECT_EQ(placed[1]->GetNode().rect().anchoredPosition, (engine::Vec2{10, 10}));
+    // The second copy stands beside the first, not on it.
+    const engine::Rect a = placed[0]->GetNode().ScreenRect(), b = placed[1]->GetNode().ScreenRect();
+    EXPECT_TRUE(a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y)
+        << "the second doll stands on the first";
     EXPECT_EQ(CommonData::Instance().GameData().RoomPos(), 20);
     EXPECT_EQ(placed[1]->moveType, RoomMoveType::Body);
     EXPECT_EQ(placed[1]->SaveDataID, 3);

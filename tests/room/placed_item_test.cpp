@@ -1,4 +1,5 @@
-// Placed items: cascade, bring to front, drag and drop on the delete zone, bubble clicks.
+// Placed items: the stored cascade, bring to front, drag and drop on the delete zone and the
+// menu's bin, bubble clicks.
 #include <functional>
 #include <utility>
 
@@ -52,19 +53,29 @@ bool LayerShows(RoomMoveItem* doll, engine::Vec2 screen) {
 }
 }  // namespace
 
-TEST_F(RoomWorld, NewItemsCascadeByTenAndWrapAtThreeHundred) {
+// The stored cascade still steps by ten and wraps at 300; it only spreads pieces that find
+// the free part of the room empty, so clearing the room lands the next piece where the first
+// one of an empty room landed.
+TEST_F(RoomWorld, TheStoredCascadeStepsByTenWrapsAtThreeHundredAndRestartsWhenCleared) {
     OpenRoom();
-    for (int i = 0; i < 31; ++i) RoomData::Instance().RoomAllGridItem.at(30001)->OnClickItem();
-    auto placed = Placed();
-    ASSERT_EQ(placed.size(), 31u);
-    struct { int index; float pos; } cases[] = {{0, 0}, {1, 10}, {29, 290}, {30, 0}};
-    for (auto c : cases) EXPECT_EQ(AnchoredOf(placed[c.index]), (engine::Vec2{c.pos, c.pos})) << "item " << c.index + 1;
+    auto& game = CommonData::Instance().GameData();
+    auto& chair = *RoomData::Instance().RoomAllGridItem.at(30001);
+    chair.OnClickItem();
+    const engine::Vec2 first = AnchoredOf(Placed().at(0));
+    struct { int placed; int stored; } cases[] = {{1, 10}, {2, 20}, {30, 0}, {31, 10}};
+    int placed = 1;
+    for (auto c : cases) {
+        for (; placed < c.placed; ++placed) chair.OnClickItem();
+        EXPECT_EQ(game.RoomPos(), c.stored) << "after " << c.placed << " pieces";
+    }
+    EXPECT_NE(AnchoredOf(Placed().at(1)), first) << "the second piece covers the first";
 
     panel->DeleteAll();
     Step();
     EXPECT_TRUE(Placed().empty());
-    RoomData::Instance().RoomAllGridItem.at(50001)->OnClickItem();
-    EXPECT_EQ(AnchoredOf(Placed().at(0)), (engine::Vec2{0, 0})) << "clearing restarts the cascade";
+    EXPECT_EQ(game.RoomPos(), 0);
+    RoomData::Instance().RoomAllGridItem.at(30001)->OnClickItem();
+    EXPECT_EQ(AnchoredOf(Placed().at(0)), first) << "clearing restarts the cascade";
 }
 
 TEST_F(RoomWorld, ClearingKeepsTheBackground) {
@@ -83,11 +94,15 @@ protected:
         RoomWorld::SetUp();
         OpenRoom();
         auto& all = RoomData::Instance().RoomAllGridItem;
-        all.at(30001)->OnClickItem();  // back, at (0, 0)
-        all.at(30002)->OnClickItem();  // front, at (10, 10)
+        all.at(30001)->OnClickItem();
+        all.at(30002)->OnClickItem();
         Step();
         back = Placed().at(0);
         front = Placed().at(1);
+        // Overlapping on purpose (new pieces land apart): back at (0, 0), front at (10, 10).
+        back->GetNode().rect().anchoredPosition = {0, 0};
+        front->GetNode().rect().anchoredPosition = {10, 10};
+        Step();
     }
     engine::Vec2 DeletePoint() { return ScreenCentre(*panel->DeleteIcon.get()); }
     RoomMoveItem* back = nullptr;
@@ -155,6 +170,55 @@ TEST_F(DragWorld, TheDeleteZoneLightsExactlyWhileADropWouldDelete) {
     Release(hidden);
 }
 
+// The menu's bin looks like the place to drop a piece, so it is one: it lights with the zone
+// while a drop would delete, and a drop on it removes the piece without asking to clear the room.
+TEST_F(DragWorld, DropOnTheMenusBinRemovesTheItem) {
+    auto* bin = panel->TrashButton.get();
+    ASSERT_TRUE(bin);
+    const engine::Vec2 onBin = ScreenCentre(*bin), from = ScreenCentre(front->GetNode());
+    Press(from);
+    MoveTo(from + engine::Vec2{0, 60});
+    EXPECT_FALSE(panel->DeleteZoneLit());
+    MoveTo(onBin);
+    EXPECT_TRUE(panel->DeleteZoneLit());
+    EXPECT_EQ(bin->rect().localScale, (engine::Vec3{1.12f, 1.12f, 1}));
+    Release(onBin);
+    Step();
+    EXPECT_EQ(Placed(), std::vector<RoomMoveItem*>{back});
+    EXPECT_EQ(bin->rect().localScale, (engine::Vec3{1, 1, 1}));
+    EXPECT_TRUE(GroupHidden(panel->DeleteCanvas->node())) << "the drop pressed the bin's clear-room button";
+}
+
+// Until the player has deleted a piece, a drag shows where to drop it; once one is gone the
+// hint is done with, also in a later run of the game.
+TEST_F(DragWorld, DragsShowWhereToDropUntilAPieceWasDeleted) {
+    auto hintShownWhileDragging = [&](RoomMoveItem* item, engine::Vec2 to) {
+        const engine::Vec2 from = ScreenCentre(item->GetNode());
+        Press(from);
+        MoveTo(from + engine::Vec2{0, 60});
+        const bool shown = GroupShown(panel->DropHint->node());
+        MoveTo(to);
+        Release(to);
+        Step();
+        return shown;
+    };
+    EXPECT_TRUE(GroupHidden(panel->DropHint->node())) << "shown before any drag";
+    EXPECT_TRUE(hintShownWhileDragging(front, ScreenCentre(front->GetNode()) + engine::Vec2{0, 200}));
+    EXPECT_TRUE(GroupHidden(panel->DropHint->node())) << "left up after the drop";
+    EXPECT_TRUE(hintShownWhileDragging(front, DeletePoint())) << "a drop elsewhere is no delete";
+    EXPECT_FALSE(hintShownWhileDragging(back, ScreenCentre(back->GetNode()) + engine::Vec2{0, 200}));
+
+    panel->DeleteAll();
+    Step();
+    CloseRoom();
+    Restart();
+    OpenRoom();
+    RoomData::Instance().RoomAllGridItem.at(30001)->OnClickItem();
+    Step();
+    EXPECT_FALSE(hintShownWhileDragging(Placed().at(0), ScreenCentre(Placed().at(0)->GetNode()) + engine::Vec2{0, 200}))
+        << "a new run forgot the delete";
+}
+
 TEST_F(DragWorld, DropElsewhereReturnsTheItemInItsNewPlaceKeepingTheGrabPoint) {
     // Off centre on purpose, on the picture itself.
     engine::Vec2 centre = ScreenCentre(front->GetNode()), grab;
@@ -219,12 +283,15 @@ TEST_F(DragWorld, PressOnATransparentCornerReachesTheItemBehind) {
 TEST_F(RoomWorld, APlacedCharacterTakesPressesOnItsPicturesOnly) {
     SaveCharacter(3, "Mia");
     OpenRoom();
-    RoomData::Instance().RoomAllGridItem.at(30001)->OnClickItem();  // behind, at (0, 0)
+    RoomData::Instance().RoomAllGridItem.at(30001)->OnClickItem();  // behind
     panel->CreateBodyGridTransform->Find("RoomGridBodyItem")->GetComponent<engine::Button>()->Click();
     Step();
     ASSERT_EQ(Placed().size(), 2u);
     RoomMoveItem* piece = Placed()[0];
     RoomMoveItem* doll = Placed()[1];
+    // Both at (0, 0): the doll's frame over the piece (a new doll lands beside it).
+    piece->GetNode().rect().anchoredPosition = doll->GetNode().rect().anchoredPosition = {0, 0};
+    Step();
     engine::Vec2 beside, onDoll;
     ASSERT_TRUE(FindPoint(piece, [&](engine::Vec2 q) { return Shows(piece, q) && InRect(doll, q) && !LayerShows(doll, q); }, beside))
         << "no point of the piece lies in the doll's frame but off its pictures";

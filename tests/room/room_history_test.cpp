@@ -44,8 +44,9 @@ public:
         Placed().at(1)->SetText("hello");
         Act([&] { all.at(30002)->OnClickItem(); });
     }
-    // A tap on the bare floor: the boundary the player's next gesture makes.
-    void Boundary() { Tap({300, 1500}); }
+    // A tap on the bare floor below the catalogue (new pieces land left of it): the boundary
+    // the player's next gesture makes.
+    void Boundary() { Tap({800, 1850}); }
     void Act(const std::function<void()>& action) {
         Boundary();
         action();

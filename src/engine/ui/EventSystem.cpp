@@ -110,7 +110,7 @@ void EventSystem::Key(const std::string& text) {
     auto handlers = keyHandlers_;
     for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
         bool took = false;
-        Guard("key handler", [&] { took = (*it)(*chord); });
+        Guard("key handler", [&] { took = it->second(*chord); });
         if (took) return;
     }
     Guard("keyboard navigation", [&] { nav_.Handle(*chord); });

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Keys.h"
@@ -62,8 +63,15 @@ public:
     void SetFocus(Component* c);
 
     // A key goes to the focused field first, then to these shortcut handlers (newest first;
-    // one returning true takes it), then to the keyboard navigation.
-    void AddKeyHandler(std::function<bool(const KeyChord&)> fn) { keyHandlers_.push_back(std::move(fn)); }
+    // one returning true takes it), then to the keyboard navigation. The returned number
+    // removes the handler.
+    int AddKeyHandler(std::function<bool(const KeyChord&)> fn) {
+        keyHandlers_.emplace_back(nextKeyHandler_, std::move(fn));
+        return nextKeyHandler_++;
+    }
+    void RemoveKeyHandler(int id) {
+        std::erase_if(keyHandlers_, [id](const auto& entry) { return entry.first == id; });
+    }
     // Focus ring and Tab / arrows / Return / Escape over the reachable controls.
     KeyboardNav& navigation() { return nav_; }
     Clipboard& clipboard() { return clipboard_; }
@@ -115,7 +123,8 @@ private:
     Vec2 mouse_;            // where it is, screen pixels
     std::vector<std::pair<int, Watcher>> watchers_;
     int nextWatcher_ = 1;
-    std::vector<std::function<bool(const KeyChord&)>> keyHandlers_;
+    std::vector<std::pair<int, std::function<bool(const KeyChord&)>>> keyHandlers_;
+    int nextKeyHandler_ = 1;
     KeyboardNav nav_;
     Clipboard clipboard_;
 };

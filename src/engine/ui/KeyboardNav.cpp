@@ -158,9 +158,33 @@ bool KeyboardNav::Move(Component* from, Vec2 dir) {
     return true;
 }
 
+bool KeyboardNav::NextRegion(Component* from, bool forward) {
+    auto list = Reachable();
+    if (list.empty()) return false;
+    // Regions in the order of their first control; the jump lands on that control.
+    std::vector<const ScrollRect*> regions;
+    std::vector<Component*> firsts;
+    for (Component* c : list) {
+        const ScrollRect* region = ListOf(c->GetNode());
+        if (std::find(regions.begin(), regions.end(), region) == regions.end()) {
+            regions.push_back(region);
+            firsts.push_back(c);
+        }
+    }
+    const auto n = regions.size();
+    size_t next = forward ? 0 : n - 1;
+    if (from && std::find(list.begin(), list.end(), from) != list.end()) {
+        const size_t at = size_t(std::find(regions.begin(), regions.end(), ListOf(from->GetNode())) - regions.begin());
+        next = forward ? (at + 1) % n : (at + n - 1) % n;
+    }
+    Focus(firsts[next]);
+    return true;
+}
+
 bool KeyboardNav::Handle(const KeyChord& k) {
     if (k.ctrl || k.alt) return false;
     Component* cur = current_.get();
+    if (k.key == "F6") return NextRegion(cur, !k.shift);
     if (k.key == "Tab") {
         auto list = Reachable();
         if (list.empty()) return false;

@@ -1,7 +1,9 @@
 #pragma once
 // Keyboard focus over the controls a click could reach: Tab / Shift+Tab walk them in scene
 // order (the order the views group them in), arrows move to the nearest one in that direction (a focused slider takes those along it), Return or Space presses it, and
-// Escape presses the screen's cancel button (close, back, no).
+// Escape presses the screen's cancel button (close, back, no). F6 / Shift+F6 jump between the
+// screen's regions (each scrolling list is one, the controls outside lists another), so a
+// long list of tabs is not walked to reach the grid beside it.
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@ public:
 private:
     bool Activate(Component* c);
     bool Move(Component* from, Vec2 direction);
+    bool NextRegion(Component* from, bool forward);
 
     World& world_;
     Ref<Component> current_;
