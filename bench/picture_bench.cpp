@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
+#include <zlib.h>
 
 #include "engine/assets/SpriteLibrary.h"
 #include "engine/picture/PictureWriter.h"
@@ -63,15 +65,52 @@ SDL_Surface* RoomFrame() {
     return frame;
 }
 
-void EncodeFrame(benchmark::State& state, PngSpeed speed) {
+void EncodeFrame(benchmark::State& state, PngSpeed speed, bool alpha = false) {
     SDL_Surface* frame = RoomFrame();
     std::string path = TempDir() + "/frame.png";
     for (auto _ : state)
-        if (!WritePng(path, frame, false, speed)) state.SkipWithError("write failed");
+        if (!WritePng(path, frame, alpha, speed)) state.SkipWithError("write failed");
     state.counters["bytes"] = double(std::filesystem::file_size(path));
 }
 void BM_PngLibpngDefaults(benchmark::State& state) { EncodeFrame(state, PngSpeed::LibpngDefaults); }
 void BM_PngFast(benchmark::State& state) { EncodeFrame(state, PngSpeed::Fast); }
+// With alpha, as the script's shots are written.
+void BM_PngFastAlpha(benchmark::State& state) { EncodeFrame(state, PngSpeed::Fast, true); }
+BENCHMARK(BM_PngFastAlpha)->Unit(benchmark::kMillisecond);
+// The floor the script's shot is measured against: zlib at level 6 over the raw frame's
+// bytes, in memory, nothing written.
+void BM_Zlib6RawFrame(benchmark::State& state) {
+    SDL_Surface* frame = RoomFrame();
+    const uLong raw = uLong(frame->pitch) * uLong(frame->h);
+    std::vector<Bytef> out(compressBound(raw));
+    uLongf n = 0;
+    for (auto _ : state) {
+        n = uLongf(out.size());
+        if (compress2(out.data(), &n, static_cast<const Bytef*>(frame->pixels), raw, 6) != Z_OK) state.SkipWithError("zlib failed");
+    }
+    state.counters["bytes"] = double(n);
+}
+BENCHMARK(BM_Zlib6RawFrame)->Unit(benchmark::kMillisecond);
+
+// What the script's `shot` does: a headless renderer made for the shot, the room frame
+// drawn, written as PNG, the renderer let go.
+void BM_Shot(benchmark::State& state) {
+    World world(bench::Options(1));
+    BuildRoom(world, 12);
+    world.Step(1.f / 60);
+    std::string path = TempDir() + "/shot.png";
+    for (auto _ : state) {
+        // As the script's shot does: the textures go before the frame is encoded.
+        auto r = Renderer::CreateHeadless(1080, 1920);
+        r->Render(world);
+        SDL_Surface* frame = Renderer::TakePixels(std::move(r));
+        if (!frame || !WritePng(path, frame, true)) state.SkipWithError("write failed");
+        SDL_FreeSurface(frame);
+    }
+    state.counters["bytes"] = double(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_Shot)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_PngLibpngDefaults)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngFast)->Unit(benchmark::kMillisecond);
 

@@ -34,7 +34,7 @@ def largest(pid, n=15):
             elif line.startswith("Rss:"): rss[name] += int(line.split()[1]) / 1024
     for name, mb in rss.most_common(n): print(f"    {mb:7.1f} MB  {name}")
 
-run = subprocess.Popen([game, "--headless", "--seed", "7", "--lang", "en", "--data-dir", work + "/data",
+run = subprocess.Popen([game] + (["--assets", os.environ["TOUR_ASSETS"]] if os.environ.get("TOUR_ASSETS") else []) + ["--headless", "--verbose", "--seed", "7", "--lang", "en", "--data-dir", work + "/data",
                         "--pictures-dir", work + "/pictures", "--script", script],
                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
 # Where the peak is: resident size read every millisecond, with the last shot before it.

@@ -6,7 +6,7 @@ set -euo pipefail
 PLAY=(
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libunibreak-dev libfribidi-dev libpixman-1-dev
-  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev libpng-dev zlib1g-dev
+  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev libpng-dev zlib1g-dev libdeflate-dev
   librsvg2-dev libcairo2-dev
   libspdlog-dev libfmt-dev libcli11-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji

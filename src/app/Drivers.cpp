@@ -10,7 +10,9 @@
 #include <spdlog/spdlog.h>
 
 #include "ads/AdsSetup.h"
+#include "engine/assets/SpriteLibrary.h"
 #include "engine/base/Keys.h"
+#include "engine/picture/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
@@ -64,11 +66,16 @@ bool HeadlessHost::Shot(const std::string& file, std::string& error) {
         error = "no headless renderer";
         return false;
     }
+    // The shot's frame and its copies of the pictures on screen are memory the picture
+    // cache's idle pictures make room for, so a shot never peaks above the budget's worth.
+    engine::SpriteCache& cache = world_.sprites().Cache();
+    cache.MakeRoom(size_t(size.x) * size_t(size.y) * 4 + cache.HeldBytes());
     renderer_->Render(world_);
-    bool saved = renderer_->SavePng(file);
-    // Its frame and its textures (a copy of every picture on screen) are let go until the
-    // next shot: scripts take shots far apart, and memory matters more than their speed.
-    renderer_.reset();
+    // Its textures (a copy of every picture on screen) go before the frame is encoded, and
+    // the frame after: scripts take shots far apart, and memory matters more than their speed.
+    SDL_Surface* frame = engine::Renderer::TakePixels(std::move(renderer_));
+    bool saved = frame && engine::WritePng(file, frame, true);
+    SDL_FreeSurface(frame);
     if (!saved) {
         error = "cannot write " + file;
         return false;

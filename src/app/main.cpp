@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -109,6 +112,13 @@ static int RunTour(app::ScriptHost& host, const app::AppOptions& o) {
 }
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Decoded pictures, frames and their copies come and go in megabytes. glibc would move
+    // its mmap threshold up past the first freed one and serve the next from the heap, which
+    // keeps the peak resident long after they are freed; a fixed threshold gives each large
+    // block back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
+#endif
     app::AppOptions options;
     int exitCode = 0;
     if (!app::ParseCommandLine(argc, argv, options, exitCode)) return exitCode;

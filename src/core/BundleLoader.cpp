@@ -5,9 +5,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/assets/SpriteLibrary.h"
 #include "engine/scene/World.h"
 
-BundleLoader::BundleLoader(engine::World& world) : world_(world) {}
+BundleLoader::BundleLoader(engine::World& world) : world_(world), sprites_(world.sprites().Cache()) {}
 
 engine::Routine BundleLoader::Init() {
     // Nothing is preloaded: bundles open when a screen first asks for them.
@@ -29,14 +30,21 @@ engine::SpritePtr BundleLoader::GetABSprite(const std::string& abName) { return 
 engine::SpritePtr BundleLoader::Picture(const std::string& abName, const std::string& picture) {
     engine::Bundle* bundle = GetAB(abName);
     if (!bundle) return nullptr;
-    std::string key = abName + ":" + picture;
-    if (const engine::SpritePtr* cached = sprites_.Find(key)) return *cached;
+    std::string key = engine::SpriteLibrary::Key(abName, picture);
+    // A picture another loader found missing is looked for again in this open bundle.
+    if (const engine::SpritePtr* cached = sprites_.Find(key); cached && *cached) {
+        served_.insert(std::move(key));
+        return *cached;
+    }
     if (!bundle->Has(picture)) {
         spdlog::warn("bundle {} has no picture {}", abName, picture);
         return nullptr;
     }
-    engine::SpritePtr sprite = bundle->Load(picture);
-    if (sprite) sprites_.Put(key, sprite);
+    engine::SpritePtr sprite = bundle->Load(picture, &sprites_);
+    if (sprite) {
+        sprites_.Put(key, sprite);
+        served_.insert(std::move(key));
+    }
     return sprite;
 }
 
@@ -56,7 +64,10 @@ void BundleLoader::ReleaseUnused() {
 }
 
 void BundleLoader::UnloadUnUsedAtlas(bool UnloadAll) {
-    sprites_.Clear(UnloadAll);
+    // Bundles and templates go; decoded pictures stay within the cache's budget, so the
+    // next screen decodes nothing it still finds (its bundle file is opened again).
+    sprites_.Release(UnloadAll, &served_);
+    served_.clear();
     ABDict.clear();
     prefabs_.clear();
 }

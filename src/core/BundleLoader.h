@@ -2,6 +2,7 @@
 // The game's loader: view templates from the shipped views, pictures from bundle files
 // "<assets>/bundles/<lower-case name>.bytes", each bundle opened on first use and kept.
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,5 +35,9 @@ private:
 
     engine::World& world_;
     std::map<std::string, engine::ViewTemplatePtr> prefabs_;  // nullptr: known to be absent
-    engine::SpriteCache sprites_;                             // "bundle:picture"
+    // Decoded pictures live in the world's picture cache, beside those the views' templates
+    // ask for: the same picture is decoded and held once. These are the keys handed out
+    // here, which releasing the atlases lets go of.
+    engine::SpriteCache& sprites_;
+    std::set<std::string, std::less<>> served_;
 };

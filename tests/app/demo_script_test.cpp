@@ -15,6 +15,7 @@
 #include "app/DemoScene.h"
 #include "app/Drivers.h"
 #include "app/ScriptRunner.h"
+#include "engine/assets/SpriteLibrary.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -103,6 +104,24 @@ TEST_F(DemoScript, EveryCommandActsOnTheScene) {
 // The demo played with the keyboard alone: Tab order, Return presses, a field edited at its caret,
 // and a list row reached (and scrolled into view) backwards from the field. The slider, last
 // in the order, comes before the field going backwards from the first button.
+// A shot's frame and its copies of the pictures on screen are made room for by the idle
+// pictures of the cache, so a shot never takes the game past the cache's worth of memory.
+TEST_F(DemoScript, AShotMakesRoomForItsFrameAmongIdlePictures) {
+    engine::SpriteCache& cache = world_->sprites().Cache();
+    const size_t frame = 1080u * 1920u * 4u;
+    int idle = 0;
+    while (cache.Bytes() + (4u << 20) <= cache.Budget()) {
+        const std::string name = "idle" + std::to_string(idle++);
+        cache.Put(name, std::make_shared<engine::Sprite>(name, SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_RGBA32)));
+    }
+    const size_t before = cache.Bytes();
+    ASSERT_GT(before + cache.HeldBytes() + frame, cache.Budget()) << "the cache alone is within its budget, not with a shot";
+    ASSERT_TRUE(Run("shot shot.png")) << error_;
+    EXPECT_LT(cache.Bytes(), before) << "idle pictures went for the shot";
+    EXPECT_LE(cache.Bytes() + cache.HeldBytes() + frame, cache.Budget());
+    EXPECT_GT(cache.Count(), 0u);
+}
+
 TEST_F(DemoScript, KeyboardAloneDrivesButtonsFieldsAndLists) {
     ASSERT_TRUE(Run("key Tab\nkey Return\n"
                     "key shift+Tab\nexpect-focus DemoScene/Slider\n"

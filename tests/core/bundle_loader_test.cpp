@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/BundleLoader.h"
+#include "engine/assets/SpriteLibrary.h"
 #include "engine/scene/World.h"
 #include "support/test_world.h"
 
@@ -77,6 +78,29 @@ TEST_F(BundleLoaderTest, UnloadAllEmptiesPicturesAlreadyHandedOut) {
         EXPECT_EQ(sprite->IsUnloaded(), c.emptied);
         EXPECT_TRUE(loader->ABDict.empty());
     }
+}
+
+TEST_F(BundleLoaderTest, PicturesAreSharedWithTheViewsLibraryAndDecodedOnce) {
+    size_t decodes = 0;
+    engine::Sprite::ObserveDecodes([&](std::string_view, size_t) { ++decodes; });
+    auto item = loader->GetABSprite("1001");
+    auto logo = world->sprites().Resolve("thumb/ui:logo");
+    engine::SpritePtr viaLibrary = world->sprites().Resolve("item/1001");
+    engine::SpritePtr viaLoader = loader->GetSpriteFromAB("UI", "logo");  // another case, the same file
+    engine::Sprite::ObserveDecodes(nullptr);
+    ASSERT_TRUE(item && logo);
+    EXPECT_EQ(viaLibrary, item) << "one picture, held once";
+    EXPECT_EQ(viaLoader, logo);
+    EXPECT_EQ(decodes, 2u);
+    // Releasing the loader's atlases empties what it handed out, not what the views'
+    // templates show.
+    loader->UnloadUnUsedAtlas(true);
+    EXPECT_TRUE(item->IsUnloaded());
+    EXPECT_TRUE(logo->IsUnloaded()) << "the loader handed this one out too";
+    auto star = world->sprites().Resolve("thumb/ui:star_on");
+    ASSERT_TRUE(star);
+    loader->UnloadUnUsedAtlas(true);
+    EXPECT_FALSE(star->IsUnloaded());
 }
 
 TEST_F(BundleLoaderTest, TemplatesAreCachedAndAbsentOnesCachedAsAbsent) {

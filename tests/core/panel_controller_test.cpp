@@ -129,10 +129,10 @@ TEST_F(PanelControllerTest, EveryOpenSendsUiOpenWithTheClassName) {
     }
 }
 
-// Guards the release step of a panel's destruction: pictures only its view showed are
-// dropped from the loader's and the engine's caches once the view is gone; a picture still
-// shown elsewhere stays.
-TEST_F(PanelControllerTest, DestroyingAPanelReleasesThePicturesOnlyItShowed) {
+// Guards the release step of a panel's destruction: once the view is gone, the pictures only
+// it showed stay decoded in the loader's and the engine's caches (within their budgets), so
+// the next screen asking for them gets them without a decode; a picture shown elsewhere stays.
+TEST_F(PanelControllerTest, DestroyingAPanelKeepsThePicturesOnlyItShowedDecoded) {
     ASSERT_TRUE(LoaderManager::Instance().loader);
     panels().Open<ProbePanel>();
     Frames(2);
@@ -150,12 +150,12 @@ TEST_F(PanelControllerTest, DestroyingAPanelReleasesThePicturesOnlyItShowed) {
     ASSERT_FALSE(loaded.expired());
     ASSERT_FALSE(library.expired());
     panels().Close(ProbePanel::kName);
-    EXPECT_FALSE(loaded.expired());  // the view goes at the end of the frame
     Frames(1);
-    EXPECT_TRUE(loaded.expired());
-    EXPECT_TRUE(library.expired());
+    ASSERT_FALSE(loaded.expired());
+    ASSERT_FALSE(library.expired());
+    EXPECT_EQ(LoaderManager::Instance().ItemSprite("1001"), loaded.lock()) << "not decoded again";
+    EXPECT_EQ(world->sprites().Get("item/1002", "1002"), library.lock());
     EXPECT_EQ(LoaderManager::Instance().ItemSprite("1003"), kept);
-    EXPECT_NE(LoaderManager::Instance().ItemSprite("1001"), nullptr);  // loads again on request
 }
 
 TEST_F(PanelControllerTest, ClosingByPolicy) {

@@ -5,12 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 #include <zip.h>
 
 #include "engine/assets/Bundle.h"
@@ -169,6 +173,25 @@ TEST_F(BundleTest, ListsAndDecodesItsPictures) {
     SpritePtr star = bundle->Load("star");
     ASSERT_NE(star, nullptr);
     EXPECT_EQ(static_cast<const uint8_t*>(star->Surface()->pixels)[3], 128) << "alpha survives decoding";
+}
+
+TEST_F(BundleTest, ACacheMakesRoomForAPictureBeforeItIsDecoded) {
+    fs::path file = MakeBundle("item/bg", {{"bg.png", Png(16, 16, {1, 2, 3, 255})}});
+    auto bundle = Bundle::Open(file.string());
+    ASSERT_NE(bundle, nullptr);
+    const size_t one = 16 * 16 * 4;
+    SpriteCache cache(one + one / 2);  // room for one such picture
+    cache.Put("idle", std::make_shared<Sprite>("idle", Solid(16, 16, {9, 9, 9, 255})));
+    SpritePtr shown = std::make_shared<Sprite>("shown", Solid(4, 4, {9, 9, 9, 255}));
+    cache.Put("shown", shown);
+    size_t bytesAtDecode = 0;
+    Sprite::ObserveDecodes([&](std::string_view, size_t) { bytesAtDecode = cache.Bytes(); });
+    SpritePtr bg = bundle->Load("bg", &cache);
+    Sprite::ObserveDecodes(nullptr);
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bytesAtDecode, 4u * 4 * 4) << "the idle picture went before the new one was decoded, the shown one stayed";
+    EXPECT_EQ(cache.Find("idle"), nullptr);
+    EXPECT_EQ(Sprite::DecodedBytes("not a picture at all, long enough", 33), 0u);
 }
 
 TEST_F(BundleTest, BadInputGivesNullNotACrash) {
@@ -402,6 +425,56 @@ TEST_F(PngTest, WrittenFilesReadBackWithTheirSizeAndPixels) {
     SDL_FreeSurface(s);
 }
 
+// Noise in every channel, so each byte of the filtered rows counts: libpng (which checks
+// every chunk's CRC and the stream's checksum) reads back exactly what was written, for both
+// byte orders, with and without alpha, a row wider than any buffer and a single pixel.
+// A picture with alpha whose every pixel is opaque is stored without it; one see-through
+// pixel, the very last, keeps it.
+TEST_F(PngTest, LibpngReadsBackEveryPixelOfWhatTheGameWrites) {
+    enum Alpha { Noise, Opaque, OpaqueButLast };
+    struct { int w, h; Uint32 format; bool alpha; Alpha a = Noise; } cases[] = {
+        {37, 23, SDL_PIXELFORMAT_RGBA32, true}, {37, 23, SDL_PIXELFORMAT_BGRA32, true},
+        {37, 23, SDL_PIXELFORMAT_RGBA32, false}, {37, 23, SDL_PIXELFORMAT_BGRA32, false},
+        {3000, 3, SDL_PIXELFORMAT_RGBA32, false}, {1, 1, SDL_PIXELFORMAT_RGBA32, true},
+        {37, 23, SDL_PIXELFORMAT_RGBA32, true, Opaque}, {37, 23, SDL_PIXELFORMAT_BGRA32, true, Opaque},
+        {37, 23, SDL_PIXELFORMAT_BGRA32, true, OpaqueButLast}};
+    uint32_t seed = 12345;
+    for (auto c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " + SDL_GetPixelFormatName(c.format) +
+                     (c.alpha ? " with alpha" : " without"));
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, c.format);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w * 4; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                static_cast<uint8_t*>(source->pixels)[y * source->pitch + x] =
+                    c.a != Noise && x % 4 == 3 ? 255 : uint8_t(seed >> 24);
+            }
+        if (c.a == OpaqueButLast) static_cast<uint8_t*>(source->pixels)[(c.h - 1) * source->pitch + c.w * 4 - 1] = 254;
+        fs::path file = dir / "noise.png";
+        ASSERT_TRUE(WritePng(file.string(), source, c.alpha));
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, file.c_str())) << image.message;
+        EXPECT_EQ(image.format & PNG_FORMAT_FLAG_ALPHA, c.alpha && c.a != Opaque ? PNG_FORMAT_FLAG_ALPHA : 0u);
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<uint8_t> back(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr)) << image.message;
+        ASSERT_EQ(int(image.width), c.w);
+        ASSERT_EQ(int(image.height), c.h);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    const uint8_t want = k == 3 && !c.alpha ? 255 : static_cast<uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + k];
+                    wrong += back[size_t(y * c.w + x) * 4 + size_t(k)] != want;
+                }
+        EXPECT_EQ(wrong, 0);
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(source);
+    }
+}
+
 TEST_F(PngTest, FailuresLeaveNoFileBehind) {
     SDL_Surface* s = Solid(2, 2, {1, 2, 3, 255});
     EXPECT_FALSE(WritePng((dir / "no" / "such" / "dir.png").string(), s));
@@ -437,6 +510,107 @@ TEST(SpriteCacheTest, OverTheBudgetTheLeastRecentPicturesNobodyHoldsGoFirst) {
     tight.Put("b", b);
     EXPECT_NE(tight.Find("a"), nullptr) << "pictures on screen are kept even over the budget";
     EXPECT_NE(tight.Find("b"), nullptr);
+}
+
+TEST(SpriteCacheTest, PicturesNoViewHoldsStayDecodedWithinTheBudget) {
+    auto picture = [](const char* name) { return std::make_shared<Sprite>(name, Solid(16, 16, {1, 2, 3, 255})); };
+    const size_t one = 16 * 16 * 4;
+    SpriteCache cache(2 * one);
+    {
+        SpritePtr a = picture("a"), b = picture("b"), c = picture("c");
+        cache.Put("a", a);
+        cache.Put("b", b);
+        cache.Put("c", c);  // over the budget, but all three on screen
+        EXPECT_EQ(cache.Count(), 3u);
+        ASSERT_NE(cache.Find("a"), nullptr);  // "b" is now the least recently asked for
+    }  // the views are gone
+    cache.ReleaseUnused();
+    EXPECT_EQ(cache.Find("b"), nullptr) << "the least recently used idle picture goes first";
+    EXPECT_NE(cache.Find("a"), nullptr) << "idle pictures within the budget stay decoded";
+    EXPECT_NE(cache.Find("c"), nullptr);
+    EXPECT_EQ(cache.Bytes(), 2 * one);
+}
+
+TEST(SpriteCacheTest, LargePicturesGoBeforeSmallOnesUntilTheSmallOnesAreLongUnused) {
+    auto picture = [](const char* name, int side) { return std::make_shared<Sprite>(name, Solid(side, side, {1, 2, 3, 255})); };
+    const size_t small = 32 * 32 * 4, large = 64 * 64 * 4;
+    SpriteCache cache(2 * small + large);
+    cache.Put("stale", picture("stale", 32));
+    cache.Put("asked", picture("asked", 32));
+    int staleWentAt = -1;
+    for (int round = 0; round < 12; ++round) {
+        ASSERT_NE(cache.Find("asked"), nullptr) << "a small picture asked for every round stays, round " << round;
+        const std::string name = "large" + std::to_string(round);
+        cache.Put(name, picture(name.c_str(), 64));
+        EXPECT_NE(cache.Find(name), nullptr) << "the newest large picture fits beside the small ones";
+        // Counted, not looked up: a lookup would make the stale picture recent again.
+        if (staleWentAt < 0 && cache.Count() == 2) staleWentAt = round;
+        EXPECT_LE(cache.Bytes(), 2 * small + large);
+    }
+    // The first rounds let older large pictures go rather than the stale small one (the
+    // least recently used); once enough have gone, it goes too.
+    EXPECT_GE(staleWentAt, 2);
+    EXPECT_NE(staleWentAt, -1) << "a picture never asked for again does not stay forever";
+}
+
+TEST(SpriteCacheTest, MakingRoomReleasesIdlePicturesUntilTheNeedFitsInTheBudget) {
+    auto picture = [](const char* name) { return std::make_shared<Sprite>(name, Solid(16, 16, {1, 2, 3, 255})); };
+    const size_t one = 16 * 16 * 4;
+    SpriteCache cache(4 * one);
+    SpritePtr shown = picture("shown");
+    cache.Put("shown", shown);
+    for (const char* name : {"a", "b", "c"}) cache.Put(name, picture(name));
+    EXPECT_EQ(cache.HeldBytes(), one);
+    cache.MakeRoom(one);
+    EXPECT_EQ(cache.Bytes(), 3 * one) << "one idle picture went, the oldest";
+    EXPECT_EQ(cache.Find("a"), nullptr);
+    cache.MakeRoom(10 * one);  // more than the budget: every idle picture goes
+    EXPECT_EQ(cache.Bytes(), one);
+    ASSERT_NE(cache.Find("shown"), nullptr) << "a picture on screen stays";
+    EXPECT_EQ(*cache.Find("shown"), shown);
+}
+
+TEST(SpriteCacheTest, ReleasingOnlyTheGivenKeysLeavesTheOthersHeld) {
+    SpriteCache cache(1 << 20);
+    SpritePtr mine = std::make_shared<Sprite>("mine", Solid(4, 4, {1, 2, 3, 255}));
+    SpritePtr theirs = std::make_shared<Sprite>("theirs", Solid(4, 4, {1, 2, 3, 255}));
+    cache.Put("mine", mine);
+    cache.Put("theirs", theirs);
+    const std::set<std::string, std::less<>> only{"mine"};
+    cache.Release(true, &only);
+    EXPECT_TRUE(mine->IsUnloaded());
+    EXPECT_FALSE(theirs->IsUnloaded()) << "a picture another loader handed out keeps showing";
+    ASSERT_NE(cache.Find("theirs"), nullptr);
+    EXPECT_EQ(*cache.Find("theirs"), theirs);
+}
+
+TEST(SpriteCacheTest, ReleasingEmptiesHeldPicturesButKeepsTheirPixelsForTheNextRequest) {
+    SpriteCache cache(4 * 16 * 16 * 4);
+    SDL_Surface* pixels = Solid(16, 8, {9, 8, 7, 255});
+    SpritePtr shown = std::make_shared<Sprite>("shown", pixels);
+    ASSERT_TRUE(shown->SetFrame(20, 10, 2, 1));
+    cache.Put("shown", shown);
+    cache.Put("missing", nullptr);
+    struct Case { bool unloadHeld; bool emptied; };
+    for (Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.unloadHeld ? "unload held" : "keep held");
+        const unsigned version = shown->Version();
+        cache.Release(c.unloadHeld);
+        EXPECT_EQ(shown->IsUnloaded(), c.emptied) << "the view holding it shows nothing only when asked";
+        EXPECT_EQ(shown->Version() != version, c.emptied) << "renderers see the change";
+        EXPECT_EQ(cache.Find("missing"), nullptr) << "a known miss is looked for again";
+        const SpritePtr* again = cache.Find("shown");
+        ASSERT_NE(again, nullptr);
+        ASSERT_NE(*again, nullptr);
+        EXPECT_EQ(*again == shown, !c.emptied);
+        EXPECT_EQ((*again)->Surface(), pixels) << "the same pixels, not decoded again";
+        EXPECT_EQ((*again)->Name(), "shown");
+        EXPECT_EQ((*again)->Width(), 20);
+        EXPECT_EQ((*again)->Height(), 10);
+        EXPECT_EQ((*again)->OffsetX(), 2);
+        EXPECT_EQ((*again)->OffsetY(), 1);
+        EXPECT_TRUE((*again)->IsCropped());
+    }
 }
 
 TEST_F(PngTest, TheWriterFinishesEveryQueuedPictureBeforeItGoes) {

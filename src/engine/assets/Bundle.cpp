@@ -77,8 +77,8 @@ std::optional<std::string> ReadSmallEntry(zip_t* zip, const std::string& entry, 
 }
 }  // namespace
 
-SpritePtr Bundle::Load(std::string_view picture) {
-    SpritePtr sprite = LoadPixels(picture);
+SpritePtr Bundle::Load(std::string_view picture, SpriteCache* room) {
+    SpritePtr sprite = LoadPixels(picture, room);
     // A picture the packer cropped to its visible part says where it sat in its frame:
     // "<picture>.crop" holds "x y frameWidth frameHeight".
     if (!sprite) return sprite;
@@ -96,7 +96,7 @@ SpritePtr Bundle::Load(std::string_view picture) {
     return sprite;
 }
 
-SpritePtr Bundle::LoadPixels(std::string_view picture) {
+SpritePtr Bundle::LoadPixels(std::string_view picture, SpriteCache* room) {
     std::string entry = std::string(picture) + std::string(kExt);
     zip_stat_t st;
     zip_stat_init(&st);
@@ -126,7 +126,10 @@ SpritePtr Bundle::LoadPixels(std::string_view picture) {
         spdlog::error("bundle {}: '{}' does not hold the {} bytes it claims", file_, entry, st.size);
         return nullptr;
     }
-    return Sprite::Decode(std::string(picture), bytes.data(), bytes.size());
+    if (room) room->MakeRoom(Sprite::DecodedBytes(bytes.data(), bytes.size()));
+    SpritePtr sprite = Sprite::Decode(std::string(picture), bytes.data(), bytes.size());
+    Sprite::NoteDecode(file_ + ':' + std::string(picture), sprite);
+    return sprite;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/Sprite.h"
+#include "engine/assets/SpriteCache.h"
 
 typedef struct zip zip_t;
 
@@ -25,7 +26,9 @@ public:
 
     // Decodes one picture by name (without ".png"); nullptr and a log line when the entry
     // is absent or does not decode. A cropped picture gets its frame from "<name>.crop".
-    SpritePtr Load(std::string_view picture);
+    // With `room`, that cache makes room for the pixels before they are decoded, so the
+    // pictures it lets go and the new one are never in memory together.
+    SpritePtr Load(std::string_view picture, SpriteCache* room = nullptr);
     // Names of the pictures inside, in archive order, without ".png".
     std::vector<std::string> Names() const;
     // Whether the bundle holds a picture of that name.
@@ -34,7 +37,7 @@ public:
     const std::string& File() const { return file_; }
 
 private:
-    SpritePtr LoadPixels(std::string_view picture);
+    SpritePtr LoadPixels(std::string_view picture, SpriteCache* room);
     Bundle(std::string file, zip_t* zip) : file_(std::move(file)), zip_(zip) {}
     std::string file_;
     zip_t* zip_;

@@ -38,7 +38,24 @@ void Sprite::Unload() {
     ++version_;
 }
 
+SpritePtr Sprite::Detach() {
+    auto moved = std::make_shared<Sprite>(name_, surface_);
+    moved->width_ = width_;
+    moved->height_ = height_;
+    moved->offsetX_ = offsetX_;
+    moved->offsetY_ = offsetY_;
+    moved->cropped_ = cropped_;
+    surface_ = nullptr;
+    ++version_;
+    return moved;
+}
+
 namespace {
+
+Sprite::DecodeObserver& Observer() {
+    static Sprite::DecodeObserver observer;
+    return observer;
+}
 
 // Why the data cannot be decoded safely, or nullptr. Every picture of the game is a PNG, and
 // only PNG is decoded: the image library's other readers (its SVG one leaks, for one) are
@@ -67,6 +84,17 @@ const char* ImplausibleHeader(const unsigned char* p, size_t size) {
 
 }  // namespace
 
+size_t Sprite::DecodedBytes(const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!p || size < 24 || std::memcmp(p, kSignature, 8) != 0 || std::memcmp(p + 12, "IHDR", 4) != 0) return 0;
+    auto be32 = [&](size_t at) {
+        return (uint32_t(p[at]) << 24) | (uint32_t(p[at + 1]) << 16) | (uint32_t(p[at + 2]) << 8) | p[at + 3];
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    return w > kMaxSide || h > kMaxSide ? 0 : size_t(w) * size_t(h) * 4;
+}
+
 SpritePtr Sprite::Decode(std::string name, const void* data, size_t size) {
     if (!data || size == 0 || size > INT_MAX) {
         spdlog::error("picture '{}': no data to decode", name);
@@ -93,6 +121,13 @@ SpritePtr Sprite::Decode(std::string name, const void* data, size_t size) {
     return std::make_shared<Sprite>(std::move(name), rgba);
 }
 
+void Sprite::ObserveDecodes(DecodeObserver observer) { Observer() = std::move(observer); }
+
+void Sprite::NoteDecode(std::string_view source, const SpritePtr& sprite) {
+    const SDL_Surface* s = sprite ? sprite->Surface() : nullptr;
+    if (s && Observer()) Observer()(source, static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
+}
+
 SpritePtr Sprite::LoadFile(std::string name, const std::string& path) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
@@ -107,7 +142,9 @@ SpritePtr Sprite::LoadFile(std::string name, const std::string& path) {
         spdlog::error("picture '{}': cannot read {}", name, path);
         return nullptr;
     }
-    return Decode(std::move(name), bytes.data(), bytes.size());
+    SpritePtr sprite = Decode(std::move(name), bytes.data(), bytes.size());
+    NoteDecode(path, sprite);
+    return sprite;
 }
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 // A picture taken from a bundle: pixels in an SDL surface plus its name.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct SDL_Surface;
 
@@ -24,8 +26,17 @@ public:
     // Decodes an encoded picture (PNG) held in memory into an RGBA32 sprite; nullptr and a
     // log line naming `name` when the bytes are not a picture.
     static SpritePtr Decode(std::string name, const void* data, size_t size);
+    // The bytes of pixels a PNG's header says it decodes to (RGBA); 0 when it says nothing
+    // plausible.
+    static size_t DecodedBytes(const void* data, size_t size);
     // Reads and decodes a picture file; nullptr and a log line when missing or broken.
     static SpritePtr LoadFile(std::string name, const std::string& path);
+    // Told of every picture decoded from a bundle or a file: where it came from ("file" or
+    // "bundle file:picture") and its pixel bytes. For benchmarks and tests counting decodes;
+    // an empty function stops it.
+    using DecodeObserver = std::function<void(std::string_view source, size_t bytes)>;
+    static void ObserveDecodes(DecodeObserver observer);
+    static void NoteDecode(std::string_view source, const SpritePtr& sprite);
 
     const std::string& Name() const { return name_; }
     // Size of the whole picture, as drawn and laid out (the frame, when cropped).
@@ -42,6 +53,9 @@ public:
     SDL_Surface* Surface() const { return surface_; }
     // Frees the pixels: every view still showing this sprite shows nothing from now on.
     void Unload();
+    // Moves the pixels (and the frame) into a new sprite: this one shows nothing from now
+    // on, as if unloaded, while the pixels live on without being decoded again.
+    SpritePtr Detach();
     bool IsUnloaded() const { return surface_ == nullptr; }
     // Bumped whenever pixels change, so renderers refresh their textures.
     unsigned Version() const { return version_; }

@@ -32,7 +32,8 @@ bool SafeRelative(std::string_view path) {
 
 }  // namespace
 
-SpriteLibrary::SpriteLibrary(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+SpriteLibrary::SpriteLibrary(std::string assetsDir, size_t pictureBudget)
+    : assetsDir_(std::move(assetsDir)), sprites_(pictureBudget ? pictureBudget : SpriteCache::kDefaultBudget) {}
 
 SpriteLibrary::~SpriteLibrary() = default;
 
@@ -54,11 +55,15 @@ SpritePtr SpriteLibrary::Remember(std::string key, SpritePtr sprite) {
     return sprite;
 }
 
+std::string SpriteLibrary::Key(std::string_view bundle, std::string_view picture) {
+    return Lower(bundle) + ':' + std::string(picture);
+}
+
 SpritePtr SpriteLibrary::Get(std::string_view bundle, std::string_view picture) {
-    std::string key = Lower(bundle) + ':' + std::string(picture);
+    std::string key = Key(bundle, picture);
     if (const SpritePtr* cached = sprites_.Find(key)) return *cached;
     Bundle* b = GetBundle(bundle);
-    return Remember(std::move(key), b ? b->Load(picture) : nullptr);
+    return Remember(std::move(key), b ? b->Load(picture, &sprites_) : nullptr);
 }
 
 SpritePtr SpriteLibrary::Resolve(std::string_view ref) {

@@ -16,7 +16,8 @@ namespace engine {
 
 class SpriteLibrary {
 public:
-    explicit SpriteLibrary(std::string assetsDir);
+    // `pictureBudget`: bytes of decoded pictures kept (0: the cache's default).
+    explicit SpriteLibrary(std::string assetsDir, size_t pictureBudget = 0);
     ~SpriteLibrary();
     SpriteLibrary(const SpriteLibrary&) = delete;
     SpriteLibrary& operator=(const SpriteLibrary&) = delete;
@@ -32,9 +33,14 @@ public:
     // Forgets every bundle and cached sprite; with `unloadSprites` every sprite handed out
     // so far is unloaded too, so views still holding one show nothing.
     void Clear(bool unloadSprites);
+    // The key a bundle's picture is cached under.
+    static std::string Key(std::string_view bundle, std::string_view picture);
     // Forgets the cached sprites nothing outside the cache holds; bundles stay open.
     void ReleaseUnused();
     const std::string& AssetsDir() const { return assetsDir_; }
+    // The decoded pictures, keyed "<lower-case bundle>:<picture>". Other loaders of the same
+    // bundles keep theirs here too, so a picture is decoded and held once, in one budget.
+    SpriteCache& Cache() { return sprites_; }
 
 private:
     SpritePtr Remember(std::string key, SpritePtr sprite);

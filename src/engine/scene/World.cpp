@@ -59,7 +59,7 @@ World::World(WorldOptions options)
     timers_ = std::make_unique<Timers>(*this);
     events_ = std::make_unique<EventSystem>(*this);
     templates_ = std::make_unique<TemplateLibrary>(*this);
-    sprites_ = std::make_unique<SpriteLibrary>(options_.assetsDir);
+    sprites_ = std::make_unique<SpriteLibrary>(options_.assetsDir, options_.pictureBudget);
     fonts_ = std::make_unique<FontLibrary>(options_.assetsDir);
     pictures_ = std::make_unique<PictureWriter>();
     captures_ = std::make_unique<PictureCaptures>(*this);

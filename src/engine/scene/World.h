@@ -50,6 +50,7 @@ struct WorldOptions {
     // Fixed-step runs (headless, tests) let queued pictures finish before the next frame,
     // so a run repeats exactly; a window in real time never waits.
     bool waitForPictures = true;
+    size_t pictureBudget = 0;  // bytes of decoded pictures kept; 0: the picture cache's default
 };
 
 class World {
