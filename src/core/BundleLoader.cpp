@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/assets/SpriteLibrary.h"
+#include "engine/motion/DecodeOverFrames.h"
 #include "engine/scene/World.h"
 
 BundleLoader::BundleLoader(engine::World& world) : world_(world), sprites_(world.sprites().Cache()) {}
@@ -26,6 +27,31 @@ engine::SpritePtr BundleLoader::GetSpriteFromAB(const std::string& abPath, const
 }
 
 engine::SpritePtr BundleLoader::GetABSprite(const std::string& abName) { return Picture("item/" + abName, abName); }
+
+engine::Routine BundleLoader::GetABSpriteOverFrames(std::string abName, engine::FrameBudget& budget,
+                                                    engine::SpritePtr& out) {
+    const std::string bundleName = "item/" + abName;
+    std::string key = engine::SpriteLibrary::Key(bundleName, abName);
+    engine::Bundle* bundle = GetAB(bundleName);
+    if (const engine::SpritePtr* cached = sprites_.Find(key); !bundle || (cached && *cached) || !bundle->Has(abName)) {
+        out = Picture(bundleName, abName);
+        co_return;
+    }
+    const auto bytes = bundle->ReadPicture(abName, &sprites_);
+    if (!bytes) {
+        out = nullptr;
+        co_return;
+    }
+    engine::SpritePtr decoded;
+    co_await engine::DecodeOverFrames(abName, *bytes, budget, decoded);
+    // The bundle may have been let go of while the picture was decoded: it is opened again.
+    bundle = GetAB(bundleName);
+    out = bundle ? bundle->Finish(abName, std::move(decoded)) : nullptr;
+    if (out) {
+        sprites_.Put(key, out);
+        served_.insert(std::move(key));
+    }
+}
 
 engine::SpritePtr BundleLoader::Picture(const std::string& abName, const std::string& picture) {
     engine::Bundle* bundle = GetAB(abName);

@@ -22,6 +22,8 @@ public:
     engine::ViewTemplatePtr LoadPrefab(const std::string& path) override;
     engine::SpritePtr GetSpriteFromAB(const std::string& abPath, const std::string& spriteName) override;
     engine::SpritePtr GetABSprite(const std::string& abName) override;
+    engine::Routine GetABSpriteOverFrames(std::string abName, engine::FrameBudget& budget,
+                                          engine::SpritePtr& out) override;
     void UnloadUnUsedAtlas(bool UnloadAll) override;
     void ReleaseUnused() override;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/assets/Sprite.h"
+#include "engine/motion/FrameBudget.h"
 #include "engine/motion/Routine.h"
 #include "engine/views/ViewTemplate.h"
 
@@ -18,6 +19,14 @@ public:
     virtual engine::SpritePtr GetSpriteFromAB(const std::string& abPath, const std::string& spriteName) = 0;
     // The one picture of the item bundle "item/" + `abName` (nullptr when absent).
     virtual engine::SpritePtr GetABSprite(const std::string& abName) = 0;
+    // The same picture, decoded a part at a time within `budget` when it is not cached;
+    // `out` is set once it is whole. A loader that cannot spread it decodes it at once.
+    virtual engine::Routine GetABSpriteOverFrames(std::string abName, engine::FrameBudget& budget,
+                                                  engine::SpritePtr& out) {
+        (void)budget;
+        out = GetABSprite(abName);
+        co_return;
+    }
     // Releases every bundle and cached template; with `UnloadAll` also the pictures handed out.
     virtual void UnloadUnUsedAtlas(bool UnloadAll) = 0;
     // Forgets the cached pictures no view holds any more; bundles and templates stay.

@@ -24,6 +24,15 @@ engine::SpritePtr LoaderManager::ItemSprite(const std::string& name) {
     return world ? world->sprites().Get("item/" + name, name) : nullptr;
 }
 
+engine::Routine LoaderManager::ItemSpriteOverFrames(std::string name, engine::FrameBudget& budget,
+                                                    engine::SpritePtr& out) {
+    if (loader) {
+        co_await loader->GetABSpriteOverFrames(std::move(name), budget, out);
+        co_return;
+    }
+    out = ItemSprite(name);
+}
+
 engine::SpritePtr LoaderManager::ThumbSprite(const std::string& bundle, const std::string& name) {
     if (loader) return loader->GetSpriteFromAB(bundle, name);
     auto* world = engine::World::Current();

@@ -22,6 +22,9 @@ public:
     engine::NodePtr CreateView(std::string_view path, engine::Node* parent);
     // The picture of the item bundle `name` ("1203", "1203light"); nullptr when absent.
     engine::SpritePtr ItemSprite(const std::string& name);
+    // The same, decoded a part at a time within `budget` when not cached (full-screen
+    // backgrounds); `out` is set once the picture is whole.
+    engine::Routine ItemSpriteOverFrames(std::string name, engine::FrameBudget& budget, engine::SpritePtr& out);
     // Picture `name` of the thumbnail bundle `bundle` ("dresscommon"); nullptr when absent.
     engine::SpritePtr ThumbSprite(const std::string& bundle, const std::string& name);
 

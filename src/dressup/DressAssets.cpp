@@ -31,6 +31,10 @@ bool PreloadView(const std::string& path) {
 
 engine::SpritePtr ItemSprite(const std::string& name) { return LoaderManager::Instance().ItemSprite(name); }
 
+engine::Routine ItemSpriteOverFrames(std::string name, engine::FrameBudget& budget, engine::SpritePtr& out) {
+    return LoaderManager::Instance().ItemSpriteOverFrames(std::move(name), budget, out);
+}
+
 engine::SpritePtr ThumbSprite(const std::string& bundle, const std::string& name) {
     return LoaderManager::Instance().ThumbSprite(bundle, name);
 }

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "engine/assets/Sprite.h"
+#include "engine/motion/FrameBudget.h"
+#include "engine/motion/Routine.h"
 #include "engine/scene/Node.h"
 
 namespace engine { class CanvasGroup; }
@@ -16,6 +18,8 @@ engine::NodePtr CreateView(std::string_view path, engine::Node* parent);
 bool PreloadView(const std::string& path);
 // The picture of the item bundle `name` ("1203", "1203light"); nullptr when absent.
 engine::SpritePtr ItemSprite(const std::string& name);
+// The same, decoded over frames within `budget` when not cached; `out` is set when whole.
+engine::Routine ItemSpriteOverFrames(std::string name, engine::FrameBudget& budget, engine::SpritePtr& out);
 // Picture `name` of the thumbnail bundle `bundle` ("dresscommon"); nullptr when absent.
 engine::SpritePtr ThumbSprite(const std::string& bundle, const std::string& name);
 // Shows or hides a view through its canvas group: opacity, input and raycasts together.

@@ -85,8 +85,8 @@ engine::Routine DressPanel::Inited() {
     auto* view = panelTransform.get();
     if (!view) co_return;
 
-    // Background: one of the two pictures at random. A first opening decodes it, which may
-    // take a frame's share alone: the rest of the set-up then starts in the next frame.
+    // Background: one of the two pictures at random. A first opening decodes it a part at a
+    // time over frames (a full-screen PNG is a whole frame's time), and shows it once whole.
     engine::FrameBudget budget(GetWorld());
     std::vector<std::string> backgrounds;
     for (std::string rest = GlobalText("DressupBackground"); !rest.empty();) {
@@ -97,7 +97,11 @@ engine::Routine DressPanel::Inited() {
     bg = ViewComponent<engine::Image>("BG");
     if (!backgrounds.empty() && bg) {
         const int pick = GetWorld().random().Range(0, 2) % int(backgrounds.size());
-        if (auto sprite = dressup::ItemSprite(backgrounds[pick])) bg->sprite = sprite;
+        engine::SpritePtr sprite;
+        co_await dressup::ItemSpriteOverFrames(backgrounds[pick], budget, sprite);
+        bg = ViewComponent<engine::Image>("BG");
+        if (!bg) co_return;
+        if (sprite) bg->sprite = sprite;
         if (auto* backdrop = ViewComponent<engine::Image>("Backdrop")) backdrop->sprite = bg->sprite;
     }
 

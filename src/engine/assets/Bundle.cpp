@@ -78,7 +78,13 @@ std::optional<std::string> ReadSmallEntry(zip_t* zip, const std::string& entry, 
 }  // namespace
 
 SpritePtr Bundle::Load(std::string_view picture, SpriteCache* room) {
-    SpritePtr sprite = LoadPixels(picture, room);
+    const auto bytes = ReadPicture(picture, room);
+    if (!bytes) return nullptr;
+    return Finish(picture, Sprite::Decode(std::string(picture), bytes->data(), bytes->size()));
+}
+
+SpritePtr Bundle::Finish(std::string_view picture, SpritePtr sprite) {
+    Sprite::NoteDecode(file_ + ':' + std::string(picture), sprite);
     // A picture the packer cropped to its visible part says where it sat in its frame:
     // "<picture>.crop" holds "x y frameWidth frameHeight".
     if (!sprite) return sprite;
@@ -96,22 +102,22 @@ SpritePtr Bundle::Load(std::string_view picture, SpriteCache* room) {
     return sprite;
 }
 
-SpritePtr Bundle::LoadPixels(std::string_view picture, SpriteCache* room) {
+std::optional<std::string> Bundle::ReadPicture(std::string_view picture, SpriteCache* room) {
     std::string entry = std::string(picture) + std::string(kExt);
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat(zip_, entry.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
         spdlog::error("bundle {}: no picture '{}'", file_, picture);
-        return nullptr;
+        return std::nullopt;
     }
     if (const char* why = ImplausibleSize(st)) {
         spdlog::error("bundle {}: '{}' {} ({} bytes), refused", file_, entry, why, st.size);
-        return nullptr;
+        return std::nullopt;
     }
     zip_file_t* f = zip_fopen(zip_, entry.c_str(), 0);
     if (!f) {
         spdlog::error("bundle {}: cannot read '{}': {}", file_, entry, zip_strerror(zip_));
-        return nullptr;
+        return std::nullopt;
     }
     std::string bytes(static_cast<size_t>(st.size), '\0');
     zip_int64_t got = zip_fread(f, bytes.data(), bytes.size());
@@ -121,15 +127,13 @@ SpritePtr Bundle::LoadPixels(std::string_view picture, SpriteCache* room) {
     const zip_int64_t after = got >= 0 ? zip_fread(f, &extra, 1) : 0;
     if (after < 0) spdlog::error("bundle {}: '{}' is damaged: {}", file_, entry, zip_file_strerror(f));
     zip_fclose(f);
-    if (after < 0) return nullptr;
+    if (after < 0) return std::nullopt;
     if (got < 0 || static_cast<zip_uint64_t>(got) != st.size || after > 0) {
         spdlog::error("bundle {}: '{}' does not hold the {} bytes it claims", file_, entry, st.size);
-        return nullptr;
+        return std::nullopt;
     }
     if (room) room->MakeRoom(Sprite::DecodedBytes(bytes.data(), bytes.size()));
-    SpritePtr sprite = Sprite::Decode(std::string(picture), bytes.data(), bytes.size());
-    Sprite::NoteDecode(file_ + ':' + std::string(picture), sprite);
-    return sprite;
+    return bytes;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // A picture bundle: a zip archive of PNG files, one entry per picture ("1203.png").
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,12 @@ public:
     // With `room`, that cache makes room for the pixels before they are decoded, so the
     // pictures it lets go and the new one are never in memory together.
     SpritePtr Load(std::string_view picture, SpriteCache* room = nullptr);
+    // The pieces of Load for a caller that decodes the picture itself (over frames): the
+    // entry's encoded bytes, checked as Load checks them, with room made in `room` for the
+    // pixels (nullopt and a log line when it cannot be read); and the decoded picture given
+    // its frame and counted as a decode of this bundle.
+    std::optional<std::string> ReadPicture(std::string_view picture, SpriteCache* room = nullptr);
+    SpritePtr Finish(std::string_view picture, SpritePtr sprite);
     // Names of the pictures inside, in archive order, without ".png".
     std::vector<std::string> Names() const;
     // Whether the bundle holds a picture of that name.
@@ -37,7 +44,6 @@ public:
     const std::string& File() const { return file_; }
 
 private:
-    SpritePtr LoadPixels(std::string_view picture, SpriteCache* room);
     Bundle(std::string file, zip_t* zip) : file_(std::move(file)), zip_(zip) {}
     std::string file_;
     zip_t* zip_;

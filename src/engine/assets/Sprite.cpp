@@ -95,6 +95,11 @@ size_t Sprite::DecodedBytes(const void* data, size_t size) {
     return w > kMaxSide || h > kMaxSide ? 0 : size_t(w) * size_t(h) * 4;
 }
 
+const char* Sprite::Refusal(const void* data, size_t size) {
+    if (!data || size == 0 || size > INT_MAX) return "no data to decode";
+    return ImplausibleHeader(static_cast<const unsigned char*>(data), size);
+}
+
 SpritePtr Sprite::Decode(std::string name, const void* data, size_t size) {
     if (!data || size == 0 || size > INT_MAX) {
         spdlog::error("picture '{}': no data to decode", name);

@@ -29,6 +29,9 @@ public:
     // The bytes of pixels a PNG's header says it decodes to (RGBA); 0 when it says nothing
     // plausible.
     static size_t DecodedBytes(const void* data, size_t size);
+    // Why `data` is refused before decoding (not a PNG, too large, chunks past its end),
+    // or nullptr when it may be decoded.
+    static const char* Refusal(const void* data, size_t size);
     // Reads and decodes a picture file; nullptr and a log line when missing or broken.
     static SpritePtr LoadFile(std::string name, const std::string& path);
     // Told of every picture decoded from a bundle or a file: where it came from ("file" or
