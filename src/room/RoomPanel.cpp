@@ -7,6 +7,7 @@
 
 #include "core/EventCenter.h"
 #include "core/Helper.h"
+#include "core/LoaderManager.h"
 #include "core/Tools.h"
 #include "data/CommonData.h"
 #include "data/LocalDataManager.h"
@@ -435,6 +436,11 @@ engine::Routine RoomPanel::CreateRoomOverFrames(LocalRoomData room) {
     // the loading screen stays up while it is built, a frame's share at a time. The
     // background's picture alone may take a share.
     engine::FrameBudget budget(GetWorld());
+    // A background seen for the first time is decoded a part at a time first, then shown
+    // whole from the cache; held here so nothing lets it go in between.
+    engine::SpritePtr background;
+    if (RoomData::Instance().RoomTableData.find(room.BGID))
+        co_await LoaderManager::Instance().ItemSpriteOverFrames(std::to_string(room.BGID), budget, background);
     SetBGID(room.BGID);
     kept_.clear();
     size_t placed = 0;

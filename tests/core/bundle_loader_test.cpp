@@ -2,10 +2,14 @@
 // templates cached (absent ones too), and the release of everything.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include <SDL.h>
+
 #include "core/BundleLoader.h"
+#include "engine/motion/FrameBudget.h"
 #include "engine/assets/SpriteLibrary.h"
 #include "engine/scene/World.h"
 #include "support/test_world.h"
@@ -116,3 +120,32 @@ TEST_F(BundleLoaderTest, TemplatesAreCachedAndAbsentOnesCachedAsAbsent) {
 }
 
 }  // namespace
+
+TEST_F(BundleLoaderTest, APictureDecodedOverFramesIsTheOneDecodedAtOnceAndIsCachedAsOne) {
+    fs::copy_file(Shipped("item/61001"), Bundles() + "/item/61001.bytes");
+    const auto atOnce = BundleLoader(*world).GetABSprite("61001");
+    ASSERT_TRUE(atOnce);
+    world->sprites().Cache().Clear(false);
+    // Every look at the clock spends a frame's share: one part of the file a frame.
+    double now = 0;
+    world->SetWorkClock([&] { return now += 1.0; });
+    engine::SpritePtr spread;
+    int frames = 0;
+    auto body = [&]() -> engine::Routine {
+        engine::FrameBudget budget(*world);
+        co_await loader->GetABSpriteOverFrames("61001", budget, spread);
+    };
+    world->routines().Start(world.get(), body());
+    for (; world->routines().Count() > 0 && frames < 1000; ++frames) world->Step(1 / 60.f);
+    ASSERT_TRUE(spread);
+    EXPECT_GT(frames, 2);
+    const SDL_Surface* a = atOnce->Surface();
+    const SDL_Surface* b = spread->Surface();
+    ASSERT_EQ(a->h, b->h);
+    ASSERT_EQ(a->pitch, b->pitch);
+    EXPECT_EQ(std::memcmp(a->pixels, b->pixels, size_t(a->pitch) * size_t(a->h)), 0);
+    EXPECT_EQ(spread->Width(), atOnce->Width()) << "the crop's frame is applied too";
+    EXPECT_EQ(loader->GetABSprite("61001"), spread) << "cached: not decoded again";
+    loader->UnloadUnUsedAtlas(true);
+    EXPECT_TRUE(spread->IsUnloaded()) << "handed out by the loader, so let go of with it";
+}
