@@ -145,7 +145,11 @@ TEST_F(BundleLoaderTest, APictureDecodedOverFramesIsTheOneDecodedAtOnceAndIsCach
     ASSERT_EQ(a->pitch, b->pitch);
     EXPECT_EQ(std::memcmp(a->pixels, b->pixels, size_t(a->pitch) * size_t(a->h)), 0);
     EXPECT_EQ(spread->Width(), atOnce->Width()) << "the crop's frame is applied too";
-    EXPECT_EQ(loader->GetABSprite("61001"), spread) << "cached: not decoded again";
     loader->UnloadUnUsedAtlas(true);
     EXPECT_TRUE(spread->IsUnloaded()) << "handed out by the loader, so let go of with it";
+    size_t decodes = 0;
+    engine::Sprite::ObserveDecodes([&](std::string_view, size_t) { ++decodes; });
+    EXPECT_TRUE(loader->GetABSprite("61001"));
+    engine::Sprite::ObserveDecodes(nullptr);
+    EXPECT_EQ(decodes, 0u) << "its pixels stayed in the cache: not decoded again";
 }
