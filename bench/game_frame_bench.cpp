@@ -6,100 +6,26 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include <SDL.h>
-#include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
 
-#include "support/reset_singletons.h"
+#include "support/headless_game.h"
 
-#include "app/AppOptions.h"
-#include "app/Drivers.h"
-#include "app/GameScene.h"
-#include "app/ScriptRunner.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "room/RoomPanel.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using headless_game::kToDress;
+using headless_game::kToRoom;
 
-// The way to the dress screen of a first game, and on to the room with the saved doll.
-constexpr const char* kToDress = R"(
-wait 2
-tap CanvasRoot/Canvas/StartPanel/BG/Start
-wait 3.5
-tap CanvasRoot/CanvasWindows/BookPanel/BG/Close
-wait 1
-)";
-constexpr const char* kToRoom = R"(
-tap CanvasRoot/Canvas/DressPanel/UI/MenuPanel/Save
-wait 3
-tap CanvasRoot/CanvasEffect/RatePanel/Google/Google/Close
-wait 1
-tap CanvasRoot/Canvas/RoomPanel/UI/Scroll/Vertical/RoomBodyVerticalItem/Viewport/Content/RoomGridBodyItem
-wait 1
-tap CanvasRoot/Canvas/RoomPanel/UI/Scroll/Horizontal/Viewport/mask2d/Content/RoomHorizontalItem[2]
-wait 1
-tap CanvasRoot/Canvas/RoomPanel/UI/Scroll/Vertical/RoomVerticalItem[1]/Viewport/Content/RoomGridItem[0]
-wait 1
-)";
-
-// A fresh first game in a temporary data dir, headless at seed 7, English, with the
-// configuration server moved to a dead local port (as the end-to-end runs do).
-class Game {
+// A fresh first game (headless, seed 7, English, configuration server on a dead port).
+class Game : public headless_game::Game {
 public:
-    Game() {
-        spdlog::set_level(spdlog::level::warn);
-        ResetAllSingletons();
-        app::AppOptions o;
-        o.assetsDir = bench::AssetsDir();
-        o.dataDir = dir_ + "/data";
-        o.picturesDir = dir_ + "/pictures";
-        o.headless = true;
-        o.seed = 7;
-        o.lang = "en";
-        fs::create_directories(o.dataDir);
-        std::ifstream in(o.assetsDir + "/config/build.json");
-        nlohmann::json build = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-        build["remoteConfig"]["server"] = "http://127.0.0.1:9";
-        o.configFile = dir_ + "/build.json";
-        std::ofstream(o.configFile) << build.dump();
-        world_ = std::make_unique<engine::World>(bench::Options(o.seed));
-        ok_ = app::BuildGameScene(*world_, o);
-        host_ = std::make_unique<app::HeadlessHost>(*world_, o);
-    }
-    ~Game() {
-        host_.reset();
-        world_.reset();
-        ResetAllSingletons();
-    }
-    // Plays script lines; false (with the reason in `error`) when one fails.
-    bool Play(const char* script, std::string& error) {
-        if (!ok_) {
-            error = "the game scene could not be built";
-            return false;
-        }
-        app::ScriptRunner runner(*host_);
-        if (runner.Run(app::ParseScript(script))) return true;
-        error = runner.Error();
-        return false;
-    }
-    engine::World& World() { return *world_; }
-
-private:
-    bench::TempDir tmp_;
-    std::string dir_ = tmp_.path();
-    bool ok_ = false;
-    std::unique_ptr<engine::World> world_;
-    std::unique_ptr<app::HeadlessHost> host_;
+    Game() : headless_game::Game(bench::AssetsDir()) {}
 };
 
 void StepFrames(benchmark::State& state, engine::World& world) {
