@@ -26,6 +26,7 @@
 #include "support/contrast.h"
 #include "support/reset_singletons.h"
 #include "support/scene_input.h"
+#include "support/screen_rects.h"
 
 namespace fs = std::filesystem;
 
@@ -49,36 +50,12 @@ double Luminance(Rgb c) {
     return RelativeLuminance(byte(c.r), byte(c.g), byte(c.b));
 }
 
-// A rect in screen pixels from a rect in a node's local space.
-engine::Rect ToScreen(const engine::Node& n, engine::Rect local) {
-    engine::World& w = n.GetWorld();
-    float scale = w.CanvasScale(n);
-    engine::Affine m = n.LocalToWorld();
-    engine::Vec2 corners[4] = {m.Apply(local.Min()), m.Apply({local.x + local.w, local.y}), m.Apply(local.Max()),
-                               m.Apply({local.x, local.y + local.h})};
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (auto c : corners) {
-        engine::Vec2 s = w.WorldToScreen(c, scale);
-        x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
 bool Inside(engine::Rect inner, engine::Rect outer, float slack) {
     return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.x + inner.w <= outer.x + outer.w + slack &&
            inner.y + inner.h <= outer.y + outer.h + slack;
 }
 bool Overlap(engine::Rect a, engine::Rect b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-engine::Rect Clip(engine::Rect a, engine::Rect b) {
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-}
-std::string Show(engine::Rect r) {
-    std::ostringstream s;
-    s << "(" << int(r.x) << ", " << int(r.y) << " " << int(r.w) << "x" << int(r.h) << ")";
-    return s.str();
 }
 
 // The picture a label is drawn on: the nearest node from the label up that shows one under

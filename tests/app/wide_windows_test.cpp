@@ -27,6 +27,7 @@
 #include "support/contrast.h"
 #include "support/reset_singletons.h"
 #include "support/scene_input.h"
+#include "support/screen_rects.h"
 
 namespace fs = std::filesystem;
 
@@ -36,25 +37,6 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using Pixels = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-// Screen pixels of a rect in a node's local space (axis-aligned bounds).
-engine::Rect ToScreen(const engine::Node& n, engine::Rect local) {
-    engine::World& w = n.GetWorld();
-    float scale = w.CanvasScale(n);
-    engine::Affine m = n.LocalToWorld();
-    engine::Vec2 a = w.WorldToScreen(m.Apply(local.Min()), scale), b = w.WorldToScreen(m.Apply(local.Max()), scale);
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-engine::Rect Clip(engine::Rect a, engine::Rect b) {
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-}
-std::string Show(engine::Rect r) {
-    std::ostringstream s;
-    s << "(" << int(r.x) << ", " << int(r.y) << " " << int(r.w) << "x" << int(r.h) << ")";
-    return s.str();
-}
 
 // What one window showed: each label's drawn height in pixels, by path below the window.
 using Labels = std::map<std::string, float>;
